@@ -1,0 +1,1 @@
+// Anchor source for libraries assembled from static parts.

@@ -1,0 +1,211 @@
+// Helpers for implementing automation objects: a reference-counted IDispatch base
+// whose members come from a table (name -> dispatch identifier -> handler). Names are
+// matched without regard to letter case, as automation names are.
+//
+//   class Counter : public rtl::DispatchObject<Counter> {
+//    public:
+//     static const rtl::MemberTable<Counter>& Members() {
+//       static const auto t = rtl::MemberTable<Counter>()
+//           .Property("Value", 1, [](Counter& c, rtl::Args&) { return rtl::Variant(c.v); },
+//                     [](Counter& c, rtl::Args&, const rtl::Variant& v) { c.v = v.AsInteger(); })
+//           .Method("Add", 2, [](Counter& c, rtl::Args& a) { c.v += a[0].AsInteger(); return rtl::Variant(); },
+//                   {"Amount"});
+//       return t;
+//     }
+//     int v = 0;
+//   };
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "rtl/dispatch.h"
+
+namespace rtl {
+
+// Case-insensitive (ASCII) comparison and folding of member names.
+std::string FoldName(std::string_view s);
+bool SameText(std::string_view a, std::string_view b);
+
+// Arguments of one call, reordered by parameter position: named arguments land in
+// the slot of their parameter. A missing optional argument is Empty (Missing() tells).
+class Args {
+ public:
+  Args(std::vector<Variant> values, std::vector<bool> present)
+      : values_(std::move(values)), present_(std::move(present)) {}
+  size_t size() const { return values_.size(); }
+  // The argument at a position; an absent one reads as Empty.
+  const Variant& operator[](size_t i) const;
+  bool Has(size_t i) const { return i < present_.size() && present_[i]; }
+  bool Missing(size_t i) const { return !Has(i); }
+  // Raises DISP_E_BADPARAMCOUNT (as an EOleSysError) unless at least n are present.
+  void Require(size_t n) const;
+
+ private:
+  std::vector<Variant> values_;
+  std::vector<bool> present_;
+};
+
+// One member: a method, or a property with a getter and optionally a setter.
+template <class T>
+struct Member {
+  std::string name;
+  DispId id = 0;
+  std::vector<std::string> params;  // parameter names for named arguments
+  std::function<Variant(T&, Args&)> method;
+  std::function<Variant(T&, Args&)> get;
+  std::function<void(T&, Args&, const Variant&)> put;
+};
+
+template <class T>
+class MemberTable {
+ public:
+  MemberTable& Method(std::string name, DispId id, std::function<Variant(T&, Args&)> fn,
+                      std::vector<std::string> params = {}) {
+    Member<T> m;
+    m.name = std::move(name);
+    m.id = id;
+    m.method = std::move(fn);
+    m.params = std::move(params);
+    return Add(std::move(m));
+  }
+  MemberTable& Property(std::string name, DispId id, std::function<Variant(T&, Args&)> get,
+                        std::function<void(T&, Args&, const Variant&)> put = {},
+                        std::vector<std::string> params = {}) {
+    Member<T> m;
+    m.name = std::move(name);
+    m.id = id;
+    m.get = std::move(get);
+    m.put = std::move(put);
+    m.params = std::move(params);
+    return Add(std::move(m));
+  }
+  const Member<T>* FindName(std::string_view name) const {
+    auto it = byName_.find(FoldName(name));
+    return it == byName_.end() ? nullptr : &members_[it->second];
+  }
+  const Member<T>* FindId(DispId id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &members_[it->second];
+  }
+  const std::vector<Member<T>>& All() const { return members_; }
+
+ private:
+  MemberTable& Add(Member<T> m) {
+    byName_[FoldName(m.name)] = members_.size();
+    byId_[m.id] = members_.size();
+    members_.push_back(std::move(m));
+    return *this;
+  }
+  std::vector<Member<T>> members_;
+  std::unordered_map<std::string, size_t> byName_;
+  std::unordered_map<DispId, size_t> byId_;
+};
+
+// Counts live automation objects of every class built on DispatchObject, so tests
+// can see that releasing the last reference destroys them.
+std::atomic<long>& LiveAutomationObjects();
+
+// Turns a table-driven member call into an Invoke result; shared by all DispatchObjects.
+namespace detail {
+Args ArrangeArgs(const std::vector<std::string>& params, DispParams& dp, bool isPut);
+HResult Fail(ExcepInfo* excep, const std::exception& e);
+}  // namespace detail
+
+template <class T>
+class DispatchObject : public IDispatch {
+ public:
+  DispatchObject() { ++LiveAutomationObjects(); }
+  DispatchObject(const DispatchObject&) = delete;
+  DispatchObject& operator=(const DispatchObject&) = delete;
+
+  HResult QueryInterface(const GUID& iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_NULL || SupportsInterface(iid)) {
+      AddRef();
+      *out = static_cast<IDispatch*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  uint32_t AddRef() override { return ++refs_; }
+  uint32_t Release() override {
+    uint32_t r = --refs_;
+    if (r == 0) delete this;
+    return r;
+  }
+  uint32_t RefCount() const { return refs_; }
+
+  HResult GetIDsOfNames(const GUID&, const std::vector<std::string>& names, uint32_t,
+                        std::vector<DispId>& ids) override {
+    ids.assign(names.size(), DISPID_UNKNOWN);
+    if (names.empty()) return E_INVALIDARG;
+    const Member<T>* m = T::Members().FindName(names[0]);
+    if (!m) return DISP_E_UNKNOWNNAME;
+    ids[0] = m->id;
+    HResult hr = S_OK;
+    for (size_t i = 1; i < names.size(); ++i) {
+      auto it = std::find_if(m->params.begin(), m->params.end(),
+                             [&](const std::string& p) { return SameText(p, names[i]); });
+      if (it == m->params.end()) {
+        hr = DISP_E_UNKNOWNNAME;
+      } else {
+        ids[i] = static_cast<DispId>(it - m->params.begin());
+      }
+    }
+    return hr;
+  }
+
+  HResult Invoke(DispId id, const GUID&, uint32_t, DispatchKind kind, DispParams& params, Variant* result,
+                 ExcepInfo* excep, uint32_t*) override {
+    const Member<T>* m = T::Members().FindId(id);
+    if (!m) return DISP_E_MEMBERNOTFOUND;
+    T& self = static_cast<T&>(*this);
+    try {
+      if (kind & DISPATCH_PROPERTYPUT) {
+        if (!m->put) return DISP_E_MEMBERNOTFOUND;
+        if (params.args.empty()) return DISP_E_BADPARAMCOUNT;
+        Variant value = params.args.back();
+        Args a = detail::ArrangeArgs(m->params, params, true);
+        m->put(self, a, value);
+        return S_OK;
+      }
+      Args a = detail::ArrangeArgs(m->params, params, false);
+      Variant r;
+      if ((kind & DISPATCH_METHOD) && m->method) {
+        r = m->method(self, a);
+      } else if ((kind & DISPATCH_PROPERTYGET) && m->get) {
+        r = m->get(self, a);
+      } else if ((kind & DISPATCH_METHOD) && m->get) {
+        r = m->get(self, a);  // automation lets a property be read with a method call
+      } else if ((kind & DISPATCH_PROPERTYGET) && m->method && m->params.empty()) {
+        r = m->method(self, a);
+      } else {
+        return DISP_E_MEMBERNOTFOUND;
+      }
+      if (result) *result = std::move(r);
+      return S_OK;
+    } catch (const std::exception& e) {
+      return detail::Fail(excep, e);
+    }
+  }
+
+ protected:
+  ~DispatchObject() override { --LiveAutomationObjects(); }
+  // Further interfaces an object answers QueryInterface for (an engine's class interface).
+  virtual bool SupportsInterface(const GUID&) const { return false; }
+
+ private:
+  std::atomic<uint32_t> refs_{0};
+};
+
+// Raise from inside a member handler to report an automation error with a number
+// (DAO error numbers); the caller sees EOleException with that code and description.
+[[noreturn]] void RaiseAutomationError(int32_t code, std::string description, std::string source = {});
+
+}  // namespace rtl
