@@ -17,7 +17,9 @@
 
 namespace rtl {
 
-// Creates one instance answering iid; returns a status.
+// Creates one instance answering iid; returns a status. On success *out holds an
+// IDispatch* carrying one reference for the caller (every interface of ours derives
+// from IDispatch).
 using ClassFactory = std::function<HResult(const GUID& iid, void** out)>;
 using DllGetClassObjectFn = HResult (*)(const GUID& clsid, const GUID& iid, void** out);
 inline constexpr const char* kDllGetClassObjectName = "KorvaneDllGetClassObject";

@@ -1,0 +1,141 @@
+// The late-bound call path: the process-wide VarDispProc, the default routine and
+// its two halves (name resolution, invocation), and status texts.
+#include "rtl/dispatch.h"
+
+#include <cstdio>
+
+namespace rtl {
+
+const GUID IID_NULL{};
+const GUID IID_IUnknown = GUID::Parse("{00000000-0000-0000-C000-000000000046}");
+const GUID IID_IDispatch = GUID::Parse("{00020400-0000-0000-C000-000000000046}");
+
+TVarDispProc VarDispProc = &DefaultVarDispProc;
+
+uint32_t GetThreadLocale() { return 0x0409; }
+
+std::string SysErrorMessage(HResult code) {
+  switch (code) {
+    case E_NOTIMPL: return "Not implemented";
+    case E_NOINTERFACE: return "Interface not supported";
+    case E_POINTER: return "Invalid pointer";
+    case E_FAIL: return "Unspecified error";
+    case E_UNEXPECTED: return "Catastrophic failure";
+    case E_OUTOFMEMORY: return "Not enough storage is available to complete this operation";
+    case E_INVALIDARG: return "The parameter is incorrect";
+    case DISP_E_UNKNOWNINTERFACE: return "Unknown interface.";
+    case DISP_E_MEMBERNOTFOUND: return "Member not found.";
+    case DISP_E_PARAMNOTFOUND: return "Parameter not found.";
+    case DISP_E_TYPEMISMATCH: return "Type mismatch.";
+    case DISP_E_UNKNOWNNAME: return "Unknown name.";
+    case DISP_E_BADVARTYPE: return "Bad variable type.";
+    case DISP_E_EXCEPTION: return "Exception occurred.";
+    case DISP_E_OVERFLOW: return "Out of present range.";
+    case DISP_E_BADINDEX: return "Invalid index.";
+    case DISP_E_BADPARAMCOUNT: return "Invalid number of parameters.";
+    case REGDB_E_CLASSNOTREG: return "Class not registered";
+    case CLASS_E_CLASSNOTAVAILABLE: return "ClassFactory cannot supply requested class";
+    case CO_E_DLLNOTFOUND: return "DLL for class not found";
+    case CO_E_ERRORINDLL: return "Error in the DLL";
+    case CO_E_NOTINITIALIZED: return "CoInitialize has not been called.";
+    default: {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "Error %08X", static_cast<uint32_t>(code));
+      return buf;
+    }
+  }
+}
+
+[[noreturn]] void OleError(HResult code) { throw EOleSysError(SysErrorMessage(code), code); }
+
+HResult OleCheck(HResult code) {
+  if (Failed(code)) OleError(code);
+  return code;
+}
+
+IDispatch* DispatchOf(const Variant& instance) {
+  if (instance.Type() != varDispatch) throw EVariantError("Variant does not reference an automation object");
+  IDispatch* d = instance.AsDispatch().get();
+  if (!d) throw EVariantError("Variant does not reference an automation object");
+  return d;
+}
+
+std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc) {
+  std::vector<std::string> names;
+  names.reserve(1 + desc.namedArgNames.size());
+  names.push_back(desc.name);
+  for (const auto& n : desc.namedArgNames) names.push_back(n);
+  std::vector<DispId> ids;
+  HResult hr = target->GetIDsOfNames(IID_NULL, names, GetThreadLocale(), ids);
+  if (hr == DISP_E_UNKNOWNNAME) throw EOleError("Method '" + desc.name + "' not supported by automation object");
+  OleCheck(hr);
+  if (ids.size() != names.size()) OleError(E_UNEXPECTED);
+  return ids;
+}
+
+void DispatchInvoke(IDispatch* target, const CallDesc& desc, const std::vector<DispId>& ids,
+                    std::vector<Variant>& params, Variant* result) {
+  DispParams dp;
+  dp.args = params;
+  for (size_t i = 1; i < ids.size(); ++i) dp.namedIds.push_back(ids[i]);
+  if (desc.kind == DISPATCH_PROPERTYPUT) dp.namedIds.push_back(DISPID_PROPERTYPUT);
+  if (dp.namedIds.size() > dp.args.size()) OleError(DISP_E_BADPARAMCOUNT);
+  ExcepInfo ei;
+  uint32_t argErr = 0;
+  Variant r;
+  // Reading a property also accepts a method call, as automation callers expect.
+  DispatchKind kind = desc.kind == DISPATCH_PROPERTYGET
+                          ? static_cast<DispatchKind>(DISPATCH_PROPERTYGET | DISPATCH_METHOD)
+                          : desc.kind;
+  if (desc.kind == DISPATCH_METHOD) kind = static_cast<DispatchKind>(DISPATCH_METHOD | DISPATCH_PROPERTYGET);
+  HResult hr = target->Invoke(ids[0], IID_NULL, GetThreadLocale(), kind, dp, &r, &ei, &argErr);
+  if (hr == DISP_E_EXCEPTION) {
+    if (ei.code == 0 && ei.scode != 0 && ei.description.empty()) OleError(ei.scode);
+    throw EOleException(ei.description, ei.code ? ei.code : ei.scode, ei.source, ei.helpFile, ei.helpContext);
+  }
+  OleCheck(hr);
+  if (result) *result = std::move(r);
+}
+
+void DefaultVarDispProc(Variant* result, const Variant& instance, const CallDesc& desc,
+                        std::vector<Variant>& params) {
+  IDispatch* target = DispatchOf(instance);
+  // Keep the target alive for the duration of the call even if the call drops the last
+  // outside reference (a Close that clears the caller's variant).
+  DispatchPtr hold(target);
+  std::vector<DispId> ids = ResolveDispIds(target, desc);
+  DispatchInvoke(target, desc, ids, params, result);
+}
+
+}  // namespace rtl
+
+namespace rtl {
+
+DispatchPtr::DispatchPtr(IDispatch* p, bool addRef) : p_(p) {
+  if (p_ && addRef) p_->AddRef();
+}
+DispatchPtr::DispatchPtr(const DispatchPtr& o) : p_(o.p_) {
+  if (p_) p_->AddRef();
+}
+DispatchPtr& DispatchPtr::operator=(const DispatchPtr& o) {
+  if (o.p_) o.p_->AddRef();
+  IDispatch* old = std::exchange(p_, o.p_);
+  if (old) old->Release();
+  return *this;
+}
+DispatchPtr& DispatchPtr::operator=(DispatchPtr&& o) noexcept {
+  if (this != &o) {
+    IDispatch* old = std::exchange(p_, std::exchange(o.p_, nullptr));
+    if (old) old->Release();
+  }
+  return *this;
+}
+DispatchPtr::~DispatchPtr() {
+  if (p_) p_->Release();
+}
+void DispatchPtr::reset() {
+  IDispatch* old = std::exchange(p_, nullptr);
+  if (old) old->Release();
+}
+
+}  // namespace rtl
