@@ -327,8 +327,8 @@ Currency StrToCurr(std::string_view s, const FormatSettings& fs) {
     }
     any = true;
     if (!seenSep) {
-      if (whole > (INT64_MAX / 10000 - 9) / 10) throw EConvertError("'" + std::string(s) + "' is out of range");
       whole = whole * 10 + (c - '0');
+      if (whole > INT64_MAX / 10000) throw EConvertError("'" + std::string(s) + "' is out of range");
     } else if (fracDigits < 4) {
       frac = frac * 10 + (c - '0');
       ++fracDigits;
@@ -343,8 +343,11 @@ Currency StrToCurr(std::string_view s, const FormatSettings& fs) {
     frac *= 10;
     ++fracDigits;
   }
-  int64_t scaled = whole * 10000 + frac;
-  return Currency{neg ? -scaled : scaled};
+  uint64_t mag = static_cast<uint64_t>(whole) * 10000u + static_cast<uint64_t>(frac);
+  if (mag > static_cast<uint64_t>(INT64_MAX) + (neg ? 1u : 0u))
+    throw EConvertError("'" + std::string(s) + "' is out of range");
+  if (neg) return Currency{mag == static_cast<uint64_t>(INT64_MAX) + 1u ? INT64_MIN : -static_cast<int64_t>(mag)};
+  return Currency{static_cast<int64_t>(mag)};
 }
 
 bool TryStrToDateTime(std::string_view s, DateTime& out, const FormatSettings& fs) {

@@ -1,0 +1,150 @@
+// Late-bound calls through VarDispProc on a small table-driven automation object.
+#include <gtest/gtest.h>
+
+#include "rtl/automation.h"
+
+using namespace rtl;
+
+namespace {
+
+class Account : public DispatchObject<Account> {
+ public:
+  static const MemberTable<Account>& Members() {
+    static const auto t =
+        MemberTable<Account>()
+            .Property("Balance", 10, [](Account& a, Args&) { return Variant(a.balance); },
+                      [](Account& a, Args&, const Variant& v) { a.balance = v.AsInteger(); })
+            .Method("Deposit", 11,
+                    [](Account& a, Args& args) {
+                      args.Require(1);
+                      a.balance += args[0].AsInteger();
+                      a.lastMemo = args[1].IsEmpty() ? "(none)" : args[1].AsString();
+                      return Variant(a.balance);
+                    },
+                    {"Amount", "Memo"})
+            .Property("Entry", 12,
+                      [](Account& a, Args& args) { return Variant("entry " + args[0].AsString()); })
+            .Method("Fail", 13,
+                    [](Account&, Args&) -> Variant { RaiseAutomationError(3021, "No current record.", "DAO.Recordset"); })
+            .Property("Self", 14, [](Account& a, Args&) { return Variant(static_cast<IDispatch*>(&a)); });
+    return t;
+  }
+  int balance = 0;
+  std::string lastMemo;
+};
+
+Variant NewAccount(Account** out = nullptr) {
+  auto* a = new Account;
+  if (out) *out = a;
+  return Variant(static_cast<IDispatch*>(a));
+}
+
+TEST(LateBound, ResolvesMembersByNameIgnoringCase) {
+  Account* a;
+  Variant v = NewAccount(&a);
+  v.Put("balance", 10);
+  EXPECT_EQ(v.Get("BALANCE").AsInteger(), 10);
+  EXPECT_EQ(v.Call("Deposit", 5).AsInteger(), 15);
+  EXPECT_EQ(a->lastMemo, "(none)");
+  EXPECT_EQ(v.Get("Entry", 3).AsString(), "entry 3");
+}
+
+TEST(LateBound, NamedArgumentsReachTheirParameters) {
+  Account* a;
+  Variant v = NewAccount(&a);
+  v.Call("Deposit", Named("Memo", "rent"), Named("Amount", 7));
+  EXPECT_EQ(a->balance, 7);
+  EXPECT_EQ(a->lastMemo, "rent");
+  v.Call("Deposit", 1, Named("Memo", "tip"));
+  EXPECT_EQ(a->balance, 8);
+  EXPECT_EQ(a->lastMemo, "tip");
+  EXPECT_THROW(v.Call("Deposit", Named("Bogus", 1)), EOleError);
+}
+
+TEST(LateBound, UnknownMemberRaisesMethodNotSupported) {
+  Variant v = NewAccount();
+  try {
+    v.Call("Withdraw", 5);
+    FAIL();
+  } catch (const EOleError& e) {
+    EXPECT_EQ(e.Message(), "Method 'Withdraw' not supported by automation object");
+  }
+}
+
+TEST(LateBound, ObjectErrorsCarryTheirNumber) {
+  Variant v = NewAccount();
+  try {
+    v.Call("Fail");
+    FAIL();
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.Message(), "No current record.");
+    EXPECT_EQ(e.ErrorCode(), 3021);
+    EXPECT_EQ(e.Source(), "DAO.Recordset");
+  }
+  // A missing required argument is a status error, not a crash.
+  EXPECT_THROW(v.Call("Deposit"), EOleSysError);
+}
+
+TEST(LateBound, CallOnEmptyOrNullRaisesThePlatformError) {
+  for (const Variant& v : {Variant(), Variant::Null(), Variant(3)}) {
+    try {
+      v.Call("MoveNext");
+      FAIL();
+    } catch (const EVariantError& e) {
+      EXPECT_EQ(e.Message(), "Variant does not reference an automation object");
+    }
+  }
+}
+
+TEST(LateBound, LastReleaseDestroysTheObject) {
+  long before = LiveAutomationObjects();
+  {
+    Variant v = NewAccount();
+    Variant copy = v;
+    Variant self = v.Get("Self");
+    EXPECT_EQ(LiveAutomationObjects(), before + 1);
+    v.Clear();
+    copy = Variant(1);
+    EXPECT_EQ(LiveAutomationObjects(), before + 1);
+  }
+  EXPECT_EQ(LiveAutomationObjects(), before);
+}
+
+// A replacement routine sees every late-bound call and can reuse the default pieces.
+struct Seen {
+  std::vector<std::string> names;
+  std::vector<DispId> ids;
+};
+Seen* g_seen = nullptr;
+TVarDispProc g_saved = nullptr;
+
+void Recording(Variant* result, const Variant& instance, const CallDesc& desc, std::vector<Variant>& params) {
+  IDispatch* target = DispatchOf(instance);
+  auto ids = ResolveDispIds(target, desc);
+  g_seen->names.push_back(desc.name);
+  g_seen->ids.push_back(ids[0]);
+  if (desc.name == "Deposit") return;  // replaced: the call is not made, the result untouched
+  DispatchInvoke(target, desc, ids, params, result);
+}
+
+TEST(LateBound, ReplacingVarDispProcSeesEveryCall) {
+  Account* a;
+  Variant v = NewAccount(&a);
+  Seen seen;
+  g_seen = &seen;
+  g_saved = VarDispProc;
+  VarDispProc = &Recording;
+  v.Put("Balance", 3);
+  Variant r = v.Call("Deposit", 100);
+  EXPECT_EQ(v.Get("Balance").AsInteger(), 3);
+  EXPECT_TRUE(r.IsEmpty());
+  EXPECT_THROW(v.Call("Nope"), EOleError);  // resolution still fails as without the routine
+  VarDispProc = g_saved;
+  EXPECT_EQ(seen.names, (std::vector<std::string>{"Balance", "Deposit", "Balance"}));
+  EXPECT_EQ(seen.ids, (std::vector<DispId>{10, 11, 10}));
+  // Restored: the call is made again.
+  EXPECT_EQ(v.Call("Deposit", 100).AsInteger(), 103);
+  g_seen = nullptr;
+}
+
+}  // namespace
