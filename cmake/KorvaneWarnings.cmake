@@ -21,3 +21,16 @@ function(korvane_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KORVANE_CLASS_REGISTRY=${CMAKE_BINARY_DIR}/korvane-classes.reg;KORVANE_SHARED_DATA=${CMAKE_SOURCE_DIR}/../shared/data;KORVANE_HOST=headless")
 endfunction()
+
+# korvane_package_part(name SOURCES... LIBS...): one folder of the component package as a
+# static library; libkorvane.so gathers every part, and programs such as the probe link
+# the parts they need directly.
+set_property(GLOBAL PROPERTY KORVANE_PACKAGE_PARTS "")
+function(korvane_package_part name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(korvane_pkg_${name} STATIC ${P_SOURCES})
+  korvane_target(korvane_pkg_${name})
+  target_include_directories(korvane_pkg_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(korvane_pkg_${name} PUBLIC korvane_rtl ${P_LIBS})
+  set_property(GLOBAL APPEND PROPERTY KORVANE_PACKAGE_PARTS korvane_pkg_${name})
+endfunction()
