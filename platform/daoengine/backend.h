@@ -1,0 +1,157 @@
+// The storage interface under the engine's object model: opening a database, its
+// catalogue, key queries, fetching rows by key, writing one row inside a
+// transaction, and locking. The embedded SQLite file is one implementation; a
+// server database can implement the same interface, chosen by the connect text.
+//
+// Values cross this interface in their storage form, as rtl::Variant: Null,
+// 64-bit integer (varInt64), double, UTF-8 text (varString) or bytes (byte array).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rtl/variant.h"
+
+namespace daoengine {
+
+// A failure reported by storage, classified so the engine can answer with DAO's error.
+class StorageError : public std::runtime_error {
+ public:
+  enum Kind {
+    kBusy,          // locked by another connection beyond the busy timeout
+    kDuplicate,     // unique or primary key constraint
+    kForeignKey,    // a related record is required
+    kNotNull,       // a NOT NULL column got Null
+    kCheck,         // a CHECK constraint refused the row
+    kNotADatabase,  // the file is not a database
+    kReadOnly,      // storage refused a write
+    kNoSuchTable,   // SQL names a missing table
+    kNoSuchColumn,  // SQL names a missing column
+    kSyntax,        // SQL text is malformed
+    kOther,
+  };
+  StorageError(Kind kind, std::string message, std::string subject = {})
+      : std::runtime_error(message), kind_(kind), subject_(std::move(subject)) {}
+  Kind kind() const { return kind_; }
+  // The table or column a message names ("no such table: X" gives X), when known.
+  const std::string& subject() const { return subject_; }
+
+ private:
+  Kind kind_;
+  std::string subject_;
+};
+
+// A column of a table as the catalogue declares it.
+struct ColumnInfo {
+  std::string name;
+  std::string declaredType;
+  bool notNull = false;
+  bool hasDefault = false;
+  std::string defaultExpr;  // the declared default, as SQL text
+  int primaryKeyIndex = 0;  // 1-based position in the primary key, 0 when not part of it
+  bool rowidAlias = false;  // INTEGER PRIMARY KEY: filled in by storage when left Null
+};
+
+struct TableInfo {
+  std::string name;
+  bool system = false;  // storage's own tables and the engine's catalogue
+  bool hasRowid = true;
+};
+
+struct ViewInfo {
+  std::string name;
+  std::string sql;  // the SELECT the view stands for
+};
+
+// A result column of a query, with where its values come from when the column is a
+// plain column of a table (empty origin for expressions).
+struct ResultColumnInfo {
+  std::string name;
+  std::string declaredType;
+  std::string originSchema;
+  std::string originTable;
+  std::string originColumn;
+};
+
+// A prepared query with positional parameters (1-based).
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  virtual void Bind(int index, const rtl::Variant& value) = 0;
+  void BindAll(const std::vector<rtl::Variant>& values) {
+    for (size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i) + 1, values[i]);
+  }
+  virtual bool Step() = 0;  // true while a row is available
+  virtual void Reset() = 0;
+  virtual int ColumnCount() const = 0;
+  virtual rtl::Variant Column(int i) const = 0;
+  virtual int64_t ColumnInt64(int i) const = 0;
+  virtual std::vector<ResultColumnInfo> Columns() const = 0;
+  virtual int ParameterCount() const = 0;
+  virtual std::string ParameterName(int index) const = 0;
+  // True for statements that only read (queries).
+  virtual bool ReadsOnly() const = 0;
+};
+
+struct OpenOptions {
+  bool exclusive = false;
+  bool readOnly = false;
+  int busyTimeoutMs = 1000;
+};
+
+// Where the rows of a keyed recordset live: a table and the column behind each field.
+struct RowSource {
+  std::string schema = "main";
+  std::string table;
+  std::vector<std::string> columns;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Opens a database by name and connect text; an empty connect text is the embedded
+  // SQLite file. Raises the DAO errors for a missing file (3024), a file that is no
+  // database (3343), a file in use (3045) and an unknown connect kind (3170).
+  static std::unique_ptr<Backend> Open(const std::string& name, const std::string& connect,
+                                       const OpenOptions& options);
+
+  virtual bool ReadOnly() const = 0;
+
+  // Catalogue.
+  virtual std::vector<TableInfo> Tables() = 0;
+  virtual std::vector<ViewInfo> Views() = 0;
+  virtual std::vector<ColumnInfo> Columns(const std::string& schema, const std::string& table) = 0;
+
+  // Queries. Prepared statements are the backend's; the caller owns the handle.
+  virtual std::unique_ptr<Statement> Prepare(const std::string& sql) = 0;
+  // Runs a statement that returns no rows (or whose rows are ignored); rows changed.
+  virtual int64_t Execute(const std::string& sql, const std::vector<rtl::Variant>& params = {}) = 0;
+  // The first column of every row of a query, as keys.
+  virtual std::vector<int64_t> CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) = 0;
+
+  // Rows by key: FetchRow reads one (false when the key is gone); FetchRows reads
+  // many, filling rows[i] for keys[i] and found[i] telling which still exist.
+  virtual bool FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) = 0;
+  virtual void FetchRows(const RowSource& source, std::span<const int64_t> keys,
+                         std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) = 0;
+
+  // Writing one row; callers bracket these with BeginWrite and Commit or Rollback.
+  virtual void BeginWrite() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual int64_t InsertRow(const RowSource& source, const std::vector<int>& fields,
+                            const std::vector<rtl::Variant>& values) = 0;
+  virtual bool UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                         const std::vector<rtl::Variant>& values) = 0;
+  virtual bool DeleteRow(const RowSource& source, int64_t key) = 0;
+
+  // Quoting of identifiers for SQL the engine builds itself.
+  virtual std::string QuoteIdentifier(std::string_view name) const = 0;
+};
+
+}  // namespace daoengine

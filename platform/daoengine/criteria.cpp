@@ -1,0 +1,518 @@
+// Parser of DAO criteria text and its compiler into a parameterised SQL condition.
+#include "daoengine/criteria.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "daoengine/dao_errors.h"
+#include "daoengine/field_types.h"
+
+namespace daoengine {
+
+namespace {
+
+struct Tok {
+  enum Kind { kEnd, kName, kWord, kString, kDate, kNumber, kOp } kind = kEnd;
+  std::string text;  // words upper-cased
+  rtl::Variant value;
+};
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : s_(text) { Next(); }
+
+  std::unique_ptr<CriteriaNode> ParseAll() {
+    auto n = ParseOr();
+    if (tok_.kind != Tok::kEnd) Fail();
+    return n;
+  }
+
+ private:
+  [[noreturn]] void Fail() const { RaiseDaoError(kCriteriaSyntax, s_); }
+
+  static bool NameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+  static bool NameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+  void Next() {
+    while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    tok_ = Tok{};
+    if (i_ >= s_.size()) return;
+    unsigned char c = static_cast<unsigned char>(s_[i_]);
+    if (c == '[') {
+      size_t e = s_.find(']', i_ + 1);
+      if (e == std::string_view::npos || e == i_ + 1) Fail();
+      tok_.kind = Tok::kName;
+      tok_.text = std::string(s_.substr(i_ + 1, e - i_ - 1));
+      i_ = e + 1;
+    } else if (c == '"' || c == '\'') {
+      std::string v;
+      size_t k = i_ + 1;
+      for (;;) {
+        if (k >= s_.size()) Fail();  // unterminated text
+        if (s_[k] == static_cast<char>(c)) {
+          if (k + 1 < s_.size() && s_[k + 1] == static_cast<char>(c)) {
+            v += static_cast<char>(c);
+            k += 2;
+            continue;
+          }
+          ++k;
+          break;
+        }
+        v += s_[k++];
+      }
+      tok_.kind = Tok::kString;
+      tok_.value = rtl::Variant::OleStr(std::move(v));
+      i_ = k;
+    } else if (c == '#') {
+      size_t e = s_.find('#', i_ + 1);
+      if (e == std::string_view::npos) Fail();
+      tok_.kind = Tok::kDate;
+      tok_.value = rtl::Variant(ParseDateLiteral(s_.substr(i_ + 1, e - i_ - 1)));
+      i_ = e + 1;
+    } else if (std::isdigit(c) || (c == '.' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
+      size_t b = i_;
+      bool real = false;
+      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+      if (i_ < s_.size() && s_[i_] == '.') {
+        real = true;
+        ++i_;
+        while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+      }
+      if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+        real = true;
+        ++i_;
+        if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+        if (i_ >= s_.size() || !std::isdigit(static_cast<unsigned char>(s_[i_]))) Fail();
+        while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+      }
+      if (i_ < s_.size() && NameChar(static_cast<unsigned char>(s_[i_]))) Fail();
+      std::string_view num = s_.substr(b, i_ - b);
+      tok_.kind = Tok::kNumber;
+      int64_t iv = 0;
+      auto r = std::from_chars(num.data(), num.data() + num.size(), iv);
+      if (!real && r.ec == std::errc() && r.ptr == num.data() + num.size()) {
+        tok_.value = iv >= INT32_MIN && iv <= INT32_MAX ? rtl::Variant(static_cast<int32_t>(iv)) : rtl::Variant(iv);
+      } else {
+        double dv = 0;
+        auto rd = std::from_chars(num.data(), num.data() + num.size(), dv);
+        if (rd.ec != std::errc()) Fail();
+        tok_.value = rtl::Variant(dv);
+      }
+    } else if (NameStart(c)) {
+      size_t b = i_;
+      while (i_ < s_.size() && NameChar(static_cast<unsigned char>(s_[i_]))) ++i_;
+      std::string w(s_.substr(b, i_ - b));
+      std::string up = w;
+      for (auto& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      static const char* kWords[] = {"AND", "OR", "NOT", "LIKE", "BETWEEN", "IN", "IS", "NULL", "TRUE", "FALSE", "YES", "NO"};
+      for (const char* kw : kWords) {
+        if (up == kw) {
+          tok_.kind = Tok::kWord;
+          tok_.text = up;
+          return;
+        }
+      }
+      tok_.kind = Tok::kName;
+      tok_.text = w;
+    } else {
+      static const char* kOps[] = {"<>", "<=", ">=", "=", "<", ">", "(", ")", ",", "-", "."};
+      for (const char* op : kOps) {
+        size_t n = std::char_traits<char>::length(op);
+        if (s_.substr(i_, n) == op) {
+          tok_.kind = Tok::kOp;
+          tok_.text = op;
+          i_ += n;
+          return;
+        }
+      }
+      Fail();
+    }
+  }
+
+  // #2020-01-31#, #2020-01-31 10:30:00#, or the US form #1/31/2020 10:30 PM#.
+  rtl::DateTime ParseDateLiteral(std::string_view t) const {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    rtl::DateTime d;
+    if (ParseIsoDate(t, d)) return d;
+    int parts[3] = {0, 0, 0};
+    size_t k = 0;
+    for (int p = 0; p < 3; ++p) {
+      size_t b = k;
+      while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
+      if (k == b || k - b > 4) Fail();
+      std::from_chars(t.data() + b, t.data() + k, parts[p]);
+      if (p < 2) {
+        if (k >= t.size() || (t[k] != '/' && t[k] != '-')) Fail();
+        ++k;
+      }
+    }
+    int month = parts[0], day = parts[1], year = parts[2];
+    if (year < 100) year += year < 30 ? 2000 : 1900;
+    if (!rtl::IsValidDate(year, month, day)) Fail();
+    int h = 0, mi = 0, sec = 0;
+    if (k < t.size()) {
+      if (t[k] != ' ') Fail();
+      while (k < t.size() && t[k] == ' ') ++k;
+      auto num = [&](int& out) {
+        size_t b = k;
+        while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k;
+        if (k == b || k - b > 2) Fail();
+        std::from_chars(t.data() + b, t.data() + k, out);
+      };
+      num(h);
+      if (k < t.size() && t[k] == ':') {
+        ++k;
+        num(mi);
+        if (k < t.size() && t[k] == ':') {
+          ++k;
+          num(sec);
+        }
+      }
+      while (k < t.size() && t[k] == ' ') ++k;
+      std::string ampm(t.substr(k));
+      for (auto& ch : ampm) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (ampm == "PM" && h < 12) h += 12;
+      else if (ampm == "AM" && h == 12) h = 0;
+      else if (!ampm.empty() && ampm != "AM" && ampm != "PM") Fail();
+      if (h > 23 || mi > 59 || sec > 59) Fail();
+    }
+    return rtl::EncodeDateTime(year, month, day, h, mi, sec);
+  }
+
+  bool IsWord(const char* w) const { return tok_.kind == Tok::kWord && tok_.text == w; }
+  bool IsOp(const char* o) const { return tok_.kind == Tok::kOp && tok_.text == o; }
+  void Expect(const char* o) {
+    if (!IsOp(o)) Fail();
+    Next();
+  }
+
+  static std::unique_ptr<CriteriaNode> Node(CriteriaNode::Kind k) {
+    auto n = std::make_unique<CriteriaNode>();
+    n->kind = k;
+    return n;
+  }
+
+  std::unique_ptr<CriteriaNode> ParseOr() {
+    auto left = ParseAnd();
+    while (IsWord("OR")) {
+      Next();
+      auto n = Node(CriteriaNode::kOr);
+      n->children.push_back(std::move(left));
+      n->children.push_back(ParseAnd());
+      left = std::move(n);
+    }
+    return left;
+  }
+
+  std::unique_ptr<CriteriaNode> ParseAnd() {
+    auto left = ParseNot();
+    while (IsWord("AND")) {
+      Next();
+      auto n = Node(CriteriaNode::kAnd);
+      n->children.push_back(std::move(left));
+      n->children.push_back(ParseNot());
+      left = std::move(n);
+    }
+    return left;
+  }
+
+  std::unique_ptr<CriteriaNode> ParseNot() {
+    if (IsWord("NOT")) {
+      Next();
+      auto n = Node(CriteriaNode::kNot);
+      n->children.push_back(ParseNot());
+      return n;
+    }
+    return ParsePredicate();
+  }
+
+  std::unique_ptr<CriteriaNode> ParsePredicate() {
+    auto left = ParseOperand();
+    if (tok_.kind == Tok::kOp && (tok_.text == "=" || tok_.text == "<>" || tok_.text == "<" ||
+                                  tok_.text == ">" || tok_.text == "<=" || tok_.text == ">=")) {
+      auto n = Node(CriteriaNode::kCompare);
+      n->op = tok_.text;
+      Next();
+      n->children.push_back(std::move(left));
+      n->children.push_back(ParseOperand());
+      return n;
+    }
+    bool negated = false;
+    if (IsWord("NOT")) {
+      negated = true;
+      Next();
+      if (!IsWord("LIKE") && !IsWord("BETWEEN") && !IsWord("IN")) Fail();
+    }
+    if (IsWord("LIKE")) {
+      Next();
+      auto n = Node(CriteriaNode::kLike);
+      n->negated = negated;
+      n->children.push_back(std::move(left));
+      n->children.push_back(ParseOperand());
+      return n;
+    }
+    if (IsWord("BETWEEN")) {
+      Next();
+      auto n = Node(CriteriaNode::kBetween);
+      n->negated = negated;
+      n->children.push_back(std::move(left));
+      n->children.push_back(ParseOperand());
+      if (!IsWord("AND")) Fail();
+      Next();
+      n->children.push_back(ParseOperand());
+      return n;
+    }
+    if (IsWord("IN")) {
+      Next();
+      auto n = Node(CriteriaNode::kIn);
+      n->negated = negated;
+      n->children.push_back(std::move(left));
+      Expect("(");
+      n->children.push_back(ParseOperand());
+      while (IsOp(",")) {
+        Next();
+        n->children.push_back(ParseOperand());
+      }
+      Expect(")");
+      return n;
+    }
+    if (IsWord("IS")) {
+      Next();
+      auto n = Node(CriteriaNode::kIsNull);
+      if (IsWord("NOT")) {
+        n->negated = true;
+        Next();
+      }
+      if (!IsWord("NULL")) Fail();
+      Next();
+      n->children.push_back(std::move(left));
+      return n;
+    }
+    return left;  // a field or value standing alone is tested for truth
+  }
+
+  std::unique_ptr<CriteriaNode> ParseOperand() {
+    if (IsOp("(")) {
+      Next();
+      auto n = ParseOr();
+      Expect(")");
+      return n;
+    }
+    if (IsOp("-")) {
+      Next();
+      if (tok_.kind != Tok::kNumber) Fail();
+      auto n = Node(CriteriaNode::kLiteral);
+      n->value = tok_.value.Type() == rtl::varDouble ? rtl::Variant(-tok_.value.AsDouble())
+                                                     : rtl::Variant(-tok_.value.AsInt64());
+      Next();
+      return n;
+    }
+    if (tok_.kind == Tok::kName) {
+      auto n = Node(CriteriaNode::kField);
+      n->name = tok_.text;
+      Next();
+      // [Table].[Field]: the field's own name decides.
+      while (IsOp(".")) {
+        Next();
+        if (tok_.kind != Tok::kName) Fail();
+        n->name = tok_.text;
+        Next();
+      }
+      return n;
+    }
+    auto n = Node(CriteriaNode::kLiteral);
+    switch (tok_.kind) {
+      case Tok::kString: case Tok::kDate: case Tok::kNumber: n->value = tok_.value; break;
+      case Tok::kWord:
+        if (tok_.text == "NULL") n->value = rtl::Variant::Null();
+        else if (tok_.text == "TRUE" || tok_.text == "YES") n->value = rtl::Variant(true);
+        else if (tok_.text == "FALSE" || tok_.text == "NO") n->value = rtl::Variant(false);
+        else Fail();
+        break;
+      default: Fail();
+    }
+    Next();
+    return n;
+  }
+
+  std::string_view s_;
+  size_t i_ = 0;
+  Tok tok_;
+};
+
+// The comparison context of an operand: how its SQL reads and how literals convert.
+enum class Context { kNone, kText, kNumber, kDate, kBoolean, kBinary };
+
+Context ContextOf(int daoType) {
+  switch (daoType) {
+    case dbText: case dbMemo: case dbGUID: return Context::kText;
+    case dbDate: return Context::kDate;
+    case dbBoolean: return Context::kBoolean;
+    case dbLongBinary: return Context::kBinary;
+    default: return Context::kNumber;
+  }
+}
+
+class Compiler {
+ public:
+  Compiler(const std::function<bool(const std::string&, CriteriaField&)>& resolve) : resolve_(resolve) {}
+
+  std::string Condition(const CriteriaNode& n) {
+    switch (n.kind) {
+      case CriteriaNode::kAnd: return "(" + Condition(*n.children[0]) + " AND " + Condition(*n.children[1]) + ")";
+      case CriteriaNode::kOr: return "(" + Condition(*n.children[0]) + " OR " + Condition(*n.children[1]) + ")";
+      case CriteriaNode::kNot: return "(NOT " + Condition(*n.children[0]) + ")";
+      case CriteriaNode::kIsNull: {
+        std::string e = Raw(*n.children[0]);
+        return "(" + e + (n.negated ? " IS NOT NULL)" : " IS NULL)");
+      }
+      case CriteriaNode::kLike: {
+        std::string e = Raw(*n.children[0]);
+        std::string p = Raw(*n.children[1]);
+        std::string m = "dao_like(" + e + ", " + p + ")";
+        return n.negated ? "(NOT " + m + ")" : m;
+      }
+      case CriteriaNode::kCompare: {
+        Context c = Common(*n.children[0], *n.children[1]);
+        return "(" + Operand(*n.children[0], c) + " " + n.op + " " + Operand(*n.children[1], c) + Collate(c) + ")";
+      }
+      case CriteriaNode::kBetween: {
+        Context c = Common(*n.children[0], *n.children[1]);
+        if (c == Context::kNone) c = Common(*n.children[0], *n.children[2]);
+        std::string v = Operand(*n.children[0], c);
+        std::string r = "(" + v + " >= " + Operand(*n.children[1], c) + Collate(c) + " AND " + v + " <= " +
+                        Operand(*n.children[2], c) + Collate(c) + ")";
+        return n.negated ? "(NOT " + r + ")" : r;
+      }
+      case CriteriaNode::kIn: {
+        Context c = Context::kNone;
+        for (size_t k = 1; k < n.children.size() && c == Context::kNone; ++k) c = Common(*n.children[0], *n.children[k]);
+        std::string r = "(" + Operand(*n.children[0], c) + Collate(c) + " IN (";
+        for (size_t k = 1; k < n.children.size(); ++k) r += (k > 1 ? ", " : "") + Operand(*n.children[k], c);
+        r += "))";
+        return n.negated ? "(NOT " + r + ")" : r;
+      }
+      case CriteriaNode::kField: {
+        CriteriaField f = Resolve(n.name);
+        return "(" + f.sqlColumn + " <> 0)";
+      }
+      case CriteriaNode::kLiteral: {
+        if (n.value.IsNull()) return "(NULL)";
+        bool truth = false;
+        try {
+          truth = n.value.AsBoolean();
+        } catch (const rtl::Exception&) {
+          RaiseDaoError(kCriteriaTypeMismatch);
+        }
+        return truth ? "(1)" : "(0)";
+      }
+    }
+    return "(0)";
+  }
+
+  std::vector<rtl::Variant> params;
+
+ private:
+  CriteriaField Resolve(const std::string& name) {
+    CriteriaField f;
+    if (!resolve_(name, f)) RaiseDaoError(kUnknownFieldInExpression, name);
+    return f;
+  }
+
+  // The value as stored, for IS NULL and LIKE.
+  std::string Raw(const CriteriaNode& n) {
+    if (n.kind == CriteriaNode::kField) return Resolve(n.name).sqlColumn;
+    if (n.kind == CriteriaNode::kLiteral) {
+      rtl::Variant v = n.value;
+      if (v.Type() == rtl::varDate) v = rtl::Variant(DateToIsoText(v.AsDate()));
+      else if (v.Type() == rtl::varBoolean) v = rtl::Variant(int64_t{v.AsBoolean() ? -1 : 0});
+      params.push_back(v);
+      return "?";
+    }
+    RaiseDaoError(kCriteriaTypeMismatch);
+  }
+
+  Context Common(const CriteriaNode& a, const CriteriaNode& b) {
+    Context ca = a.kind == CriteriaNode::kField ? ContextOf(Resolve(a.name).daoType) : Context::kNone;
+    Context cb = b.kind == CriteriaNode::kField ? ContextOf(Resolve(b.name).daoType) : Context::kNone;
+    if (ca == Context::kText || cb == Context::kText) return Context::kText;
+    if (ca != Context::kNone) return ca;
+    if (cb != Context::kNone) return cb;
+    // Two values: text only when both are text.
+    if (a.kind == CriteriaNode::kLiteral && b.kind == CriteriaNode::kLiteral && a.value.IsString() && b.value.IsString())
+      return Context::kText;
+    return Context::kNumber;
+  }
+
+  static std::string Collate(Context c) { return c == Context::kText ? " COLLATE DAOTEXT" : ""; }
+
+  std::string Operand(const CriteriaNode& n, Context c) {
+    if (n.kind == CriteriaNode::kField) {
+      CriteriaField f = Resolve(n.name);
+      switch (ContextOf(f.daoType)) {
+        case Context::kDate: return "julianday(" + f.sqlColumn + ")";
+        case Context::kBoolean: return "(" + f.sqlColumn + " <> 0)";
+        default: return f.sqlColumn;
+      }
+    }
+    if (n.kind != CriteriaNode::kLiteral) RaiseDaoError(kCriteriaTypeMismatch);
+    params.push_back(Convert(n.value, c));
+    return "?";
+  }
+
+  static rtl::Variant Convert(const rtl::Variant& v, Context c) {
+    if (v.IsNull()) return v;
+    try {
+      switch (c) {
+        case Context::kText:
+          if (v.Type() == rtl::varDate) return rtl::Variant(DateToIsoText(v.AsDate()));
+          return rtl::Variant(v.AsString());
+        case Context::kDate: {
+          if (v.IsString()) {
+            rtl::DateTime d;
+            if (ParseIsoDate(v.StringRef(), d)) return rtl::Variant(JulianDayOf(d));
+          }
+          if (v.Type() == rtl::varBoolean) RaiseDaoError(kCriteriaTypeMismatch);
+          return rtl::Variant(JulianDayOf(v.AsDate()));
+        }
+        case Context::kBoolean:
+          return rtl::Variant(int64_t{v.AsBoolean() ? 1 : 0});
+        case Context::kBinary:
+          RaiseDaoError(kCriteriaTypeMismatch);
+        case Context::kNumber: case Context::kNone:
+          if (v.Type() == rtl::varBoolean) return rtl::Variant(int64_t{v.AsBoolean() ? -1 : 0});
+          if (v.IsOrdinal()) return rtl::Variant(v.AsInt64());
+          if (v.Type() == rtl::varDate) return rtl::Variant(v.AsDouble());
+          {
+            int64_t i = 0;
+            if (v.IsString() && rtl::TryStrToInt64(v.StringRef(), i)) return rtl::Variant(i);
+          }
+          return rtl::Variant(v.AsDouble());
+      }
+    } catch (const rtl::EVariantError&) {
+    } catch (const rtl::EConvertError&) {
+    }
+    RaiseDaoError(kCriteriaTypeMismatch);
+  }
+
+  const std::function<bool(const std::string&, CriteriaField&)>& resolve_;
+};
+
+}  // namespace
+
+std::unique_ptr<CriteriaNode> ParseCriteria(std::string_view text) {
+  Parser p(text);
+  return p.ParseAll();
+}
+
+CompiledCriteria CompileCriteria(const CriteriaNode& root,
+                                 const std::function<bool(const std::string&, CriteriaField&)>& resolve) {
+  Compiler c(resolve);
+  CompiledCriteria out;
+  out.sql = c.Condition(root);
+  out.params = std::move(c.params);
+  return out;
+}
+
+}  // namespace daoengine

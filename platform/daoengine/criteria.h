@@ -1,0 +1,57 @@
+// DAO criteria text (the argument of FindFirst and its kin) parsed into an
+// expression tree, and the tree compiled into a parameterised SQL condition. The
+// criteria text itself never becomes SQL text: field names are resolved against
+// the recordset's fields and quoted by the engine, and every literal is a parameter.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl/variant.h"
+
+namespace daoengine {
+
+struct CriteriaNode {
+  enum Kind {
+    kField,    // name
+    kLiteral,  // value (Null, Boolean, number, text, date)
+    kCompare,  // op: = <> < > <= >=; children: left, right
+    kLike,     // children: value, pattern; negated for NOT LIKE
+    kBetween,  // children: value, low, high; negated for NOT BETWEEN
+    kIn,       // children: value, items...; negated for NOT IN
+    kIsNull,   // children: value; negated for IS NOT NULL
+    kAnd,
+    kOr,
+    kNot,
+  };
+  Kind kind = kLiteral;
+  std::string op;
+  std::string name;
+  rtl::Variant value;
+  bool negated = false;
+  std::vector<std::unique_ptr<CriteriaNode>> children;
+};
+
+// Parses criteria; raises DAO 3077 naming the text for anything that is not a criterion.
+std::unique_ptr<CriteriaNode> ParseCriteria(std::string_view text);
+
+// How a field of the recordset appears in SQL: its quoted column and its DAO type.
+struct CriteriaField {
+  std::string sqlColumn;
+  int daoType = 0;
+};
+
+struct CompiledCriteria {
+  std::string sql;                   // a condition over the fields' columns with ? parameters
+  std::vector<rtl::Variant> params;  // one value per ?
+};
+
+// Compiles a tree; resolve returns false for a name that is no field (DAO 3070).
+// A literal that cannot be compared with its field's type raises DAO 3464.
+CompiledCriteria CompileCriteria(const CriteriaNode& root,
+                                 const std::function<bool(const std::string&, CriteriaField&)>& resolve);
+
+}  // namespace daoengine

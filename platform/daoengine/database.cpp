@@ -1,0 +1,362 @@
+// Opening a database, reading its catalogue, named queries, action SQL, and
+// deciding how a recordset source is read (keyed on its table, or a copy).
+#include "daoengine/database.h"
+
+#include <algorithm>
+
+#include "daoengine/dao_errors.h"
+#include "daoengine/recordset.h"
+#include "daoengine/sql_text.h"
+#include "rtl/automation.h"
+
+namespace daoengine {
+
+std::shared_ptr<Database> Database::Open(const std::string& name, const Options& options) {
+  std::shared_ptr<Database> db(new Database());
+  db->name_ = name;
+  db->connect_ = options.connect;
+  OpenOptions o;
+  o.exclusive = options.exclusive;
+  o.readOnly = options.readOnly;
+  o.busyTimeoutMs = options.busyTimeoutMs;
+  db->backend_ = Backend::Open(name, options.connect, o);
+  return db;
+}
+
+Database::~Database() { Close(); }
+
+bool Database::ReadOnly() const { return backend_ && backend_->ReadOnly(); }
+
+void Database::CheckOpen() const {
+  if (!backend_) RaiseDaoError(kObjectInvalid);
+}
+
+void Database::CheckWritable() const {
+  CheckOpen();
+  if (backend_->ReadOnly()) RaiseDaoError(kReadOnly);
+}
+
+Backend& Database::backend() {
+  CheckOpen();
+  return *backend_;
+}
+
+std::string Database::NewTempTableName() { return "korvane_copy_" + std::to_string(++tempCounter_); }
+
+void Database::RaiseStorage(const StorageError& e, const std::string& context) const {
+  switch (e.kind()) {
+    case StorageError::kBusy: RaiseDaoError(kLockedByUser);
+    case StorageError::kDuplicate: RaiseDaoError(kDuplicateKey);
+    case StorageError::kForeignKey: RaiseDaoError(kRelatedRecordRequired, context);
+    case StorageError::kNotNull: RaiseDaoError(kRequiredNull, e.subject());
+    case StorageError::kCheck: RaiseDaoError(kValidationRule, e.subject(), context);
+    case StorageError::kNotADatabase: RaiseDaoError(kUnrecognizedFormat, name_);
+    case StorageError::kReadOnly: RaiseDaoError(kReadOnly);
+    case StorageError::kNoSuchTable: RaiseDaoError(kTableNotFound, e.subject());
+    case StorageError::kNoSuchColumn: RaiseDaoError(kUnknownFieldInExpression, e.subject());
+    case StorageError::kSyntax: RaiseDaoError(kQuerySyntax, context, std::string(e.what()) + ".");
+    case StorageError::kOther: break;
+  }
+  RaiseDaoError(kSyntaxInFrom, context, std::string(e.what()) + ".");
+}
+
+std::vector<FieldDef> Database::TableFields(const std::string& schema, const std::string& table, bool updatable) {
+  std::vector<FieldDef> out;
+  for (const auto& c : backend().Columns(schema, table)) {
+    FieldDef f;
+    f.name = c.name;
+    f.type = DaoTypeFromDeclared(c.declaredType, f.size, f.maxLength);
+    f.autoNumber = c.rowidAlias;
+    f.hasDefault = c.hasDefault;
+    f.defaultExpr = c.defaultExpr;
+    f.required = c.notNull && !c.hasDefault && !c.rowidAlias;
+    f.updatable = updatable;
+    f.sourceTable = table;
+    f.sourceField = c.name;
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+namespace {
+
+std::string KeyColumnFor(const std::vector<FieldDef>& tableFields) {
+  for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
+    bool shadowed = std::any_of(tableFields.begin(), tableFields.end(),
+                                [&](const FieldDef& f) { return rtl::SameText(f.sourceField, candidate); });
+    if (!shadowed) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText, int type, int options) {
+  CheckOpen();
+  if (type != -1 && type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+    RaiseDaoError(kInvalidArgument);
+  Backend& be = *backend_;
+  const std::string wanted = UnquoteName(sourceText);
+  const bool readOnlyRequest = (options & dbReadOnlyOption) != 0 || be.ReadOnly();
+
+  Recordset::Definition def;
+  def.name = sourceText;
+  def.appendOnly = (options & dbAppendOnlyOption) != 0;
+  std::string sql;  // the query a copy is filled from
+  bool needsCopy = false;
+
+  try {
+    std::vector<TableInfo> tables = be.Tables();
+    auto table = std::find_if(tables.begin(), tables.end(),
+                              [&](const TableInfo& t) { return rtl::SameText(t.name, wanted); });
+    if (table != tables.end()) {
+      if (type == -1) type = dbOpenTable;
+      bool system = table->system || rtl::SameText(table->name, kQueryCatalogueTable);
+      std::string key = table->hasRowid ? KeyColumnFor(TableFields("main", table->name, false)) : std::string();
+      def.baseTable = table->name;
+      def.fields = TableFields("main", table->name, !readOnlyRequest && !system && type != dbOpenSnapshot);
+      sql = "SELECT * FROM main." + be.QuoteIdentifier(table->name);
+      if (type != dbOpenSnapshot && !key.empty()) {
+        // Table order: the primary key's, else storage order.
+        std::vector<std::pair<int, std::string>> pk;
+        for (const auto& c : be.Columns("main", table->name))
+          if (c.primaryKeyIndex > 0) pk.emplace_back(c.primaryKeyIndex, c.name);
+        std::sort(pk.begin(), pk.end());
+        std::string order;
+        for (const auto& [i, n] : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
+        if (order.empty()) order = key;
+        def.type = type;
+        def.updatable = !readOnlyRequest && !system;
+        def.source.schema = "main";
+        def.source.table = table->name;
+        for (const auto& f : def.fields) def.source.columns.push_back(f.sourceField);
+        def.keySql = "SELECT " + key + " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " + order;
+      } else {
+        for (auto& f : def.fields) f.updatable = false;
+        needsCopy = true;
+      }
+    } else {
+      if (type == dbOpenTable) RaiseDaoError(kInvalidOperation);
+      if (type == -1) type = dbOpenDynaset;
+      bool isQuery = false;
+      for (const auto& v : be.Views()) {
+        if (rtl::SameText(v.name, wanted)) {
+          sql = "SELECT * FROM main." + be.QuoteIdentifier(v.name);
+          isQuery = true;
+        }
+      }
+      if (!isQuery) {
+        for (const auto& q : QueryDefs()) {
+          if (q.stored && rtl::SameText(q.name, wanted)) {
+            sql = q.sql;
+            isQuery = true;
+          }
+        }
+      }
+      if (!isQuery) {
+        if (!LooksLikeSql(sourceText)) RaiseDaoError(kTableNotFound, wanted);
+        sql = TrimStatement(sourceText);
+      }
+      auto stmt = be.Prepare(sql);
+      if (!stmt->ReadsOnly()) RaiseDaoError(kInvalidOperation);
+      if (stmt->ParameterCount() > 0) RaiseDaoError(kTooFewParameters, std::to_string(stmt->ParameterCount()));
+      std::vector<ResultColumnInfo> cols = stmt->Columns();
+      stmt.reset();
+
+      // One table behind every column, read plainly: the rows stay updatable by key.
+      SelectShape shape = isQuery ? SelectShape{} : AnalyzeSelect(sql);
+      std::string origin = cols.empty() ? std::string() : cols[0].originTable;
+      bool oneTable = shape.singleTable && !origin.empty() && rtl::SameText(shape.fromTable, origin);
+      for (const auto& c : cols)
+        if (c.originTable != origin || c.originSchema != "main" || c.originColumn.empty()) oneTable = false;
+      auto table2 = std::find_if(tables.begin(), tables.end(), [&](const TableInfo& t) { return t.name == origin; });
+      if (oneTable && (table2 == tables.end() || !table2->hasRowid || table2->system)) oneTable = false;
+      std::vector<FieldDef> tableFields = oneTable ? TableFields("main", origin, false) : std::vector<FieldDef>{};
+      std::string key = oneTable ? KeyColumnFor(tableFields) : std::string();
+
+      def.baseTable = origin;
+      if (oneTable && !key.empty() && type == dbOpenDynaset) {
+        def.type = type;
+        def.updatable = !readOnlyRequest;
+        def.source.schema = "main";
+        def.source.table = origin;
+        for (const auto& c : cols) {
+          auto base = std::find_if(tableFields.begin(), tableFields.end(),
+                                   [&](const FieldDef& f) { return f.sourceField == c.originColumn; });
+          FieldDef f = base != tableFields.end() ? *base : FieldDef{};
+          f.name = c.name;
+          f.updatable = def.updatable;
+          def.fields.push_back(std::move(f));
+          def.source.columns.push_back(c.originColumn);
+        }
+        def.keySql = "SELECT " + key + ", " + sql.substr(shape.listStart);
+      } else {
+        for (const auto& c : cols) {
+          FieldDef f;
+          f.name = c.name;
+          f.type = c.declaredType.empty() ? -1 : DaoTypeFromDeclared(c.declaredType, f.size, f.maxLength);
+          f.sourceTable = c.originTable;
+          f.sourceField = c.originColumn;
+          def.fields.push_back(std::move(f));
+        }
+        needsCopy = true;
+      }
+    }
+
+    if (needsCopy) {
+      // A private copy in the connection's temporary schema: read-only, keyed by its rowids.
+      std::string copy = NewTempTableName();
+      std::string cols;
+      for (size_t i = 0; i < def.fields.size(); ++i) {
+        cols += (i ? ", c" : "c") + std::to_string(i);
+        def.source.columns.push_back("c" + std::to_string(i));
+      }
+      be.Execute("CREATE TEMP TABLE " + be.QuoteIdentifier(copy) + " (" + (cols.empty() ? "c0" : cols) + ")");
+      def.type = type == -1 ? dbOpenSnapshot : type;
+      def.updatable = false;
+      def.ownsCopy = true;
+      def.source.schema = "temp";
+      def.source.table = copy;
+      bool direct = AnalyzeSelect(sql).listStart > 0;
+      def.copySql = "INSERT INTO temp." + be.QuoteIdentifier(copy) + " " +
+                    (direct ? sql : "SELECT * FROM (" + sql + ")");
+      def.keySql = "SELECT rowid FROM temp." + be.QuoteIdentifier(copy) + " ORDER BY rowid";
+      be.Execute(def.copySql);
+      // Types of expression columns follow their first stored value.
+      for (size_t i = 0; i < def.fields.size(); ++i) {
+        FieldDef& f = def.fields[i];
+        f.updatable = false;
+        if (f.type != -1) continue;
+        auto st = be.Prepare("SELECT c" + std::to_string(i) + " FROM temp." + be.QuoteIdentifier(copy) + " WHERE c" +
+                             std::to_string(i) + " IS NOT NULL LIMIT 1");
+        f.type = st->Step() ? DaoTypeFromStorage(st->Column(0)) : dbText;
+        f.size = f.type == dbText ? 255 : FixedSizeOf(f.type);
+      }
+    }
+  } catch (const StorageError& e) {
+    RaiseStorage(e, sql.empty() ? sourceText : sql);
+  }
+
+  auto rs = std::make_shared<Recordset>(shared_from_this(), std::move(def));
+  recordsets_.erase(std::remove_if(recordsets_.begin(), recordsets_.end(),
+                                   [](const std::weak_ptr<Recordset>& w) { return w.expired(); }),
+                    recordsets_.end());
+  recordsets_.push_back(rs);
+  return rs;
+}
+
+int64_t Database::Execute(const std::string& sqlText) {
+  CheckOpen();
+  std::string sql = TrimStatement(sqlText);
+  try {
+    auto stmt = backend_->Prepare(sql);
+    if (stmt->ReadsOnly() && stmt->ColumnCount() > 0) RaiseDaoError(kSelectNotExecutable);
+    if (stmt->ParameterCount() > 0) RaiseDaoError(kTooFewParameters, std::to_string(stmt->ParameterCount()));
+    CheckWritable();
+    stmt.reset();
+    recordsAffected_ = backend_->Execute(sql);
+    return recordsAffected_;
+  } catch (const StorageError& e) {
+    RaiseStorage(e, sql);
+  }
+}
+
+std::vector<TableDefInfo> Database::TableDefs() {
+  CheckOpen();
+  std::vector<TableDefInfo> out;
+  try {
+    for (const auto& t : backend_->Tables()) {
+      TableDefInfo d;
+      d.name = t.name;
+      d.attributes = t.system || rtl::SameText(t.name, kQueryCatalogueTable) ? kSystemObjectAttributes : 0;
+      d.fields = TableFields("main", t.name, false);
+      out.push_back(std::move(d));
+    }
+  } catch (const StorageError& e) {
+    RaiseStorage(e, name_);
+  }
+  return out;
+}
+
+std::vector<QueryDefInfo> Database::QueryDefs() {
+  CheckOpen();
+  std::vector<QueryDefInfo> out;
+  try {
+    for (const auto& v : backend_->Views()) out.push_back({v.name, ViewSelectText(v.sql), {}, false});
+    bool hasCatalogue = false;
+    for (const auto& t : backend_->Tables())
+      if (rtl::SameText(t.name, kQueryCatalogueTable)) hasCatalogue = true;
+    if (hasCatalogue) {
+      auto st = backend_->Prepare(std::string("SELECT name, sql FROM main.") + kQueryCatalogueTable + " ORDER BY name");
+      while (st->Step()) {
+        QueryDefInfo q;
+        q.name = st->Column(0).AsString();
+        q.sql = st->Column(1).AsString();
+        q.stored = true;
+        try {
+          auto p = backend_->Prepare(q.sql);
+          for (int i = 1; i <= p->ParameterCount(); ++i) {
+            std::string n = p->ParameterName(i);
+            if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
+            q.parameters.push_back(n.empty() ? "?" + std::to_string(i) : n);
+          }
+        } catch (const StorageError&) {
+          // A stored query whose tables are gone still lists; opening it reports why.
+        }
+        out.push_back(std::move(q));
+      }
+    }
+  } catch (const StorageError& e) {
+    RaiseStorage(e, name_);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const QueryDefInfo& a, const QueryDefInfo& b) {
+    return rtl::FoldName(a.name) < rtl::FoldName(b.name);
+  });
+  return out;
+}
+
+QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string& sqlText) {
+  CheckWritable();
+  std::string sql = TrimStatement(sqlText);
+  if (name.empty() || name.find_first_of("[]!`.") != std::string::npos) RaiseDaoError(kValidNameRequired, name);
+  for (const auto& t : backend_->Tables())
+    if (rtl::SameText(t.name, name)) RaiseDaoError(kObjectExists, name);
+  for (const auto& q : QueryDefs())
+    if (rtl::SameText(q.name, name)) RaiseDaoError(kObjectExists, name);
+  QueryDefInfo info;
+  info.name = name;
+  info.sql = sql;
+  try {
+    auto stmt = backend_->Prepare(sql);
+    int params = stmt->ParameterCount();
+    bool select = stmt->ReadsOnly() && stmt->ColumnCount() > 0;
+    for (int i = 1; i <= params; ++i) {
+      std::string n = stmt->ParameterName(i);
+      if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
+      info.parameters.push_back(n.empty() ? "?" + std::to_string(i) : n);
+    }
+    stmt.reset();
+    if (params == 0 && select) {
+      backend_->Execute("CREATE VIEW main." + backend_->QuoteIdentifier(name) + " AS " + sql);
+    } else {
+      backend_->Execute(std::string("CREATE TABLE IF NOT EXISTS main.") + kQueryCatalogueTable +
+                        " (name TEXT PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL)");
+      backend_->Execute(std::string("INSERT INTO main.") + kQueryCatalogueTable + " (name, sql) VALUES (?, ?)",
+                        {rtl::Variant(name), rtl::Variant(sql)});
+      info.stored = true;
+    }
+  } catch (const StorageError& e) {
+    RaiseStorage(e, sql);
+  }
+  return info;
+}
+
+void Database::Close() {
+  auto open = std::move(recordsets_);
+  recordsets_.clear();
+  for (auto& w : open)
+    if (auto rs = w.lock()) rs->Close();
+  backend_.reset();
+}
+
+}  // namespace daoengine

@@ -1,0 +1,55 @@
+// The engine's top objects: the DBEngine (version, workgroup file, workspaces)
+// and the workspace, a login under which databases are opened.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "daoengine/database.h"
+#include "daoengine/dispatch_ids.h"
+
+namespace daoengine {
+
+class Workspace {
+ public:
+  Workspace(std::string name, std::string user) : name_(std::move(name)), user_(std::move(user)) {}
+  const std::string& Name() const { return name_; }
+  const std::string& UserName() const { return user_; }
+  bool IsClosed() const { return closed_; }
+  std::shared_ptr<Database> OpenDatabase(const std::string& name, const Database::Options& options);
+  // Databases opened here and still open.
+  std::vector<std::shared_ptr<Database>> Databases();
+  // Closes every database opened here.
+  void Close();
+
+ private:
+  std::string name_;
+  std::string user_;
+  bool closed_ = false;
+  std::vector<std::weak_ptr<Database>> databases_;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineVersion version);
+  EngineVersion version() const { return version_; }
+  std::string Version() const { return version_ == EngineVersion::Dao35 ? "3.5" : "3.0"; }
+  // The workgroup file; starts from the environment variable KORVANE_SYSTEMDB.
+  const std::string& SystemDB() const { return systemDb_; }
+  void SetSystemDB(std::string path) { systemDb_ = std::move(path); }
+  // Logs in against the workgroup file (3029 for a wrong login).
+  std::shared_ptr<Workspace> CreateWorkspace(const std::string& name, const std::string& user,
+                                             const std::string& password);
+  // The default workspace, logged in as "admin" with an empty password on first use.
+  std::shared_ptr<Workspace> DefaultWorkspace();
+  std::vector<std::shared_ptr<Workspace>> Workspaces();
+
+ private:
+  EngineVersion version_;
+  std::string systemDb_;
+  std::shared_ptr<Workspace> default_;
+  std::vector<std::weak_ptr<Workspace>> created_;
+};
+
+}  // namespace daoengine

@@ -1,0 +1,606 @@
+// Recordset navigation, finding, row fetching by key and the edit cycle.
+#include "daoengine/recordset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "daoengine/criteria.h"
+#include "daoengine/dao_errors.h"
+#include "daoengine/database.h"
+#include "daoengine/text_compare.h"
+
+namespace daoengine {
+
+namespace {
+
+constexpr size_t kFetchBatch = 512;       // rows per storage read in GetRows
+constexpr size_t kFindMatchLimit = 10000;  // matches collected before finding switches to scanning keys
+constexpr size_t kFindScanBatch = 256;     // keys tested per query when scanning
+
+rtl::Variant KeyBookmark(int64_t key) {
+  uint8_t b[8];
+  std::memcpy(b, &key, sizeof b);
+  return rtl::Variant::ByteArray(std::span<const uint8_t>(b, sizeof b));
+}
+
+}  // namespace
+
+Recordset::Recordset(std::shared_ptr<Database> db, Definition def) : db_(std::move(db)), def_(std::move(def)) {
+  LoadKeys();
+  where_ = keys_.empty() ? Where::kBOF : Where::kOn;
+  pos_ = 0;
+}
+
+Recordset::~Recordset() { Close(); }
+
+void Recordset::LoadKeys() {
+  keys_.clear();
+  if (!def_.appendOnly) {
+    try {
+      keys_ = db_->backend().CollectKeys(def_.keySql, {});
+    } catch (const StorageError& e) {
+      db_->RaiseStorage(e, def_.name);
+    }
+  }
+  keysAscending_ = std::is_sorted(keys_.begin(), keys_.end());
+}
+
+void Recordset::CheckOpen() const {
+  if (closed_ || db_->IsClosed()) RaiseDaoError(kObjectInvalid);
+}
+
+void Recordset::CheckCurrent() const {
+  CheckOpen();
+  if (where_ == Where::kDeleted) RaiseDaoError(kRecordDeleted);
+  if (where_ != Where::kOn) RaiseDaoError(kNoCurrentRecord);
+}
+
+bool Recordset::Updatable() const { return !closed_ && def_.updatable && !db_->ReadOnly(); }
+
+void Recordset::CheckUpdatable() const {
+  CheckOpen();
+  if (!Updatable()) RaiseDaoError(kReadOnly);
+}
+
+void Recordset::Repositioned() {
+  rowLoaded_ = false;
+  if (editMode_ != dbEditNone) {
+    // As in DAO, moving away discards a pending edit.
+    editMode_ = dbEditNone;
+    editValues_.clear();
+    dirty_.clear();
+    original_.clear();
+  }
+}
+
+void Recordset::MoveTo(int64_t index) {
+  Repositioned();
+  const auto n = static_cast<int64_t>(keys_.size());
+  if (index < 0) {
+    where_ = Where::kBOF;
+    pos_ = 0;
+  } else if (index >= n) {
+    where_ = Where::kEOF;
+    pos_ = n;
+  } else {
+    where_ = Where::kOn;
+    pos_ = index;
+  }
+}
+
+void Recordset::MoveFirst() {
+  CheckOpen();
+  if (keys_.empty()) RaiseDaoError(kNoCurrentRecord);
+  MoveTo(0);
+}
+
+void Recordset::MoveLast() {
+  CheckOpen();
+  if (keys_.empty()) RaiseDaoError(kNoCurrentRecord);
+  MoveTo(static_cast<int64_t>(keys_.size()) - 1);
+}
+
+void Recordset::MoveNext() {
+  CheckOpen();
+  if (where_ == Where::kEOF || (keys_.empty() && where_ != Where::kDeleted)) RaiseDaoError(kNoCurrentRecord);
+  switch (where_) {
+    case Where::kBOF: MoveTo(0); break;
+    case Where::kOn: MoveTo(pos_ + 1); break;
+    case Where::kDeleted: MoveTo(pos_); break;  // the next record took the deleted one's slot
+    case Where::kEOF: break;
+  }
+}
+
+void Recordset::MovePrevious() {
+  CheckOpen();
+  if (where_ == Where::kBOF || (keys_.empty() && where_ != Where::kDeleted)) RaiseDaoError(kNoCurrentRecord);
+  switch (where_) {
+    case Where::kEOF: MoveTo(static_cast<int64_t>(keys_.size()) - 1); break;
+    case Where::kOn: case Where::kDeleted: MoveTo(pos_ - 1); break;
+    case Where::kBOF: break;
+  }
+}
+
+void Recordset::Move(int64_t rows) {
+  CheckOpen();
+  if (where_ == Where::kBOF || where_ == Where::kEOF || keys_.empty()) RaiseDaoError(kNoCurrentRecord);
+  if (where_ == Where::kDeleted) {
+    if (rows == 0) RaiseDaoError(kNoCurrentRecord);
+    MoveTo(rows > 0 ? pos_ - 1 + rows : pos_ + rows);
+    return;
+  }
+  // Saturate far moves: anything outside the keys lands on BOF or EOF.
+  const auto n = static_cast<int64_t>(keys_.size());
+  int64_t target = rows > n ? n : rows < -n - 1 ? -1 : pos_ + rows;
+  MoveTo(target);
+}
+
+bool Recordset::AtBOF() const {
+  CheckOpen();
+  return where_ == Where::kBOF || (keys_.empty() && where_ != Where::kDeleted);
+}
+
+bool Recordset::AtEOF() const {
+  CheckOpen();
+  return where_ == Where::kEOF || (keys_.empty() && where_ != Where::kDeleted);
+}
+
+bool Recordset::NoMatch() const {
+  CheckOpen();
+  return noMatch_;
+}
+
+int64_t Recordset::RecordCount() const {
+  CheckOpen();
+  return static_cast<int64_t>(keys_.size());
+}
+
+int64_t Recordset::AbsolutePosition() const {
+  CheckOpen();
+  return where_ == Where::kOn ? pos_ : -1;
+}
+
+void Recordset::SetAbsolutePosition(int64_t position) {
+  CheckOpen();
+  if (position < 0 || position >= static_cast<int64_t>(keys_.size())) RaiseDaoError(kInvalidArgument);
+  MoveTo(position);
+}
+
+double Recordset::PercentPosition() const {
+  CheckOpen();
+  const auto n = static_cast<double>(keys_.size());
+  if (keys_.empty() || where_ == Where::kBOF) return 0;
+  if (where_ == Where::kEOF) return 100;
+  return static_cast<double>(pos_) * 100.0 / n;
+}
+
+void Recordset::SetPercentPosition(double percent) {
+  CheckOpen();
+  if (!(percent >= 0 && percent <= 100)) RaiseDaoError(kInvalidArgument);
+  if (keys_.empty()) RaiseDaoError(kNoCurrentRecord);
+  const auto n = static_cast<int64_t>(keys_.size());
+  // The small allowance keeps a position read back from PercentPosition exact.
+  auto index = static_cast<int64_t>(std::floor(percent * static_cast<double>(n) / 100.0 + 1e-9));
+  MoveTo(std::min(index, n - 1));
+}
+
+rtl::Variant Recordset::Bookmark() const {
+  CheckCurrent();
+  return KeyBookmark(keys_[static_cast<size_t>(pos_)]);
+}
+
+int64_t Recordset::PositionOfKey(int64_t key) const {
+  if (keysAscending_) {
+    auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+    return it != keys_.end() && *it == key ? it - keys_.begin() : -1;
+  }
+  auto it = std::find(keys_.begin(), keys_.end(), key);
+  return it != keys_.end() ? it - keys_.begin() : -1;
+}
+
+void Recordset::SetBookmark(const rtl::Variant& bookmark) {
+  CheckOpen();
+  if (bookmark.Type() != (rtl::varArray | rtl::varByte) || bookmark.Bytes().size() != sizeof(int64_t))
+    RaiseDaoError(kNotABookmark);
+  int64_t key;
+  std::memcpy(&key, bookmark.Bytes().data(), sizeof key);
+  int64_t index = PositionOfKey(key);
+  if (index < 0) RaiseDaoError(kNotABookmark);
+  MoveTo(index);
+}
+
+rtl::Variant Recordset::LastModified() const {
+  CheckOpen();
+  if (lastModified_ < 0 || PositionOfKey(lastModified_) < 0) RaiseDaoError(kNoCurrentRecord);
+  return KeyBookmark(lastModified_);
+}
+
+void Recordset::Find(const std::string& criteria, int64_t from, int step) {
+  CheckOpen();
+  auto tree = ParseCriteria(criteria);
+  Backend& be = db_->backend();
+  auto compiled = CompileCriteria(*tree, [&](const std::string& name, CriteriaField& out) {
+    int i = FieldIndex(name);
+    if (i < 0) return false;
+    out.sqlColumn = be.QuoteIdentifier(def_.source.columns[static_cast<size_t>(i)]);
+    out.daoType = def_.fields[static_cast<size_t>(i)].type;
+    return true;
+  });
+  const auto n = static_cast<int64_t>(keys_.size());
+  const std::string table = be.QuoteIdentifier(def_.source.schema) + "." + be.QuoteIdentifier(def_.source.table);
+  int64_t found = -1;
+  try {
+    if (from >= 0 && from < n) {
+      // Few matches: collect them through the condition (indexes apply), then walk the keys.
+      auto matches = be.CollectKeys("SELECT rowid FROM " + table + " WHERE " + compiled.sql + " LIMIT " +
+                                        std::to_string(kFindMatchLimit + 1),
+                                    compiled.params);
+      if (matches.size() <= kFindMatchLimit) {
+        std::unordered_set<int64_t> set(matches.begin(), matches.end());
+        for (int64_t i = from; i >= 0 && i < n; i += step) {
+          if (set.count(keys_[static_cast<size_t>(i)])) {
+            found = i;
+            break;
+          }
+        }
+      } else {
+        // Many matches: test the keys near the start a batch at a time.
+        for (int64_t i = from; found < 0 && i >= 0 && i < n;) {
+          std::vector<int64_t> batch;
+          for (size_t k = 0; k < kFindScanBatch && i >= 0 && i < n; ++k, i += step)
+            batch.push_back(keys_[static_cast<size_t>(i)]);
+          std::string sql = "SELECT rowid FROM " + table + " WHERE rowid IN (";
+          std::vector<rtl::Variant> params;
+          for (size_t k = 0; k < batch.size(); ++k) {
+            sql += k ? ",?" : "?";
+            params.emplace_back(batch[k]);
+          }
+          sql += ") AND " + compiled.sql;
+          params.insert(params.end(), compiled.params.begin(), compiled.params.end());
+          auto hits = be.CollectKeys(sql, params);
+          std::unordered_set<int64_t> set(hits.begin(), hits.end());
+          int64_t start = i - static_cast<int64_t>(batch.size()) * step;
+          for (size_t k = 0; k < batch.size(); ++k) {
+            if (set.count(batch[k])) {
+              found = start + static_cast<int64_t>(k) * step;
+              break;
+            }
+          }
+        }
+      }
+    }
+  } catch (const StorageError& e) {
+    db_->RaiseStorage(e, criteria);
+  }
+  noMatch_ = found < 0;
+  if (found >= 0) MoveTo(found);
+}
+
+void Recordset::FindFirst(const std::string& criteria) { Find(criteria, 0, 1); }
+
+void Recordset::FindLast(const std::string& criteria) {
+  CheckOpen();
+  Find(criteria, static_cast<int64_t>(keys_.size()) - 1, -1);
+}
+
+void Recordset::FindNext(const std::string& criteria) {
+  CheckOpen();
+  int64_t from = where_ == Where::kBOF ? 0 : where_ == Where::kEOF ? static_cast<int64_t>(keys_.size())
+                 : where_ == Where::kDeleted ? pos_ : pos_ + 1;
+  Find(criteria, from, 1);
+}
+
+void Recordset::FindPrevious(const std::string& criteria) {
+  CheckOpen();
+  int64_t from = where_ == Where::kBOF ? -1 : where_ == Where::kEOF ? static_cast<int64_t>(keys_.size()) - 1 : pos_ - 1;
+  Find(criteria, from, -1);
+}
+
+int Recordset::FieldIndex(std::string_view name) const {
+  for (size_t i = 0; i < def_.fields.size(); ++i)
+    if (CompareTextNoCase(def_.fields[i].name, name) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+bool Recordset::FetchStored(int64_t key, std::vector<rtl::Variant>& stored) {
+  try {
+    return db_->backend().FetchRow(def_.source, key, stored);
+  } catch (const StorageError& e) {
+    db_->RaiseStorage(e, def_.name);
+  }
+}
+
+void Recordset::LoadCurrent() {
+  if (rowLoaded_) return;
+  std::vector<rtl::Variant> stored;
+  if (!FetchStored(keys_[static_cast<size_t>(pos_)], stored)) RaiseDaoError(kRecordDeleted);
+  row_.resize(def_.fields.size());
+  for (size_t i = 0; i < def_.fields.size(); ++i) row_[i] = FieldValueFromStorage(stored[i], def_.fields[i]);
+  rowLoaded_ = true;
+}
+
+const rtl::Variant& Recordset::CurrentValue(int index) {
+  CheckOpen();
+  if (index < 0 || index >= FieldCount()) RaiseDaoError(kItemNotFound);
+  if (editMode_ != dbEditNone) return editValues_[static_cast<size_t>(index)];
+  CheckCurrent();
+  LoadCurrent();
+  return row_[static_cast<size_t>(index)];
+}
+
+rtl::Variant Recordset::GetValue(int index) { return CurrentValue(index); }
+
+void Recordset::SetValue(int index, const rtl::Variant& value) {
+  CheckOpen();
+  if (index < 0 || index >= FieldCount()) RaiseDaoError(kItemNotFound);
+  if (editMode_ == dbEditNone) RaiseDaoError(kUpdateWithoutEdit);
+  const FieldDef& f = def_.fields[static_cast<size_t>(index)];
+  if (!f.updatable) RaiseDaoError(kFieldNotUpdatable);
+  rtl::Variant stored = StorageValueFromField(value, f);
+  editValues_[static_cast<size_t>(index)] = FieldValueFromStorage(stored, f);
+  dirty_[static_cast<size_t>(index)] = true;
+}
+
+int64_t Recordset::FieldSize(int index) {
+  const rtl::Variant& v = CurrentValue(index);
+  if (v.Type() == (rtl::varArray | rtl::varByte)) return static_cast<int64_t>(v.Bytes().size());
+  if (v.IsString()) return static_cast<int64_t>(v.StringRef().size());
+  return 0;
+}
+
+rtl::Variant Recordset::GetChunk(int index, int64_t offset, int64_t count) {
+  if (offset < 0 || count < 0) RaiseDaoError(kInvalidArgument);
+  const rtl::Variant& v = CurrentValue(index);
+  if (v.IsNull()) return rtl::Variant::Null();
+  if (v.Type() == (rtl::varArray | rtl::varByte)) {
+    auto b = v.Bytes();
+    size_t start = std::min(b.size(), static_cast<size_t>(offset));
+    size_t len = std::min(b.size() - start, static_cast<size_t>(count));
+    return rtl::Variant::ByteArray(b.subspan(start, len));
+  }
+  if (v.IsString()) {
+    const std::string& s = v.StringRef();
+    size_t start = std::min(s.size(), static_cast<size_t>(offset));
+    return rtl::Variant::OleStr(s.substr(start, static_cast<size_t>(count)));
+  }
+  RaiseDaoError(kTypeConversion);
+}
+
+void Recordset::AppendChunk(int index, const rtl::Variant& data) {
+  CheckOpen();
+  if (index < 0 || index >= FieldCount()) RaiseDaoError(kItemNotFound);
+  if (editMode_ == dbEditNone) RaiseDaoError(kUpdateWithoutEdit);
+  const FieldDef& f = def_.fields[static_cast<size_t>(index)];
+  if (!f.updatable) RaiseDaoError(kFieldNotUpdatable);
+  const bool dataBytes = data.Type() == (rtl::varArray | rtl::varByte);
+  if (!dataBytes && !data.IsString()) RaiseDaoError(kTypeConversion);
+  const rtl::Variant& current = editValues_[static_cast<size_t>(index)];
+  std::string joined;
+  if (current.Type() == (rtl::varArray | rtl::varByte)) {
+    joined.assign(reinterpret_cast<const char*>(current.Bytes().data()), current.Bytes().size());
+  } else if (current.IsString()) {
+    joined = current.StringRef();
+  }
+  if (dataBytes) joined.append(reinterpret_cast<const char*>(data.Bytes().data()), data.Bytes().size());
+  else joined += data.StringRef();
+  rtl::Variant combined = f.type == dbLongBinary
+                              ? rtl::Variant::ByteArray(std::span<const uint8_t>(
+                                    reinterpret_cast<const uint8_t*>(joined.data()), joined.size()))
+                              : rtl::Variant(std::move(joined));
+  SetValue(index, combined);
+}
+
+int Recordset::EditMode() const {
+  CheckOpen();
+  return editMode_;
+}
+
+void Recordset::Edit() {
+  CheckUpdatable();
+  if (editMode_ == dbEditAdd) Repositioned();
+  CheckCurrent();
+  // Edit reads the record afresh; what it read is what Update checks against.
+  std::vector<rtl::Variant> stored;
+  if (!FetchStored(keys_[static_cast<size_t>(pos_)], stored)) RaiseDaoError(kRecordDeleted);
+  original_ = stored;
+  editValues_.resize(def_.fields.size());
+  for (size_t i = 0; i < def_.fields.size(); ++i) editValues_[i] = FieldValueFromStorage(stored[i], def_.fields[i]);
+  row_ = editValues_;
+  rowLoaded_ = true;
+  dirty_.assign(def_.fields.size(), false);
+  editMode_ = dbEditInProgress;
+}
+
+void Recordset::AddNew() {
+  CheckUpdatable();
+  if (editMode_ != dbEditNone) {
+    editMode_ = dbEditNone;
+    rowLoaded_ = false;
+  }
+  editValues_.assign(def_.fields.size(), rtl::Variant::Null());
+  Backend& be = db_->backend();
+  for (size_t i = 0; i < def_.fields.size(); ++i) {
+    const FieldDef& f = def_.fields[i];
+    if (!f.hasDefault || f.defaultExpr.empty()) continue;
+    // A declared default is a constant expression; show what storage will fill in.
+    try {
+      auto st = be.Prepare("SELECT " + f.defaultExpr);
+      if (st->Step()) editValues_[i] = FieldValueFromStorage(st->Column(0), f);
+    } catch (const StorageError&) {
+      // An expression storage cannot evaluate alone still applies at insert time.
+    }
+  }
+  dirty_.assign(def_.fields.size(), false);
+  original_.clear();
+  editMode_ = dbEditAdd;
+}
+
+void Recordset::RaiseWriteError(const StorageError& e) {
+  if (e.kind() == StorageError::kBusy) RaiseDaoError(kCouldNotUpdateLocked);
+  db_->RaiseStorage(e, def_.baseTable);
+}
+
+void Recordset::Update() {
+  CheckOpen();
+  if (editMode_ == dbEditNone) RaiseDaoError(kUpdateWithoutEdit);
+  CheckUpdatable();
+  std::vector<int> fields;
+  std::vector<rtl::Variant> values;
+  for (size_t i = 0; i < def_.fields.size(); ++i) {
+    const FieldDef& f = def_.fields[i];
+    bool willBeNull = editMode_ == dbEditAdd ? (dirty_[i] ? editValues_[i].IsNull() : !f.hasDefault)
+                                             : dirty_[i] && editValues_[i].IsNull();
+    if (f.required && willBeNull) RaiseDaoError(kRequiredNull, f.sourceTable + "." + f.sourceField);
+    if (dirty_[i]) {
+      fields.push_back(static_cast<int>(i));
+      values.push_back(StorageValueFromField(editValues_[i], f));
+    }
+  }
+  Backend& be = db_->backend();
+  int64_t key = -1;
+  try {
+    be.BeginWrite();
+  } catch (const StorageError& e) {
+    RaiseWriteError(e);
+  }
+  try {
+    if (editMode_ == dbEditInProgress) {
+      key = keys_[static_cast<size_t>(pos_)];
+      std::vector<rtl::Variant> now;
+      if (!be.FetchRow(def_.source, key, now)) {
+        be.Rollback();
+        Repositioned();
+        RaiseDaoError(kRecordDeleted);
+      }
+      for (size_t i = 0; i < now.size(); ++i) {
+        if (!SameStoredValue(now[i], original_[i])) {
+          // Someone else changed the record since Edit: nothing is written.
+          be.Rollback();
+          Repositioned();
+          RaiseDaoError(kDataChanged);
+        }
+      }
+      be.UpdateRow(def_.source, key, fields, values);
+    } else {
+      key = be.InsertRow(def_.source, fields, values);
+    }
+    be.Commit();
+  } catch (const StorageError& e) {
+    be.Rollback();
+    RaiseWriteError(e);
+  } catch (...) {
+    be.Rollback();
+    throw;
+  }
+  if (editMode_ == dbEditAdd) {
+    if (!keys_.empty() && key <= keys_.back()) keysAscending_ = false;
+    keys_.push_back(key);
+  }
+  lastModified_ = key;
+  editMode_ = dbEditNone;
+  editValues_.clear();
+  dirty_.clear();
+  original_.clear();
+  rowLoaded_ = false;
+}
+
+void Recordset::CancelUpdate() {
+  CheckOpen();
+  if (editMode_ == dbEditNone) RaiseDaoError(kUpdateWithoutEdit);
+  editMode_ = dbEditNone;
+  editValues_.clear();
+  dirty_.clear();
+  original_.clear();
+  rowLoaded_ = false;
+}
+
+void Recordset::Delete() {
+  CheckUpdatable();
+  if (editMode_ != dbEditNone) {
+    editMode_ = dbEditNone;
+    rowLoaded_ = false;
+  }
+  CheckCurrent();
+  Backend& be = db_->backend();
+  int64_t key = keys_[static_cast<size_t>(pos_)];
+  bool deleted = false;
+  try {
+    be.BeginWrite();
+    deleted = be.DeleteRow(def_.source, key);
+    be.Commit();
+  } catch (const StorageError& e) {
+    be.Rollback();
+    RaiseWriteError(e);
+  }
+  keys_.erase(keys_.begin() + pos_);
+  where_ = Where::kDeleted;
+  rowLoaded_ = false;
+  if (!deleted) RaiseDaoError(kRecordDeleted);
+}
+
+rtl::Variant Recordset::GetRows(int64_t count) {
+  CheckOpen();
+  if (count <= 0) RaiseDaoError(kInvalidArgument);
+  CheckCurrent();
+  const size_t start = static_cast<size_t>(pos_);
+  const size_t n = std::min(static_cast<size_t>(count), keys_.size() - start);
+  const int nf = FieldCount();
+  rtl::Variant out = rtl::Variant::Array({{0, nf - 1}, {0, static_cast<int>(n) - 1}});
+  std::vector<std::vector<rtl::Variant>> rows;
+  std::vector<bool> found;
+  try {
+    for (size_t off = 0; off < n; off += kFetchBatch) {
+      size_t m = std::min(kFetchBatch, n - off);
+      db_->backend().FetchRows(def_.source, std::span<const int64_t>(keys_.data() + start + off, m), rows, found);
+      for (size_t r = 0; r < m; ++r)
+        for (int f = 0; f < nf; ++f)
+          out.SetAt(f, static_cast<int>(off + r),
+                    found[r] ? FieldValueFromStorage(rows[r][static_cast<size_t>(f)], def_.fields[static_cast<size_t>(f)])
+                             : rtl::Variant::Null());
+    }
+  } catch (const StorageError& e) {
+    db_->RaiseStorage(e, def_.name);
+  }
+  MoveTo(static_cast<int64_t>(start + n));
+  return out;
+}
+
+void Recordset::Requery() {
+  CheckOpen();
+  Repositioned();
+  if (def_.ownsCopy) {
+    Backend& be = db_->backend();
+    try {
+      be.Execute("DELETE FROM temp." + be.QuoteIdentifier(def_.source.table));
+      be.Execute(def_.copySql);
+    } catch (const StorageError& e) {
+      db_->RaiseStorage(e, def_.name);
+    }
+  }
+  LoadKeys();
+  where_ = keys_.empty() ? Where::kBOF : Where::kOn;
+  pos_ = 0;
+  noMatch_ = false;
+}
+
+void Recordset::Close() {
+  if (closed_) return;
+  closed_ = true;
+  editMode_ = dbEditNone;
+  keys_.clear();
+  keys_.shrink_to_fit();
+  row_.clear();
+  editValues_.clear();
+  if (def_.ownsCopy && !db_->IsClosed()) {
+    try {
+      Backend& be = db_->backend();
+      be.Execute("DROP TABLE IF EXISTS temp." + be.QuoteIdentifier(def_.source.table));
+    } catch (const std::exception&) {
+      // The copy goes with the connection at the latest.
+    }
+  }
+}
+
+}  // namespace daoengine

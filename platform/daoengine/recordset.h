@@ -1,0 +1,133 @@
+// The engine's recordset: a list of keys over the rows of one table (the source
+// table itself for updatable recordsets, a private copy for snapshots and for
+// results that cannot be updated), the current position among them, the fields of
+// the current record fetched by key, and DAO's edit cycle.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "daoengine/backend.h"
+#include "daoengine/field_types.h"
+
+namespace daoengine {
+
+class Database;
+
+enum EditModeCode : int { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+
+class Recordset : public std::enable_shared_from_this<Recordset> {
+ public:
+  // What Database::OpenRecordset decided about a source.
+  struct Definition {
+    std::string name;                    // the source as given
+    int type = 2;                        // 1 table, 2 dynaset, 4 snapshot
+    bool updatable = false;
+    bool appendOnly = false;
+    RowSource source;                    // the table the keys point into
+    std::string baseTable;               // table named in errors ("Customer")
+    std::vector<FieldDef> fields;
+    std::string keySql;                  // query whose first column is the key
+    std::string copySql;                 // for copies: the query that fills the copy
+    bool ownsCopy = false;               // source is a copy dropped on Close
+  };
+
+  Recordset(std::shared_ptr<Database> db, Definition def);
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // Navigation (DAO's meaning: 3021 "No current record." where a move needs one).
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  void Move(int64_t rows);
+  bool AtBOF() const;
+  bool AtEOF() const;
+  bool NoMatch() const;
+  int64_t RecordCount() const;
+  int64_t AbsolutePosition() const;
+  void SetAbsolutePosition(int64_t position);
+  double PercentPosition() const;
+  void SetPercentPosition(double percent);
+  rtl::Variant Bookmark() const;
+  void SetBookmark(const rtl::Variant& bookmark);
+  rtl::Variant LastModified() const;
+
+  // Finding: criteria in DAO's syntax; sets NoMatch and, on a match, the position.
+  void FindFirst(const std::string& criteria);
+  void FindLast(const std::string& criteria);
+  void FindNext(const std::string& criteria);
+  void FindPrevious(const std::string& criteria);
+
+  // Edit cycle.
+  int EditMode() const;
+  void Edit();
+  void AddNew();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+
+  // Up to count rows from the current record as an array [field, row]; the current
+  // record moves past them.
+  rtl::Variant GetRows(int64_t count);
+  void Requery();
+  void Close();
+  bool IsClosed() const { return closed_; }
+
+  const std::string& Name() const { return def_.name; }
+  int Type() const { return def_.type; }
+  bool Updatable() const;
+
+  // Fields of the current record.
+  int FieldCount() const { return static_cast<int>(def_.fields.size()); }
+  const FieldDef& Field(int index) const { return def_.fields.at(static_cast<size_t>(index)); }
+  // Index of a field by name (letter case ignored), -1 when none.
+  int FieldIndex(std::string_view name) const;
+  rtl::Variant GetValue(int index);
+  void SetValue(int index, const rtl::Variant& value);
+  int64_t FieldSize(int index);
+  rtl::Variant GetChunk(int index, int64_t offset, int64_t count);
+  void AppendChunk(int index, const rtl::Variant& data);
+
+  // Memory held for keys (for the benchmark's budget).
+  size_t KeyMemoryBytes() const { return keys_.capacity() * sizeof(int64_t); }
+
+ private:
+  enum class Where { kBOF, kOn, kEOF, kDeleted };
+
+  void CheckOpen() const;
+  void CheckCurrent() const;  // 3021 without a current record, 3167 on a deleted one
+  void CheckUpdatable() const;
+  void LoadKeys();
+  void MoveTo(int64_t index);  // onto a record, or to BOF/EOF when outside
+  void Repositioned();         // drops the fetched row and any pending edit
+  void LoadCurrent();          // fetches the current record's values
+  bool FetchStored(int64_t key, std::vector<rtl::Variant>& stored);
+  void Find(const std::string& criteria, int64_t from, int step);
+  int64_t PositionOfKey(int64_t key) const;
+  const rtl::Variant& CurrentValue(int index);
+  [[noreturn]] void RaiseWriteError(const StorageError& e);
+
+  std::shared_ptr<Database> db_;
+  Definition def_;
+  std::vector<int64_t> keys_;     // rowids in recordset order
+  bool keysAscending_ = true;     // keys_ sorted: positions found by binary search
+  Where where_ = Where::kBOF;
+  int64_t pos_ = 0;               // index of the current record (kOn), or of the slot a deleted one left
+  bool noMatch_ = false;
+  bool closed_ = false;
+  int64_t lastModified_ = -1;     // key of the record last added or changed, -1 for none
+
+  bool rowLoaded_ = false;        // row_ holds the current record's values
+  std::vector<rtl::Variant> row_;
+
+  int editMode_ = dbEditNone;
+  std::vector<rtl::Variant> editValues_;  // values the edit shows, field form
+  std::vector<bool> dirty_;               // fields written since Edit/AddNew
+  std::vector<rtl::Variant> original_;    // stored values at Edit, for the optimistic check
+};
+
+}  // namespace daoengine

@@ -1,0 +1,510 @@
+// Storage on an embedded SQLite file: opening with DAO's rules, catalogue queries,
+// keyed row access and single-row writes, plus the collation and LIKE function
+// that criteria use.
+#include "daoengine/sqlite_backend.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "daoengine/dao_errors.h"
+#include "daoengine/text_compare.h"
+
+namespace daoengine {
+
+namespace {
+
+StorageError::Kind KindOf(int extended, const std::string& msg, std::string& subject) {
+  int primary = extended & 0xFF;
+  switch (primary) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: return StorageError::kBusy;
+    case SQLITE_NOTADB: return StorageError::kNotADatabase;
+    case SQLITE_READONLY: return StorageError::kReadOnly;
+    case SQLITE_CONSTRAINT:
+      switch (extended) {
+        case SQLITE_CONSTRAINT_UNIQUE: case SQLITE_CONSTRAINT_PRIMARYKEY: case SQLITE_CONSTRAINT_ROWID:
+          return StorageError::kDuplicate;
+        case SQLITE_CONSTRAINT_FOREIGNKEY: return StorageError::kForeignKey;
+        case SQLITE_CONSTRAINT_NOTNULL: {
+          auto p = msg.find("failed: ");
+          if (p != std::string::npos) subject = msg.substr(p + 8);
+          return StorageError::kNotNull;
+        }
+        case SQLITE_CONSTRAINT_CHECK: {
+          auto p = msg.find("failed: ");
+          if (p != std::string::npos) subject = msg.substr(p + 8);
+          return StorageError::kCheck;
+        }
+        default: return StorageError::kOther;
+      }
+    default: break;
+  }
+  auto after = [&](const char* prefix) {
+    subject = msg.substr(std::strlen(prefix));
+    return true;
+  };
+  if (msg.rfind("no such table: ", 0) == 0 && after("no such table: ")) return StorageError::kNoSuchTable;
+  if (msg.rfind("no such column: ", 0) == 0 && after("no such column: ")) return StorageError::kNoSuchColumn;
+  if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
+      msg.find("unrecognized token") != std::string::npos)
+    return StorageError::kSyntax;
+  return StorageError::kOther;
+}
+
+int CollateNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
+  return CompareTextNoCase(std::string_view(static_cast<const char*>(p1), static_cast<size_t>(n1)),
+                           std::string_view(static_cast<const char*>(p2), static_cast<size_t>(n2)));
+}
+
+// dao_like(value, pattern): 1, 0, or Null when either is Null.
+void LikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  auto text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  int n1 = sqlite3_value_bytes(argv[0]);
+  auto pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  int n2 = sqlite3_value_bytes(argv[1]);
+  bool m = MatchesLikePattern(std::string_view(text ? text : "", static_cast<size_t>(n1)),
+                              std::string_view(pattern ? pattern : "", static_cast<size_t>(n2)));
+  sqlite3_result_int(ctx, m ? 1 : 0);
+}
+
+class SqliteStatement : public Statement {
+ public:
+  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+  void Bind(int index, const rtl::Variant& value) override { SqliteBind(db_, stmt_, index, value); }
+  bool Step() override {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    ThrowSqliteError(db_, rc);
+  }
+  void Reset() override {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  int ColumnCount() const override { return sqlite3_column_count(stmt_); }
+  rtl::Variant Column(int i) const override { return SqliteColumnValue(stmt_, i); }
+  int64_t ColumnInt64(int i) const override { return sqlite3_column_int64(stmt_, i); }
+  std::vector<ResultColumnInfo> Columns() const override {
+    std::vector<ResultColumnInfo> cols;
+    int n = sqlite3_column_count(stmt_);
+    for (int i = 0; i < n; ++i) {
+      auto s = [](const char* p) { return p ? std::string(p) : std::string(); };
+      cols.push_back({s(sqlite3_column_name(stmt_, i)), s(sqlite3_column_decltype(stmt_, i)),
+                      s(sqlite3_column_database_name(stmt_, i)), s(sqlite3_column_table_name(stmt_, i)),
+                      s(sqlite3_column_origin_name(stmt_, i))});
+    }
+    return cols;
+  }
+  int ParameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
+  std::string ParameterName(int index) const override {
+    const char* n = sqlite3_bind_parameter_name(stmt_, index);
+    return n ? std::string(n) : std::string();
+  }
+  bool ReadsOnly() const override { return sqlite3_stmt_readonly(stmt_) != 0; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_;
+};
+
+// Runs a cached statement to completion; resets it on every path.
+struct StepGuard {
+  sqlite3_stmt* stmt;
+  ~StepGuard() { sqlite3_reset(stmt); }
+};
+
+}  // namespace
+
+void ThrowSqliteError(sqlite3* db, int rc) {
+  int extended = db ? sqlite3_extended_errcode(db) : rc;
+  if ((extended & 0xFF) != (rc & 0xFF)) extended = rc;
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  std::string subject;
+  auto kind = KindOf(extended, msg, subject);
+  throw StorageError(kind, msg, subject);
+}
+
+rtl::Variant SqliteColumnValue(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return rtl::Variant(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return rtl::Variant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      return rtl::Variant(std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
+    }
+    case SQLITE_BLOB: {
+      auto p = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, i));
+      size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+      return rtl::Variant::ByteArray(std::span<const uint8_t>(p, n));
+    }
+    default: return rtl::Variant::Null();
+  }
+}
+
+void SqliteBind(sqlite3* db, sqlite3_stmt* stmt, int index, const rtl::Variant& v) {
+  int rc;
+  switch (v.Type()) {
+    case rtl::varEmpty: case rtl::varNull: rc = sqlite3_bind_null(stmt, index); break;
+    case rtl::varBoolean: case rtl::varByte: case rtl::varSmallint: case rtl::varInteger: case rtl::varInt64:
+      rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
+      break;
+    case rtl::varSingle: case rtl::varDouble: case rtl::varCurrency: case rtl::varDate:
+      rc = sqlite3_bind_double(stmt, index, v.AsDouble());
+      break;
+    case rtl::varString: case rtl::varOleStr:
+      rc = sqlite3_bind_text64(stmt, index, v.StringRef().data(), v.StringRef().size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
+      break;
+    default:
+      if (v.Type() == (rtl::varArray | rtl::varByte)) {
+        auto b = v.Bytes();
+        rc = sqlite3_bind_blob64(stmt, index, b.empty() ? "" : static_cast<const void*>(b.data()), b.size(),
+                                 SQLITE_TRANSIENT);
+      } else {
+        throw StorageError(StorageError::kOther, "unsupported parameter type");
+      }
+  }
+  if (rc != SQLITE_OK) ThrowSqliteError(db, rc);
+}
+
+std::unique_ptr<Backend> Backend::Open(const std::string& name, const std::string& connect,
+                                       const OpenOptions& options) {
+  std::string c = connect;
+  while (!c.empty() && std::isspace(static_cast<unsigned char>(c.back()))) c.pop_back();
+  size_t b = 0;
+  while (b < c.size() && std::isspace(static_cast<unsigned char>(c[b]))) ++b;
+  c = c.substr(b);
+  // Empty, or only options after a leading ";" (as in ";PWD=..."), means the embedded file.
+  if (!c.empty() && c[0] != ';') RaiseDaoError(kNoInstallableIsam);
+  return std::make_unique<SqliteBackend>(name, options);
+}
+
+SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) RaiseDaoError(kFileNotFound, path);
+  // A relative name that starts like a URI is still a file name.
+  std::string file = path.rfind("file:", 0) == 0 ? "./" + path : path;
+  int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    if (rc == SQLITE_CANTOPEN) RaiseDaoError(kFileNotFound, path);
+    RaiseDaoError(kUnrecognizedFormat, path);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+  sqlite3_create_collation_v2(db_, "DAOTEXT", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  sqlite3_create_function_v2(db_, "dao_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction,
+                             nullptr, nullptr, nullptr);
+  auto fail = [&](int code) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    RaiseDaoError(code, path);
+  };
+  // Reading the catalogue tells a database from any other file, and a file in use.
+  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail(kFileInUse);
+  if (rc != SQLITE_OK) fail(kUnrecognizedFormat);
+  if (options.exclusive) {
+    // Exclusive locking mode keeps the lock taken by the next transaction until close.
+    rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_exec(db_, options.readOnly ? "SELECT count(*) FROM sqlite_master" : "BEGIN EXCLUSIVE; COMMIT",
+                        nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      fail(kFileInUse);
+    }
+  }
+  readOnly_ = options.readOnly || sqlite3_db_readonly(db_, "main") == 1;
+}
+
+SqliteBackend::~SqliteBackend() {
+  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+  if (db_) sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* SqliteBackend::Cached(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                              nullptr);
+  if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
+  cache_.emplace(sql, stmt);
+  return stmt;
+}
+
+std::string SqliteBackend::QuoteIdentifier(std::string_view name) const {
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  q += '"';
+  return q;
+}
+
+std::string SqliteBackend::TableRef(const RowSource& s) const {
+  return QuoteIdentifier(s.schema) + "." + QuoteIdentifier(s.table);
+}
+
+std::string SqliteBackend::SelectList(const RowSource& s) const {
+  std::string list;
+  for (size_t i = 0; i < s.columns.size(); ++i) {
+    if (i) list += ", ";
+    list += QuoteIdentifier(s.columns[i]);
+  }
+  return list.empty() ? "NULL" : list;
+}
+
+std::vector<TableInfo> SqliteBackend::Tables() {
+  std::vector<TableInfo> out;
+  sqlite3_stmt* st = Cached(
+      "SELECT name, wr FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+      "ORDER BY name COLLATE NOCASE");
+  StepGuard g{st};
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    TableInfo t;
+    t.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    t.hasRowid = sqlite3_column_int(st, 1) == 0;
+    t.system = t.name.rfind("sqlite_", 0) == 0;
+    out.push_back(std::move(t));
+  }
+  if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  return out;
+}
+
+std::vector<ViewInfo> SqliteBackend::Views() {
+  std::vector<ViewInfo> out;
+  sqlite3_stmt* st = Cached("SELECT name, sql FROM main.sqlite_master WHERE type = 'view' ORDER BY name COLLATE NOCASE");
+  StepGuard g{st};
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sql ? sql : ""});
+  }
+  if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  return out;
+}
+
+std::vector<ColumnInfo> SqliteBackend::Columns(const std::string& schema, const std::string& table) {
+  std::vector<ColumnInfo> out;
+  sqlite3_stmt* st = Cached("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)");
+  StepGuard g{st};
+  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+  int rc;
+  int pkCount = 0;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ColumnInfo c;
+    auto txt = [&](int i) {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      return p ? std::string(p) : std::string();
+    };
+    c.name = txt(0);
+    c.declaredType = txt(1);
+    c.notNull = sqlite3_column_int(st, 2) != 0;
+    c.hasDefault = sqlite3_column_type(st, 3) != SQLITE_NULL;
+    c.defaultExpr = txt(3);
+    c.primaryKeyIndex = sqlite3_column_int(st, 4);
+    if (c.primaryKeyIndex > 0) ++pkCount;
+    out.push_back(std::move(c));
+  }
+  if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  if (pkCount == 1) {
+    bool hasRowid = true;
+    if (schema == "main") {
+      for (const auto& t : Tables())
+        if (t.name == table) hasRowid = t.hasRowid;
+    }
+    for (auto& c : out) {
+      std::string up = c.declaredType;
+      for (auto& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (c.primaryKeyIndex == 1 && up == "INTEGER" && hasRowid) c.rowidAlias = true;
+    }
+  }
+  return out;
+}
+
+std::unique_ptr<Statement> SqliteBackend::Prepare(const std::string& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    ThrowSqliteError(db_, rc);
+  }
+  if (!stmt) throw StorageError(StorageError::kSyntax, "empty statement");
+  for (; tail && *tail; ++tail) {
+    if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {
+      sqlite3_finalize(stmt);
+      throw StorageError(StorageError::kSyntax, "characters found after end of SQL statement");
+    }
+  }
+  return std::make_unique<SqliteStatement>(db_, stmt);
+}
+
+int64_t SqliteBackend::Execute(const std::string& sql, const std::vector<rtl::Variant>& params) {
+  auto st = Prepare(sql);
+  st->BindAll(params);
+  while (st->Step()) {
+  }
+  return sqlite3_changes64(db_);
+}
+
+std::vector<int64_t> SqliteBackend::CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) {
+  auto st = Prepare(sql);
+  st->BindAll(params);
+  std::vector<int64_t> keys;
+  while (st->Step()) keys.push_back(st->ColumnInt64(0));
+  keys.shrink_to_fit();
+  return keys;
+}
+
+bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) {
+  sqlite3_stmt* st = Cached("SELECT " + SelectList(source) + " FROM " + TableRef(source) + " WHERE rowid = ?1");
+  StepGuard g{st};
+  sqlite3_bind_int64(st, 1, key);
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) ThrowSqliteError(db_, rc);
+  row.resize(source.columns.size());
+  for (size_t i = 0; i < source.columns.size(); ++i) row[i] = SqliteColumnValue(st, static_cast<int>(i));
+  return true;
+}
+
+void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
+                              std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
+  rows.assign(keys.size(), {});
+  found.assign(keys.size(), false);
+  if (keys.empty()) return;
+  const size_t ncol = source.columns.size();
+  auto store = [&](sqlite3_stmt* st, size_t slot) {
+    rows[slot].resize(ncol);
+    for (size_t c = 0; c < ncol; ++c) rows[slot][c] = SqliteColumnValue(st, static_cast<int>(c) + 1);
+    found[slot] = true;
+  };
+  bool ascending = std::is_sorted(keys.begin(), keys.end());
+  if (ascending && keys.back() - keys.front() < static_cast<int64_t>(keys.size()) * 4) {
+    // A dense ascending run: one range scan, merged with the wanted keys.
+    sqlite3_stmt* st = Cached("SELECT rowid, " + SelectList(source) + " FROM " + TableRef(source) +
+                              " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+    StepGuard g{st};
+    sqlite3_bind_int64(st, 1, keys.front());
+    sqlite3_bind_int64(st, 2, keys.back());
+    size_t k = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      int64_t id = sqlite3_column_int64(st, 0);
+      while (k < keys.size() && keys[k] < id) ++k;
+      if (k == keys.size()) break;
+      if (keys[k] == id) store(st, k++);
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+    return;
+  }
+  // Scattered keys: batches of IN lists.
+  constexpr size_t kBatch = 64;
+  std::unordered_map<int64_t, size_t> slotOf;
+  for (size_t start = 0; start < keys.size(); start += kBatch) {
+    size_t n = std::min(kBatch, keys.size() - start);
+    std::string sql = "SELECT rowid, " + SelectList(source) + " FROM " + TableRef(source) + " WHERE rowid IN (";
+    for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+    sql += ")";
+    sqlite3_stmt* st = Cached(sql);
+    StepGuard g{st};
+    slotOf.clear();
+    for (size_t i = 0; i < n; ++i) {
+      sqlite3_bind_int64(st, static_cast<int>(i) + 1, keys[start + i]);
+      slotOf.emplace(keys[start + i], start + i);
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      auto it = slotOf.find(sqlite3_column_int64(st, 0));
+      if (it != slotOf.end()) store(st, it->second);
+    }
+    if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  }
+}
+
+void SqliteBackend::BeginWrite() {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
+}
+
+void SqliteBackend::Commit() {
+  int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
+}
+
+void SqliteBackend::Rollback() {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int64_t SqliteBackend::InsertRow(const RowSource& source, const std::vector<int>& fields,
+                                 const std::vector<rtl::Variant>& values) {
+  std::string sql = "INSERT INTO " + TableRef(source);
+  if (fields.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    std::string cols, marks;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i) {
+        cols += ", ";
+        marks += ", ";
+      }
+      cols += QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]);
+      marks += "?";
+    }
+    sql += " (" + cols + ") VALUES (" + marks + ")";
+  }
+  sqlite3_stmt* st = Cached(sql);
+  StepGuard g{st};
+  for (size_t i = 0; i < values.size(); ++i) SqliteBind(db_, st, static_cast<int>(i) + 1, values[i]);
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  return sqlite3_last_insert_rowid(db_);
+}
+
+bool SqliteBackend::UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                              const std::vector<rtl::Variant>& values) {
+  if (fields.empty()) return true;
+  std::string sql = "UPDATE " + TableRef(source) + " SET ";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) sql += ", ";
+    sql += QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?";
+  }
+  sql += " WHERE rowid = ?";
+  sqlite3_stmt* st = Cached(sql);
+  StepGuard g{st};
+  for (size_t i = 0; i < values.size(); ++i) SqliteBind(db_, st, static_cast<int>(i) + 1, values[i]);
+  sqlite3_bind_int64(st, static_cast<int>(values.size()) + 1, key);
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  return sqlite3_changes(db_) > 0;
+}
+
+bool SqliteBackend::DeleteRow(const RowSource& source, int64_t key) {
+  sqlite3_stmt* st = Cached("DELETE FROM " + TableRef(source) + " WHERE rowid = ?1");
+  StepGuard g{st};
+  sqlite3_bind_int64(st, 1, key);
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  return sqlite3_changes(db_) > 0;
+}
+
+}  // namespace daoengine

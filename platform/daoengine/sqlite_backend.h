@@ -1,0 +1,61 @@
+// The embedded SQLite implementation of the storage interface.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "daoengine/backend.h"
+
+namespace daoengine {
+
+class SqliteBackend : public Backend {
+ public:
+  // Opens an existing file; raises the DAO errors described at Backend::Open.
+  SqliteBackend(const std::string& path, const OpenOptions& options);
+  ~SqliteBackend() override;
+  SqliteBackend(const SqliteBackend&) = delete;
+  SqliteBackend& operator=(const SqliteBackend&) = delete;
+
+  bool ReadOnly() const override { return readOnly_; }
+  std::vector<TableInfo> Tables() override;
+  std::vector<ViewInfo> Views() override;
+  std::vector<ColumnInfo> Columns(const std::string& schema, const std::string& table) override;
+  std::unique_ptr<Statement> Prepare(const std::string& sql) override;
+  int64_t Execute(const std::string& sql, const std::vector<rtl::Variant>& params) override;
+  std::vector<int64_t> CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) override;
+  bool FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) override;
+  void FetchRows(const RowSource& source, std::span<const int64_t> keys,
+                 std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) override;
+  void BeginWrite() override;
+  void Commit() override;
+  void Rollback() override;
+  int64_t InsertRow(const RowSource& source, const std::vector<int>& fields,
+                    const std::vector<rtl::Variant>& values) override;
+  bool UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                 const std::vector<rtl::Variant>& values) override;
+  bool DeleteRow(const RowSource& source, int64_t key) override;
+  std::string QuoteIdentifier(std::string_view name) const override;
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  // A cached statement for SQL the engine builds itself, reset before reuse.
+  sqlite3_stmt* Cached(const std::string& sql);
+  std::string TableRef(const RowSource& source) const;
+  std::string SelectList(const RowSource& source) const;
+
+  sqlite3* db_ = nullptr;
+  bool readOnly_ = false;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+// Raises StorageError for a failing SQLite status, classified by its extended code.
+[[noreturn]] void ThrowSqliteError(sqlite3* db, int rc);
+// The storage form of a result column.
+rtl::Variant SqliteColumnValue(sqlite3_stmt* stmt, int i);
+void SqliteBind(sqlite3* db, sqlite3_stmt* stmt, int index, const rtl::Variant& v);
+
+}  // namespace daoengine
