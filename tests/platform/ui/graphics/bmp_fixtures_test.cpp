@@ -47,6 +47,9 @@ const Fixture kFixtures[] = {
     {"a_32bit_bgra_v5", pf32bit, 0, true},
 };
 
+// Test names and failure messages show the file's name.
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
 std::string BmpPath(const std::string& name) { return test::BmpDir() + "/" + name + ".bmp"; }
 
 class BmpFixtureFile : public ::testing::TestWithParam<Fixture> {};

@@ -84,6 +84,8 @@ const Case kCases[] = {
     {"RLE delta cut short", [] { return RleFile({0, 2, 1}); }, "RLE data truncated"},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
 class MalformedBmp : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MalformedBmp, RaisesAClearErrorAndChangesNothing) {
