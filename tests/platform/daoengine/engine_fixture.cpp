@@ -1,0 +1,98 @@
+// The shared test fixture of the engine tests.
+#include "engine_fixture.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "daoengine/class_factory.h"
+#include "rtl/comobj.h"
+#include "rtl/exceptions.h"
+
+namespace daoengine::testing {
+
+int DaoError(const std::function<void()>& f, std::string* message) {
+  try {
+    f();
+  } catch (const rtl::EOleException& e) {
+    if (message) *message = e.Message();
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+void EngineTest::SetUp() {
+  RegisterEngineClasses();
+  char tmpl[] = "/tmp/korvane-daoengine-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  dir_ = tmpl;
+  unsetenv("KORVANE_SYSTEMDB");
+}
+
+void EngineTest::TearDown() {
+  engine_.Clear();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void EngineTest::RunSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  std::string msg = err ? err : "";
+  sqlite3_free(err);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+std::string EngineTest::QueryText(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  std::string out = "<error>";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      auto p = sqlite3_column_text(st, 0);
+      out = p ? reinterpret_cast<const char*>(p) : "<null>";
+    } else {
+      out = "<no row>";
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+std::string EngineTest::MakeDatabase(const std::string& name, const std::string& sql) {
+  std::string path = dir_ + "/" + name;
+  RunSql(path, sql);
+  return path;
+}
+
+std::string EngineTest::ChinookCopy() {
+  const char* data = std::getenv("KORVANE_SHARED_DATA");
+  if (!data) return {};
+  std::filesystem::path src = std::filesystem::path(data) / "chinook" / "Chinook_Sqlite.sqlite";
+  if (!std::filesystem::exists(src)) return {};
+  std::string dst = dir_ + "/chinook.sqlite";
+  std::filesystem::copy_file(src, dst);
+  return dst;
+}
+
+rtl::Variant EngineTest::Engine(bool dao35) {
+  rtl::DispatchPtr e = dao35 ? rtl::CreateComObject(CLSID_DBEngine35, IID_DBEngine35)
+                             : rtl::CreateComObject(CLSID_DBEngine30, IID_DBEngine30);
+  return rtl::Variant(e);
+}
+
+rtl::Variant EngineTest::Open(const std::string& path, bool exclusive, bool readOnly) {
+  if (engine_.IsEmpty()) engine_ = Engine();
+  return engine_.Call("OpenDatabase", path, exclusive, readOnly, "");
+}
+
+}  // namespace daoengine::testing

@@ -1,0 +1,141 @@
+// Navigation through the late-bound surface: BOF/EOF at both ends, Move beyond the
+// ends, AbsolutePosition and PercentPosition writes, "No current record." errors.
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace daoengine::testing {
+namespace {
+
+struct Step {
+  const char* op;     // member called (Put for AbsolutePosition/PercentPosition)
+  double arg;         // argument of Move / the value put
+  int error;          // DAO error expected from the call, 0 for none
+  bool bof, eof;      // state afterwards
+  int position;       // AbsolutePosition afterwards (-1: no current record)
+};
+
+struct NavigationCase {
+  const char* name;
+  int rows;
+  std::vector<Step> steps;
+};
+
+class NavigationTest : public EngineTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  rtl::Variant OpenTable(int rows) {
+    std::string sql = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);";
+    for (int i = 0; i < rows; ++i) sql += "INSERT INTO t (id, name) VALUES (" + std::to_string(i * 10 + 10) + ", 'r" + std::to_string(i) + "');";
+    engine_ = Engine(GetParam());
+    db_ = Open(MakeDatabase("nav" + std::to_string(rows) + ".db", sql));
+    return db_.Call("OpenRecordset", "t", 2);
+  }
+  rtl::Variant db_;
+};
+
+const NavigationCase kCases[] = {
+    {"Empty", 0,
+     {{"", 0, 0, true, true, -1},
+      {"MoveFirst", 0, 3021, true, true, -1},
+      {"MoveLast", 0, 3021, true, true, -1},
+      {"MoveNext", 0, 3021, true, true, -1},
+      {"MovePrevious", 0, 3021, true, true, -1},
+      {"Move", 1, 3021, true, true, -1},
+      {"AbsolutePosition", 0, 3001, true, true, -1},
+      {"PercentPosition", 50, 3021, true, true, -1}}},
+    {"OneRecord", 1,
+     {{"", 0, 0, false, false, 0},
+      {"MoveNext", 0, 0, false, true, -1},
+      {"MoveNext", 0, 3021, false, true, -1},
+      {"MovePrevious", 0, 0, false, false, 0},
+      {"MovePrevious", 0, 0, true, false, -1},
+      {"MovePrevious", 0, 3021, true, false, -1},
+      {"Move", 1, 3021, true, false, -1},
+      {"MoveNext", 0, 0, false, false, 0},
+      {"Move", 5, 0, false, true, -1},
+      {"MoveLast", 0, 0, false, false, 0},
+      {"Move", -3, 0, true, false, -1},
+      {"MoveFirst", 0, 0, false, false, 0},
+      {"Move", 0, 0, false, false, 0}}},
+    {"FiveRecords", 5,
+     {{"MoveLast", 0, 0, false, false, 4},
+      {"Move", -2, 0, false, false, 2},
+      {"Move", 2, 0, false, false, 4},
+      {"Move", 1, 0, false, true, -1},
+      {"MovePrevious", 0, 0, false, false, 4},
+      {"Move", -4, 0, false, false, 0},
+      {"Move", -1, 0, true, false, -1},
+      {"MoveNext", 0, 0, false, false, 0},
+      {"Move", 1000000, 0, false, true, -1},
+      {"MoveLast", 0, 0, false, false, 4},
+      {"AbsolutePosition", 3, 0, false, false, 3},
+      {"AbsolutePosition", 5, 3001, false, false, 3},
+      {"AbsolutePosition", -1, 3001, false, false, 3},
+      {"PercentPosition", 0, 0, false, false, 0},
+      {"PercentPosition", 100, 0, false, false, 4},
+      {"PercentPosition", 50, 0, false, false, 2},
+      {"PercentPosition", 101, 3001, false, false, 2},
+      {"PercentPosition", -0.5, 3001, false, false, 2}}},
+};
+
+TEST_P(NavigationTest, StepsFollowDaoRules) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    rtl::Variant rs = OpenTable(c.rows);
+    EXPECT_EQ(rs.Get("RecordCount").AsInteger(), c.rows);
+    int i = 0;
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE("step " + std::to_string(i++) + " " + s.op + " " + std::to_string(s.arg));
+      int err = DaoError([&] {
+        std::string op = s.op;
+        if (op == "Move") rs.Call("Move", static_cast<int32_t>(s.arg));
+        else if (op == "AbsolutePosition") rs.Put("AbsolutePosition", static_cast<int32_t>(s.arg));
+        else if (op == "PercentPosition") rs.Put("PercentPosition", s.arg);
+        else if (!op.empty()) rs.Call(op);
+      });
+      EXPECT_EQ(err, s.error);
+      EXPECT_EQ(rs.Get("BOF").AsBoolean(), s.bof);
+      EXPECT_EQ(rs.Get("EOF").AsBoolean(), s.eof);
+      EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), s.position);
+      if (s.position >= 0) {
+        EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), s.position * 10 + 10);
+      } else {
+        EXPECT_DAO_ERROR(3021, rs.Get("Fields", "id").Get("Value"));
+      }
+    }
+    rs.Call("Close");
+    db_.Call("Close");
+  }
+}
+
+TEST_P(NavigationTest, PercentPositionReadsBackToTheSameRecord) {
+  rtl::Variant rs = OpenTable(7);
+  for (int p = 0; p < 7; ++p) {
+    rs.Put("AbsolutePosition", p);
+    double pct = rs.Get("PercentPosition").AsDouble();
+    EXPECT_NEAR(pct, p * 100.0 / 7, 1e-9);
+    rs.Call("MoveLast");
+    rs.Put("PercentPosition", pct);
+    EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), p);
+  }
+}
+
+TEST_P(NavigationTest, BookmarksReturnToTheirRecord) {
+  rtl::Variant rs = OpenTable(5);
+  rs.Put("AbsolutePosition", 3);
+  rtl::Variant mark = rs.Get("Bookmark");
+  rs.Call("MoveFirst");
+  rs.Put("Bookmark", mark);
+  EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), 3);
+  EXPECT_DAO_ERROR(3159, rs.Put("Bookmark", rtl::Variant::ByteArray(std::vector<uint8_t>{1, 2, 3})));
+  EXPECT_DAO_ERROR(3159, rs.Put("Bookmark", "text"));
+  rs.Call("MoveLast");
+  rs.Call("MoveNext");
+  EXPECT_DAO_ERROR(3021, rs.Get("Bookmark"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, NavigationTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Dao35" : "Dao30"; });
+
+}  // namespace
+}  // namespace daoengine::testing
