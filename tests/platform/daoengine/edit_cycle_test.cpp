@@ -1,0 +1,257 @@
+// The edit cycle through the late-bound surface: Edit/AddNew/Update/CancelUpdate/
+// Delete, every DAO error of the cycle, and that a refused change loses nothing.
+#include <sqlite3.h>
+
+#include "engine_fixture.h"
+
+namespace daoengine::testing {
+namespace {
+
+class EditCycleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    path_ = MakeDatabase("people.db",
+                         "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(10) NOT NULL, city TEXT, "
+                         "age SMALLINT, active BOOLEAN, code TEXT NOT NULL DEFAULT 'X');"
+                         "INSERT INTO people VALUES (1, 'Ann', 'Paris', 30, 1, 'A');"
+                         "INSERT INTO people VALUES (2, 'Bob', 'Rome', 40, 0, 'B');"
+                         "INSERT INTO people VALUES (3, 'Cy', NULL, NULL, NULL, 'C');");
+    db_ = Open(path_);
+    rs_ = db_.Call("OpenRecordset", "people", 2);
+  }
+  // Everything the table holds, as one text, to show a refused change wrote nothing.
+  std::string TableText() {
+    return QueryText(path_, "SELECT group_concat(quote(id)||quote(name)||quote(city)||quote(age)||quote(active)||quote(code), '|') "
+                            "FROM (SELECT * FROM people ORDER BY id)");
+  }
+  rtl::Variant Field(const char* name) { return rs_.Get("Fields", name); }
+
+  std::string path_;
+  rtl::Variant db_, rs_;
+};
+
+TEST_F(EditCycleTest, EditAndUpdateWriteTheRecord) {
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
+  rs_.Call("Edit");
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 1);
+  Field("city").Put("Value", "Lyon");
+  EXPECT_EQ(Field("city").Get("Value").AsString(), "Lyon");
+  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Paris");  // not before Update
+  rs_.Call("Update");
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
+  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Lyon");
+  EXPECT_EQ(rs_.Get("AbsolutePosition").AsInteger(), 0);
+  EXPECT_EQ(Field("city").Get("Value").AsString(), "Lyon");
+}
+
+TEST_F(EditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
+  rs_.Put("AbsolutePosition", 1);
+  rs_.Call("AddNew");
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 2);
+  EXPECT_EQ(Field("code").Get("Value").AsString(), "X");  // the declared default shows at once
+  EXPECT_TRUE(Field("id").Get("Value").IsNull());
+  Field("name").Put("Value", "Dee");
+  rs_.Call("Update");
+  EXPECT_EQ(rs_.Get("RecordCount").AsInteger(), 4);
+  EXPECT_EQ(rs_.Get("AbsolutePosition").AsInteger(), 1);
+  EXPECT_EQ(Field("name").Get("Value").AsString(), "Bob");
+  rs_.Put("Bookmark", rs_.Get("LastModified"));
+  EXPECT_EQ(rs_.Get("AbsolutePosition").AsInteger(), 3);
+  EXPECT_EQ(Field("name").Get("Value").AsString(), "Dee");
+  EXPECT_EQ(Field("id").Get("Value").AsInteger(), 4);
+  EXPECT_EQ(QueryText(path_, "SELECT name || code FROM people WHERE id = 4"), "DeeX");
+  // The added record stays in the dynaset after a move to the front and back.
+  rs_.Call("MoveFirst");
+  rs_.Call("MoveLast");
+  EXPECT_EQ(Field("name").Get("Value").AsString(), "Dee");
+}
+
+TEST_F(EditCycleTest, CancelUpdateAndMovesDiscardPendingChanges) {
+  rs_.Call("Edit");
+  Field("city").Put("Value", "Oslo");
+  rs_.Call("CancelUpdate");
+  EXPECT_EQ(Field("city").Get("Value").AsString(), "Paris");
+  rs_.Call("Edit");
+  Field("city").Put("Value", "Oslo");
+  rs_.Call("MoveNext");
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
+  rs_.Call("MovePrevious");
+  EXPECT_EQ(Field("city").Get("Value").AsString(), "Paris");
+  rs_.Call("AddNew");
+  Field("name").Put("Value", "Gone");
+  rs_.Call("CancelUpdate");
+  EXPECT_EQ(rs_.Get("RecordCount").AsInteger(), 3);
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM people"), "3");
+  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Paris");
+}
+
+struct ErrorCase {
+  const char* name;
+  std::function<void(rtl::Variant& db, rtl::Variant& rs)> prepare;  // runs before the failing call
+  std::function<void(rtl::Variant&)> call;
+  int error;
+  const char* message;  // exact text, or nullptr to check only the number
+};
+
+TEST_F(EditCycleTest, ErrorsOfTheCycleLoseNothing) {
+  auto set = [](const char* f, rtl::Variant v) {
+    return [f, v](rtl::Variant& rs) { rs.Get("Fields", f).Put("Value", v); };
+  };
+  auto edit = [](rtl::Variant&, rtl::Variant& rs) { rs.Call("Edit"); };
+  auto none = [](rtl::Variant&, rtl::Variant&) {};
+  const ErrorCase cases[] = {
+      {"UpdateWithoutEdit", none, [](rtl::Variant& rs) { rs.Call("Update"); }, 3020,
+       "Update or CancelUpdate without AddNew or Edit."},
+      {"CancelWithoutEdit", none, [](rtl::Variant& rs) { rs.Call("CancelUpdate"); }, 3020, nullptr},
+      {"ValueWithoutEdit", none, set("city", "Lyon"), 3020, nullptr},
+      {"RequiredLeftNullOnAdd", [](rtl::Variant&, rtl::Variant& rs) { rs.Call("AddNew"); },
+       [](rtl::Variant& rs) { rs.Call("Update"); }, 3314,
+       "The field 'people.name' cannot contain a Null value because the Required property for this field is set to "
+       "True. Enter a value in this field."},
+      {"RequiredSetNull", [](rtl::Variant&, rtl::Variant& rs) {
+         rs.Call("Edit");
+         rs.Get("Fields", "name").Put("Value", rtl::Variant::Null());
+       }, [](rtl::Variant& rs) { rs.Call("Update"); }, 3314, nullptr},
+      {"DefaultedColumnSetNull", [](rtl::Variant&, rtl::Variant& rs) {
+         rs.Call("Edit");
+         rs.Get("Fields", "code").Put("Value", rtl::Variant::Null());
+       }, [](rtl::Variant& rs) { rs.Call("Update"); }, 3314, nullptr},
+      {"TextIntoNumber", edit, set("age", "abc"), 3421, "Data type conversion error."},
+      {"NumberOutOfRange", edit, set("age", 70000), 3421, nullptr},
+      {"BytesIntoText", edit, set("city", rtl::Variant::ByteArray(std::vector<uint8_t>{1, 2})), 3421, nullptr},
+      {"TextTooLong", edit, set("name", "ABCDEFGHIJK"), 3163,
+       "The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data."},
+      {"EditAtEOF", [](rtl::Variant&, rtl::Variant& rs) {
+         rs.Call("MoveLast");
+         rs.Call("MoveNext");
+       }, [](rtl::Variant& rs) { rs.Call("Edit"); }, 3021, "No current record."},
+      {"DeleteAtBOF", [](rtl::Variant&, rtl::Variant& rs) { rs.Call("MovePrevious"); },
+       [](rtl::Variant& rs) { rs.Call("Delete"); }, 3021, nullptr},
+      {"EditSnapshot", [](rtl::Variant& db, rtl::Variant& rs) { rs = db.Call("OpenRecordset", "people", 4); },
+       [](rtl::Variant& rs) { rs.Call("Edit"); }, 3027, "Cannot update. Database or object is read-only."},
+      {"AddToSnapshot", [](rtl::Variant& db, rtl::Variant& rs) { rs = db.Call("OpenRecordset", "people", 4); },
+       [](rtl::Variant& rs) { rs.Call("AddNew"); }, 3027, nullptr},
+      {"DeleteFromReadOnlyDynaset",
+       [](rtl::Variant& db, rtl::Variant& rs) { rs = db.Call("OpenRecordset", "people", 2, 4); },
+       [](rtl::Variant& rs) { rs.Call("Delete"); }, 3027, nullptr},
+      {"EditJoin", [](rtl::Variant& db, rtl::Variant& rs) {
+         rs = db.Call("OpenRecordset", "SELECT a.name, b.city FROM people a JOIN people b ON a.id = b.id", 2);
+       }, [](rtl::Variant& rs) { rs.Call("Edit"); }, 3027, nullptr},
+      {"EditAggregate", [](rtl::Variant& db, rtl::Variant& rs) {
+         rs = db.Call("OpenRecordset", "SELECT city FROM people GROUP BY city", 2);
+       }, [](rtl::Variant& rs) { rs.Call("Edit"); }, 3027, nullptr},
+      {"EditDistinct", [](rtl::Variant& db, rtl::Variant& rs) {
+         rs = db.Call("OpenRecordset", "SELECT DISTINCT name FROM people", 2);
+       }, [](rtl::Variant& rs) { rs.Call("Edit"); }, 3027, nullptr},
+  };
+  const std::string before = TableText();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rtl::Variant rs = db_.Call("OpenRecordset", "people", 2);
+    c.prepare(db_, rs);
+    std::string message;
+    EXPECT_EQ(DaoError([&] { c.call(rs); }, &message), c.error);
+    if (c.message) {
+      EXPECT_EQ(message, c.message);
+    }
+    if (rs.Get("EditMode").AsInteger() != 0) rs.Call("CancelUpdate");
+    EXPECT_EQ(TableText(), before);
+    rs.Call("Close");
+  }
+}
+
+TEST_F(EditCycleTest, AFailedUpdateCanBeCorrectedAndRetried) {
+  rs_.Call("AddNew");
+  EXPECT_DAO_ERROR(3314, rs_.Call("Update"));
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 2);
+  Field("name").Put("Value", "Eve");
+  rs_.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM people WHERE name = 'Eve'"), "1");
+}
+
+TEST_F(EditCycleTest, TextLengthCountsCharactersNotBytes) {
+  rs_.Call("Edit");
+  Field("name").Put("Value", "ÄÖÜäöüßéèê");  // ten letters, twenty bytes
+  rs_.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT name FROM people WHERE id = 1"), "ÄÖÜäöüßéèê");
+}
+
+TEST_F(EditCycleTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
+  rs_.Put("AbsolutePosition", 1);
+  rs_.Call("Delete");
+  EXPECT_FALSE(rs_.Get("BOF").AsBoolean());
+  EXPECT_FALSE(rs_.Get("EOF").AsBoolean());
+  EXPECT_EQ(rs_.Get("AbsolutePosition").AsInteger(), -1);
+  EXPECT_DAO_ERROR(3167, Field("name").Get("Value"));
+  EXPECT_DAO_ERROR(3167, rs_.Call("Edit"));
+  EXPECT_EQ(rs_.Get("RecordCount").AsInteger(), 2);
+  rs_.Call("MoveNext");
+  EXPECT_EQ(Field("name").Get("Value").AsString(), "Cy");
+  rs_.Call("Delete");
+  rs_.Call("MoveNext");
+  EXPECT_TRUE(rs_.Get("EOF").AsBoolean());
+  rs_.Call("MovePrevious");
+  EXPECT_EQ(Field("name").Get("Value").AsString(), "Ann");
+  EXPECT_EQ(QueryText(path_, "SELECT group_concat(name) FROM people"), "Ann");
+}
+
+TEST_F(EditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
+  rtl::Variant db2 = Open(path_);
+  rtl::Variant rs2 = db2.Call("OpenRecordset", "SELECT id, city FROM people ORDER BY id", 2);
+  // The dynaset holds keys only: a change by another connection shows on the next read.
+  rs2.Call("MoveLast");
+  RunSql(path_, "UPDATE people SET city = 'Turin' WHERE id = 1");
+  rs2.Call("MoveFirst");
+  EXPECT_EQ(rs2.Get("Fields", "city").Get("Value").AsString(), "Turin");
+
+  rs_.Call("Edit");
+  rs2.Call("Edit");
+  rs2.Get("Fields", "city").Put("Value", "Milan");
+  rs2.Call("Update");
+  Field("city").Put("Value", "Naples");
+  std::string message;
+  EXPECT_EQ(DaoError([&] { rs_.Call("Update"); }, &message), 3197);
+  EXPECT_EQ(message, "Data has changed; operation stopped.");
+  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Milan");
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
+  // A new Edit starts from the other user's values and succeeds.
+  rs_.Call("Edit");
+  EXPECT_EQ(Field("city").Get("Value").AsString(), "Milan");
+  Field("age").Put("Value", 31);
+  rs_.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT city || age FROM people WHERE id = 1"), "Milan31");
+}
+
+TEST_F(EditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
+  rs_.Call("Edit");
+  Field("city").Put("Value", "Bern");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE people SET age = 99 WHERE id = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string message;
+  EXPECT_EQ(DaoError([&] { rs_.Call("Update"); }, &message), 3218);
+  EXPECT_EQ(message, "Could not update; currently locked.");
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  rs_.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT city || age FROM people WHERE id = 1"), "Bern30");
+  EXPECT_EQ(QueryText(path_, "SELECT age FROM people WHERE id = 2"), "40");
+}
+
+TEST_F(EditCycleTest, ReadOnlyDatabaseRefusesEveryWrite) {
+  rtl::Variant ro = Open(path_, false, true);
+  rtl::Variant rs = ro.Call("OpenRecordset", "people", 2);
+  EXPECT_FALSE(rs.Get("Updatable").AsBoolean());
+  EXPECT_DAO_ERROR(3027, rs.Call("Edit"));
+  EXPECT_DAO_ERROR(3027, rs.Call("AddNew"));
+  EXPECT_DAO_ERROR(3027, rs.Call("Delete"));
+  EXPECT_DAO_ERROR(3027, ro.Call("Execute", "DELETE FROM people"));
+  EXPECT_DAO_ERROR(3027, ro.Call("CreateQueryDef", "q", "SELECT * FROM people"));
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM people"), "3");
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM sqlite_master WHERE type = 'view'"), "0");
+}
+
+}  // namespace
+}  // namespace daoengine::testing
