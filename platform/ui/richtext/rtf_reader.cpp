@@ -94,7 +94,8 @@ class TRtfReader {
   void OnParagraphWord(std::string_view word, bool hasParam, int param);
   void OnUnicode(int param);
 
-  bool TakesText() const;
+  bool TakesText() const;     // text goes to the document or a list marker
+  bool AcceptsChars() const;  // ... or to a font name
   int CodePageOf(int font) const;
   int TextCodePage() const;
   TCharFormat FormatOf(const TGroupState& state, bool doubleByte) const;
@@ -282,6 +283,10 @@ bool TRtfReader::OnGroupEnd() {
   return false;
 }
 
+bool TRtfReader::AcceptsChars() const {
+  return TakesText() || (stack_.back().destination == TDestination::FontTable && fontEntryOpen_);
+}
+
 bool TRtfReader::TakesText() const {
   const TGroupState& s = stack_.back();
   return (s.destination == TDestination::Text || s.destination == TDestination::ListMarker) &&
@@ -379,17 +384,17 @@ void TRtfReader::FlushPendingCellTab() {
 
 void TRtfReader::AppendChars(const std::u32string& chars) {
   if (chars.empty()) return;
-  if (State().destination == TDestination::FontTable) {
-    if (fontEntryOpen_) fontEntryData_.name += chars;
-    return;
-  }
-  if (!TakesText()) return;
   if (pendingHighSurrogate_) {
     // The first half of a surrogate pair that no second half followed.
     pendingHighSurrogate_ = 0;
     AppendChars(utf8::kReplacementChar + chars);
     return;
   }
+  if (State().destination == TDestination::FontTable) {
+    if (fontEntryOpen_) fontEntryData_.name += chars;
+    return;
+  }
+  if (!TakesText()) return;
   const bool toMarker = State().destination == TDestination::ListMarker;
   if (!toMarker) FlushPendingCellTab();
   TRichParagraph& target = toMarker ? marker_ : current_;
@@ -451,6 +456,10 @@ void TRtfReader::EndListMarker() {
 
 void TRtfReader::FinishFontEntry() {
   if (!fontEntryOpen_) return;
+  if (pendingHighSurrogate_) {
+    pendingHighSurrogate_ = 0;
+    AppendChar(utf8::kReplacementChar);  // a lone first half of a surrogate pair
+  }
   // Names may carry stray spaces around them, and nothing below a space belongs in one.
   std::u32string& name = fontEntryData_.name;
   std::erase_if(name, [](char32_t c) { return c < 0x20 || c == 0x7F; });
@@ -696,7 +705,7 @@ void TRtfReader::OnUnicode(int param) {
       pendingHighSurrogate_ = 0;
       AppendChar(utf8::kReplacementChar);
     }
-    pendingHighSurrogate_ = TakesText() ? c : 0;
+    pendingHighSurrogate_ = AcceptsChars() ? c : 0;
   } else if (c >= 0xDC00 && c <= 0xDFFF) {
     AppendChar(utf8::kReplacementChar);
   } else if (c == 0) {

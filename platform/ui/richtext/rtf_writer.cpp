@@ -1,7 +1,8 @@
 // RTF writer.
 #include "ui/richtext/rtf_writer.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "ui/richtext/code_pages.h"
@@ -15,14 +16,23 @@ constexpr int kWriterCodePage = 1252;
 // Windows-1252's byte for the bullet of the Symbol font.
 constexpr const char* kSymbolBullet = "\\'b7";
 
-// Index of value in list, appended when missing.
+// A table of distinct values (fonts, colours) numbered in order of first use.
 template <class T>
-int IndexOf(std::vector<T>& list, const T& value) {
-  const auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) return static_cast<int>(it - list.begin());
-  list.push_back(value);
-  return static_cast<int>(list.size()) - 1;
-}
+class TNumbering {
+ public:
+  int IndexOf(const T& value) {
+    const auto [it, added] = index_.emplace(value, static_cast<int>(values_.size()));
+    if (added) values_.push_back(value);
+    return it->second;
+  }
+  const std::vector<T>& Values() const { return values_; }
+
+ private:
+  std::map<T, int> index_;
+  std::vector<T> values_;
+};
+
+uint32_t ColorKey(const TRgbColor& c) { return (uint32_t{c.R} << 16) | (uint32_t{c.G} << 8) | c.B; }
 
 void AppendUnicodeEscape(std::string& out, char32_t c) {
   // RTF parameters are signed 16-bit: values above 32767 are written negative.
@@ -69,9 +79,9 @@ std::string EscapeText(std::string_view text, bool inFontTable = false) {
   return out;
 }
 
-std::string ColorEntry(const TRgbColor& c) {
-  return "\\red" + std::to_string(c.R) + "\\green" + std::to_string(c.G) + "\\blue" +
-         std::to_string(c.B) + ";";
+std::string ColorEntry(uint32_t key) {
+  return "\\red" + std::to_string(key >> 16) + "\\green" + std::to_string((key >> 8) & 0xFF) +
+         "\\blue" + std::to_string(key & 0xFF) + ";";
 }
 
 const char* AlignmentWord(TParaAlignment alignment) {
@@ -88,26 +98,28 @@ const char* AlignmentWord(TParaAlignment alignment) {
 
 std::string WriteRtf(const TRichDocument& doc) {
   // Font 0 is the document's default font; colour 0 the automatic colour.
-  std::vector<std::string> fonts{doc.DefAttributes().Name};
-  std::vector<TRgbColor> colors;
+  TNumbering<std::string> fonts;
+  fonts.IndexOf(doc.DefAttributes().Name);
+  TNumbering<uint32_t> colors;
   bool bullets = false;
   for (const auto& para : doc.Paragraphs()) {
     bullets = bullets || para.Format.Numbering == nsBullet;
     for (const auto& run : para.Runs) {
-      IndexOf(fonts, run.Format.Name);
-      if (run.Format.Color) IndexOf(colors, *run.Format.Color);
-      if (run.Format.Highlight) IndexOf(colors, *run.Format.Highlight);
+      fonts.IndexOf(run.Format.Name);
+      if (run.Format.Color) colors.IndexOf(ColorKey(*run.Format.Color));
+      if (run.Format.Highlight) colors.IndexOf(ColorKey(*run.Format.Highlight));
     }
   }
-  const int symbolFont = static_cast<int>(fonts.size());
+  const int symbolFont = static_cast<int>(fonts.Values().size());
 
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
-  for (size_t i = 0; i < fonts.size(); ++i) {
-    out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 " + EscapeText(fonts[i], true) + ";}";
+  for (size_t i = 0; i < fonts.Values().size(); ++i) {
+    out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 " + EscapeText(fonts.Values()[i], true) +
+           ";}";
   }
   if (bullets) out += "{\\f" + std::to_string(symbolFont) + "\\fnil\\fcharset2 Symbol;}";
   out += "}\n{\\colortbl;";
-  for (const auto& c : colors) out += ColorEntry(c);
+  for (const uint32_t c : colors.Values()) out += ColorEntry(c);
   out += "}\n";
 
   const auto& paragraphs = doc.Paragraphs();
@@ -127,15 +139,17 @@ std::string WriteRtf(const TRichDocument& doc) {
     }
     for (const auto& run : paragraphs[p].Runs) {
       const TCharFormat& cf = run.Format;
-      out += "\\plain\\f" + std::to_string(IndexOf(fonts, cf.Name));
+      out += "\\plain\\f" + std::to_string(fonts.IndexOf(cf.Name));
       out += "\\fs" + std::to_string(cf.SizeHalfPoints);
       if (cf.Bold) out += "\\b";
       if (cf.Italic) out += "\\i";
       if (cf.Underline) out += "\\ul";
       if (cf.StrikeOut) out += "\\strike";
       if (cf.Protected) out += "\\protect";
-      if (cf.Color) out += "\\cf" + std::to_string(IndexOf(colors, *cf.Color) + 1);
-      if (cf.Highlight) out += "\\highlight" + std::to_string(IndexOf(colors, *cf.Highlight) + 1);
+      if (cf.Color) out += "\\cf" + std::to_string(colors.IndexOf(ColorKey(*cf.Color)) + 1);
+      if (cf.Highlight) {
+        out += "\\highlight" + std::to_string(colors.IndexOf(ColorKey(*cf.Highlight)) + 1);
+      }
       out += ' ';
       out += EscapeText(run.Text);
     }

@@ -295,9 +295,12 @@ TEST(RtfReaderAttributes, UnknownFontFallsBackToTheDefaultFont) {
 TEST(RtfReaderAttributes, FontNamesInTheirOwnCodePage) {
   const TRichDocument doc = Load(
       "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}"
-      "{\\f1 \\u1044?ejaVu{\\*\\falt Other};}}\\f0 a\\f1 b}");
+      "{\\f1 \\u1044?ejaVu{\\*\\falt Other};}{\\f2 \\u-10179?\\u-8694?Pair;}{\\f3 \\u-10179?Lone;}}"
+      "\\f0 a\\f1 b\\f2 c\\f3 d}");
   EXPECT_EQ(doc.CharFormatAt(0).Name, "\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D");  // ＭＳ 明朝
   EXPECT_EQ(doc.CharFormatAt(1).Name, "\xD0\x94" "ejaVu");
+  EXPECT_EQ(doc.CharFormatAt(2).Name, "\xF0\x9F\x98\x8A" "Pair");
+  EXPECT_EQ(doc.CharFormatAt(3).Name, "\xEF\xBF\xBD" "Lone");
 }
 
 TEST(RtfReaderAttributes, EmptyParagraphsKeepTheirAttributes) {
