@@ -358,10 +358,14 @@ class Compiler {
  public:
   Compiler(const std::function<bool(const std::string&, CriteriaField&)>& resolve) : resolve_(resolve) {}
 
+  // Parameters are numbered in text order, so every piece is built strictly left to right.
   std::string Condition(const CriteriaNode& n) {
     switch (n.kind) {
-      case CriteriaNode::kAnd: return "(" + Condition(*n.children[0]) + " AND " + Condition(*n.children[1]) + ")";
-      case CriteriaNode::kOr: return "(" + Condition(*n.children[0]) + " OR " + Condition(*n.children[1]) + ")";
+      case CriteriaNode::kAnd: case CriteriaNode::kOr: {
+        std::string left = Condition(*n.children[0]);
+        std::string right = Condition(*n.children[1]);
+        return "(" + left + (n.kind == CriteriaNode::kAnd ? " AND " : " OR ") + right + ")";
+      }
       case CriteriaNode::kNot: return "(NOT " + Condition(*n.children[0]) + ")";
       case CriteriaNode::kIsNull: {
         std::string e = Raw(*n.children[0]);
@@ -375,21 +379,28 @@ class Compiler {
       }
       case CriteriaNode::kCompare: {
         Context c = Common(*n.children[0], *n.children[1]);
-        return "(" + Operand(*n.children[0], c) + " " + n.op + " " + Operand(*n.children[1], c) + Collate(c) + ")";
+        std::string left = Operand(*n.children[0], c);
+        std::string right = Operand(*n.children[1], c);
+        return "(" + left + " " + n.op + " " + right + Collate(c) + ")";
       }
       case CriteriaNode::kBetween: {
         Context c = Common(*n.children[0], *n.children[1]);
         if (c == Context::kNone) c = Common(*n.children[0], *n.children[2]);
-        std::string v = Operand(*n.children[0], c);
-        std::string r = "(" + v + " >= " + Operand(*n.children[1], c) + Collate(c) + " AND " + v + " <= " +
-                        Operand(*n.children[2], c) + Collate(c) + ")";
+        std::string v1 = Operand(*n.children[0], c);
+        std::string low = Operand(*n.children[1], c);
+        std::string v2 = Operand(*n.children[0], c);
+        std::string high = Operand(*n.children[2], c);
+        std::string r = "(" + v1 + " >= " + low + Collate(c) + " AND " + v2 + " <= " + high + Collate(c) + ")";
         return n.negated ? "(NOT " + r + ")" : r;
       }
       case CriteriaNode::kIn: {
         Context c = Context::kNone;
         for (size_t k = 1; k < n.children.size() && c == Context::kNone; ++k) c = Common(*n.children[0], *n.children[k]);
         std::string r = "(" + Operand(*n.children[0], c) + Collate(c) + " IN (";
-        for (size_t k = 1; k < n.children.size(); ++k) r += (k > 1 ? ", " : "") + Operand(*n.children[k], c);
+        for (size_t k = 1; k < n.children.size(); ++k) {
+          std::string item = Operand(*n.children[k], c);
+          r += (k > 1 ? ", " : "") + item;
+        }
         r += "))";
         return n.negated ? "(NOT " + r + ")" : r;
       }

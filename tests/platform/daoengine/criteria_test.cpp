@@ -1,0 +1,160 @@
+// FindFirst and its kin with DAO criteria: quotes, dates, wildcards, IN, BETWEEN,
+// NULL tests, Boolean logic, letter case, and injection attempts that find nothing
+// and change nothing.
+#include "engine_fixture.h"
+
+namespace daoengine::testing {
+namespace {
+
+class CriteriaTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    path_ = MakeDatabase("crit.db",
+                         "CREATE TABLE c (id INTEGER PRIMARY KEY, [Company Name] TEXT, City TEXT, Since DATETIME, "
+                         "Balance CURRENCY, Active BOOLEAN, Score DOUBLE);"
+                         "INSERT INTO c VALUES (1, 'O\"Brien', 'Paris', '2020-01-15 00:00:00', 5, 1, 1.5);"
+                         "INSERT INTO c VALUES (2, 'Smith & Co', 'paris', '2020-01-31 00:00:00', 12.5, 0, 2);"
+                         "INSERT INTO c VALUES (3, 'Smythe', 'Berlin', '2020-02-01', NULL, 1, NULL);"
+                         "INSERT INTO c VALUES (4, 'O''Hara', 'Zürich', '2021-06-30 12:00:00', 10, NULL, 3.25);"
+                         "INSERT INTO c VALUES (5, 'ÉCOLE', 'Åre', NULL, 0.5, 0, -1);");
+    db_ = Open(path_);
+  }
+  // Ids of all records matching criteria, found by FindFirst/FindNext over a dynaset or snapshot.
+  std::string Matches(const std::string& criteria, int type = 2) {
+    rtl::Variant rs = db_.Call("OpenRecordset", "SELECT * FROM c ORDER BY id", type);
+    std::string ids;
+    rs.Call("FindFirst", criteria);
+    while (!rs.Get("NoMatch").AsBoolean()) {
+      ids += (ids.empty() ? "" : ",") + rs.Get("Fields", "id").Get("Value").AsString();
+      rs.Call("FindNext", criteria);
+    }
+    return ids;
+  }
+  std::string path_;
+  rtl::Variant db_;
+};
+
+struct Case {
+  const char* criteria;
+  const char* ids;  // matches in order; empty for none
+};
+
+const Case kCases[] = {
+    {R"([Company Name] = "O""Brien")", "1"},
+    {R"([Company Name] = 'O''Hara')", "4"},
+    {R"([company name] = "smith & co")", "2"},
+    {"City = 'PARIS'", "1,2"},
+    {"City <> 'Paris'", "3,4,5"},
+    {"City = 'zürich'", "4"},
+    {"City = 'åre'", "5"},
+    {"[Company Name] = 'école'", "5"},
+    {"Since >= #2020-01-31#", "2,3,4"},
+    {"Since < #1/31/2020#", "1"},
+    {"Since = #2020-02-01#", "3"},
+    {"Since BETWEEN #2020-01-01# AND #2020-01-31#", "1,2"},
+    {"Balance BETWEEN 1 AND 10", "1,4"},
+    {"Balance NOT BETWEEN 1 AND 10", "2,5"},
+    {"Balance > 10.25", "2"},
+    {"Balance = '12.5'", "2"},
+    {"[Company Name] LIKE \"Sm*\"", "2,3"},
+    {"[Company Name] LIKE 'sm?th*'", "2,3"},
+    {"[Company Name] LIKE 'smi#*'", ""},
+    {"[Company Name] LIKE 'sm?th'", ""},
+    {"[Company Name] LIKE 'S[mn]y*'", "3"},
+    {"[Company Name] NOT LIKE '*O*'", "3"},
+    {"[Company Name] LIKE '*&*'", "2"},
+    {"Balance IS NULL", "3"},
+    {"Score IS NOT NULL AND Balance IS NOT NULL", "1,2,4,5"},
+    {"City IN ('Berlin', 'åre', 'nowhere')", "3,5"},
+    {"id NOT IN (1, 2, 3)", "4,5"},
+    {"Active = True", "1,3"},
+    {"Active = False", "2,5"},
+    {"NOT Active", "2,5"},
+    {"Active", "1,3"},
+    {"(City = 'Paris' OR City = 'Berlin') AND NOT Balance > 6", "1"},
+    {"City = 'Paris' OR City = 'Berlin' AND Balance > 6", "1,2"},
+    {"Score < 0", "5"},
+    {"Score = -1", "5"},
+    {"id >= 4", "4,5"},
+    {"City = Null", ""},
+    // Injection attempts: the text is data, never SQL.
+    {R"(City = "x"" OR 1=1 --")", ""},
+    {"City = 'x'' OR ''1''=''1'", ""},
+    {"City = 'Paris''; DROP TABLE c; --'", ""},
+    {"[Company Name] LIKE '%'", ""},
+};
+
+TEST_F(CriteriaTest, TableOfCriteria) {
+  for (int type : {2, 4}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.criteria) + (type == 2 ? " (dynaset)" : " (snapshot)"));
+      EXPECT_EQ(Matches(c.criteria, type), c.ids);
+    }
+  }
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM c"), "5");
+}
+
+TEST_F(CriteriaTest, FindLastAndFindPreviousWalkBackwards) {
+  rtl::Variant rs = db_.Call("OpenRecordset", "c", 2);
+  rs.Call("FindLast", "City LIKE '*i*'");
+  EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 4);
+  rs.Call("FindPrevious", "City LIKE '*i*'");
+  EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 3);
+  rs.Call("FindPrevious", "City = 'Nowhere'");
+  EXPECT_TRUE(rs.Get("NoMatch").AsBoolean());
+  EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 3);  // no match leaves the record current
+}
+
+TEST_F(CriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
+  struct Bad {
+    const char* criteria;
+    int error;
+    const char* message;
+  } bad[] = {
+      {R"(x" OR 1=1 --)", 3077, "Syntax error in expression 'x\" OR 1=1 --'."},
+      {"City = 'Paris", 3077, nullptr},
+      {"City = ", 3077, nullptr},
+      {"", 3077, nullptr},
+      {"City == 'a'", 3077, nullptr},
+      {"(City = 'a'", 3077, nullptr},
+      {"City = 'a'; DELETE FROM c", 3077, nullptr},
+      {"Since > #2020-13-45#", 3077, nullptr},
+      {"Nope = 1", 3070, "The database engine does not recognize 'Nope' as a valid field name or expression."},
+      {"[id]) OR (1=1", 3077, nullptr},
+      {"Balance = 'abc'", 3464, "Data type mismatch in criteria expression."},
+      {"Since = 'soon'", 3464, nullptr},
+  };
+  rtl::Variant rs = db_.Call("OpenRecordset", "c", 2);
+  rs.Put("AbsolutePosition", 2);
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.criteria);
+    std::string message;
+    EXPECT_EQ(DaoError([&] { rs.Call("FindFirst", b.criteria); }, &message), b.error);
+    if (b.message) {
+      EXPECT_EQ(message, b.message);
+    }
+    EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), 2);
+  }
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) || group_concat(City) FROM c"), "5Paris,paris,Berlin,Zürich,Åre");
+}
+
+TEST_F(CriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {
+  std::string sql = "CREATE TABLE big (id INTEGER PRIMARY KEY, v INTEGER);"
+                    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 30000) "
+                    "INSERT INTO big SELECT i, i % 7 FROM s;";
+  std::string p = MakeDatabase("big.db", sql);
+  rtl::Variant db = Open(p);
+  rtl::Variant rs = db.Call("OpenRecordset", "SELECT * FROM big ORDER BY id DESC", 2);
+  rs.Call("FindFirst", "v = 3");  // 4,286 matches: few enough to collect
+  EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 29998);
+  rs.Call("FindNext", "v <> 3");  // 25,714 matches: tested batch by batch along the keys
+  EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 29997);
+  rs.Call("FindNext", "v = 3 AND id < 29990");
+  EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 29984);
+  rs.Call("FindLast", "v <> 0");
+  EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 1);
+}
+
+}  // namespace
+}  // namespace daoengine::testing
