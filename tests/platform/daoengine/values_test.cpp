@@ -1,0 +1,191 @@
+// Field types from declared column types, values round-tripping through fields,
+// values written by other SQLite tools, GetRows windows and chunked long values.
+#include <cmath>
+#include <numeric>
+
+#include "engine_fixture.h"
+
+namespace daoengine::testing {
+namespace {
+
+class ValuesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    path_ = MakeDatabase("types.db",
+                         "CREATE TABLE v (id INTEGER PRIMARY KEY, b BOOLEAN, y BYTE, s SMALLINT, l LONG, c CURRENCY, "
+                         "r REAL, d DOUBLE, t DATETIME, x VARCHAR(20), bin LONGBINARY, m MEMO, g GUID, n NUMERIC(10,2), "
+                         "u, w WEIRDTYPE, big BIGINT, txt TEXT);"
+                         "INSERT INTO v (id) VALUES (1);");
+    db_ = Open(path_);
+    rs_ = db_.Call("OpenRecordset", "v", 2);
+  }
+  rtl::Variant Field(const char* name) { return rs_.Get("Fields", name); }
+  std::string path_;
+  rtl::Variant db_, rs_;
+};
+
+TEST_F(ValuesTest, DeclaredTypesGiveDaoTypeCodesAndSizes) {
+  struct {
+    const char* field;
+    int type;
+    int size;
+  } expected[] = {{"id", 4, 4},  {"b", 1, 1},    {"y", 2, 1},   {"s", 3, 2},   {"l", 4, 4},    {"c", 5, 8},
+                  {"r", 6, 4},   {"d", 7, 8},    {"t", 8, 8},   {"x", 10, 20}, {"bin", 11, 0}, {"m", 12, 0},
+                  {"g", 15, 16}, {"n", 7, 8},    {"u", 11, 0},  {"w", 7, 8},   {"big", 4, 4},  {"txt", 10, 255}};
+  EXPECT_EQ(rs_.Get("Fields").Get("Count").AsInteger(), 18);
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.field);
+    EXPECT_EQ(Field(e.field).Get("Type").AsInteger(), e.type);
+    EXPECT_EQ(Field(e.field).Get("Size").AsInteger(), e.size);
+    EXPECT_EQ(Field(e.field).Get("Name").AsString(), e.field);
+  }
+  EXPECT_EQ(rs_.Get("Fields", "BIN").Get("Name").AsString(), "bin");  // names ignore letter case
+  EXPECT_EQ(rs_.Get("Fields", 9).Get("Name").AsString(), "x");
+  EXPECT_DAO_ERROR(3265, rs_.Get("Fields", "nope"));
+  EXPECT_DAO_ERROR(3265, rs_.Get("Fields", 18));
+  EXPECT_DAO_ERROR(3265, rs_.Get("Fields", -1));
+}
+
+TEST_F(ValuesTest, ValuesRoundTripAndStayReadableByOtherTools) {
+  rtl::DateTime when = rtl::EncodeDateTime(2021, 3, 4, 5, 6, 7);
+  rs_.Call("Edit");
+  Field("b").Put("Value", true);
+  Field("y").Put("Value", 200);
+  Field("s").Put("Value", -32768);
+  Field("l").Put("Value", int64_t{5000000000});
+  Field("c").Put("Value", rtl::Currency::FromScaled(123456789012345));  // 12,345,678,901.2345
+  Field("r").Put("Value", 1.5f);
+  Field("d").Put("Value", 0.1);
+  Field("t").Put("Value", when);
+  Field("x").Put("Value", "héllo");
+  Field("bin").Put("Value", rtl::Variant::ByteArray(std::vector<uint8_t>{0, 1, 255}));
+  Field("m").Put("Value", std::string(70000, 'm'));
+  Field("g").Put("Value", "{6f9619ff-8b86-d011-b42d-00c04fc964ff}");
+  rs_.Call("Update");
+
+  EXPECT_EQ(QueryText(path_, "SELECT b || '|' || y || '|' || s || '|' || t || '|' || x || '|' || g || '|' || hex(bin) FROM v"),
+            "1|200|-32768|2021-03-04 05:06:07|héllo|{6F9619FF-8B86-D011-B42D-00C04FC964FF}|0001FF");
+  EXPECT_EQ(QueryText(path_, "SELECT typeof(c) || typeof(t) || typeof(bin) FROM v"), "realtextblob");
+
+  rtl::Variant rs = db_.Call("OpenRecordset", "v", 2);
+  auto f = [&](const char* n) { return rs.Get("Fields", n).Get("Value"); };
+  EXPECT_EQ(f("b").Type(), rtl::varBoolean);
+  EXPECT_TRUE(f("b").AsBoolean());
+  EXPECT_EQ(f("y").AsInteger(), 200);
+  EXPECT_EQ(f("s").AsInteger(), -32768);
+  EXPECT_EQ(f("l").AsInt64(), 5000000000);
+  EXPECT_EQ(f("c").Type(), rtl::varCurrency);
+  EXPECT_EQ(f("c").AsCurrency().scaled, 123456789012345);
+  EXPECT_EQ(f("r").Type(), rtl::varSingle);
+  EXPECT_EQ(f("d").AsDouble(), 0.1);
+  EXPECT_EQ(f("t").Type(), rtl::varDate);
+  EXPECT_EQ(f("t").AsDate().value, when.value);
+  EXPECT_EQ(f("x").AsString(), "héllo");
+  EXPECT_EQ(f("bin").AsBytes(), (std::vector<uint8_t>{0, 1, 255}));
+  EXPECT_EQ(f("m").AsString().size(), 70000u);
+  EXPECT_EQ(f("g").AsString(), "{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+  EXPECT_TRUE(f("u").IsNull());
+  EXPECT_EQ(rs.Get("Fields", "m").Get("FieldSize").AsInteger(), 70000);
+}
+
+TEST_F(ValuesTest, ValuesWrittenByOtherToolsReadSensibly) {
+  RunSql(path_,
+         "UPDATE v SET b = 'yes', s = 'n/a', r = 0.1, t = '2020-05-06', c = 0.99, n = 0.99, x = 42, "
+         "d = '3.5', l = 2.0, g = x'00112233445566778899AABBCCDDEEFF', big = 9007199254740993");
+  auto f = [&](const char* n) { return rs_.Get("Fields", n).Get("Value"); };
+  rs_.Call("Requery");
+  EXPECT_TRUE(f("b").AsBoolean());
+  EXPECT_EQ(f("s").AsString(), "n/a");                    // text in a number column stays text
+  EXPECT_EQ(f("r").Type(), rtl::varDouble);               // a REAL that is no single keeps its precision
+  EXPECT_EQ(f("r").AsDouble(), 0.1);
+  EXPECT_EQ(f("t").AsDate().value, rtl::EncodeDate(2020, 5, 6).value);
+  EXPECT_EQ(f("c").AsCurrency().scaled, 9900);
+  EXPECT_EQ(f("n").AsDouble(), 0.99);
+  EXPECT_EQ(f("x").AsString(), "42");
+  EXPECT_EQ(f("d").AsString(), "3.5");
+  EXPECT_EQ(f("l").AsInteger(), 2);
+  EXPECT_EQ(f("g").AsString(), "{00112233-4455-6677-8899-AABBCCDDEEFF}");
+  EXPECT_EQ(f("big").AsInt64(), 9007199254740993);
+}
+
+TEST_F(ValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {
+  std::string p = MakeDatabase("rows.db",
+                               "CREATE TABLE r (id INTEGER PRIMARY KEY, name TEXT);"
+                               "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 100) "
+                               "INSERT INTO r SELECT i, 'n' || i FROM s;");
+  rtl::Variant db = Open(p);
+  for (const char* source : {"r", "SELECT name, id FROM r ORDER BY id DESC"}) {
+    SCOPED_TRACE(source);
+    rtl::Variant rs = db.Call("OpenRecordset", source, 2);
+    bool desc = std::string(source) != "r";
+    int idCol = desc ? 1 : 0;
+    struct {
+      int start, ask, got, after;  // after: AbsolutePosition afterwards, -1 at EOF
+    } windows[] = {{0, 30, 30, 30}, {90, 30, 10, -1}, {99, 1, 1, -1}, {50, 1, 1, 51}, {0, 1000, 100, -1}};
+    for (const auto& w : windows) {
+      rs.Put("AbsolutePosition", w.start);
+      rtl::Variant rows = rs.Call("GetRows", w.ask);
+      EXPECT_EQ(rows.ArrayLowBound(1), 0);
+      EXPECT_EQ(rows.ArrayHighBound(1), 1);
+      EXPECT_EQ(rows.ArrayHighBound(2), w.got - 1);
+      for (int r = 0; r < w.got; ++r) {
+        int id = desc ? 100 - (w.start + r) : w.start + r + 1;
+        ASSERT_EQ(rows.At(idCol, r).AsInteger(), id);
+        ASSERT_EQ(rows.At(1 - idCol, r).AsString(), "n" + std::to_string(id));
+      }
+      EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), w.after);
+      EXPECT_EQ(rs.Get("EOF").AsBoolean(), w.after == -1);
+    }
+    EXPECT_DAO_ERROR(3021, rs.Call("GetRows", 5));  // at EOF
+    rs.Call("MoveFirst");
+    EXPECT_DAO_ERROR(3001, rs.Call("GetRows", 0));
+    EXPECT_DAO_ERROR(3001, rs.Call("GetRows", "many"));
+  }
+}
+
+TEST_F(ValuesTest, ChunksRoundTripAtEverySize) {
+  for (int size : {0, 1, 32768, 32769, 100000}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>((i * 7 + size) & 0xFF);
+    // Write the way the binary field stream does: empty the field, append 32768-byte chunks
+    // after a first chunk of size mod 32768.
+    rs_.Call("Edit");
+    Field("bin").Put("Value", "");
+    size_t first = size % 32768 == 0 ? std::min<size_t>(32768, data.size()) : size % 32768;
+    size_t offset = 0;
+    while (offset < data.size()) {
+      size_t n = offset == 0 ? first : 32768;
+      Field("bin").Call("AppendChunk", rtl::Variant::ByteArray(std::span<const uint8_t>(data.data() + offset, n), 1));
+      offset += n;
+    }
+    rs_.Call("Update");
+    rs_.Call("Requery");
+    EXPECT_EQ(Field("bin").Get("FieldSize").AsInteger(), size);
+    std::vector<uint8_t> back;
+    for (int off = 0; off < size; off += 32768) {
+      rtl::Variant chunk = Field("bin").Call("GetChunk", off, 32768);
+      auto bytes = chunk.AsBytes();
+      EXPECT_LE(bytes.size(), 32768u);
+      back.insert(back.end(), bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(QueryText(path_, "SELECT length(bin) FROM v"), std::to_string(size));
+  }
+  EXPECT_EQ(Field("bin").Call("GetChunk", 200000, 10).AsBytes().size(), 0u);
+  EXPECT_DAO_ERROR(3001, Field("bin").Call("GetChunk", -1, 10));
+  EXPECT_DAO_ERROR(3020, Field("bin").Call("AppendChunk", rtl::Variant::ByteArray(std::vector<uint8_t>{1})));
+}
+
+TEST_F(ValuesTest, MemoChunksAppendText) {
+  rs_.Call("Edit");
+  Field("m").Call("AppendChunk", "abc");
+  Field("m").Call("AppendChunk", "déf");
+  rs_.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT m FROM v"), "abcdéf");
+  EXPECT_EQ(Field("m").Call("GetChunk", 3, 3).AsString(), "dé");
+}
+
+}  // namespace
+}  // namespace daoengine::testing
