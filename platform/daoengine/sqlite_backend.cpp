@@ -274,6 +274,7 @@ std::vector<TableInfo> SqliteBackend::Tables() {
   std::vector<TableInfo> out;
   sqlite3_stmt* st = Cached(
       "SELECT name, wr FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+      "AND name NOT IN ('sqlite_schema', 'sqlite_master') "
       "ORDER BY name COLLATE NOCASE");
   StepGuard g{st};
   int rc;

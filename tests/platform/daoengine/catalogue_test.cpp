@@ -1,0 +1,138 @@
+// Table and query definitions, named queries, SQL sources and action SQL.
+#include "engine_fixture.h"
+
+namespace daoengine::testing {
+namespace {
+
+class CatalogueTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    path_ = MakeDatabase("cat.db",
+                         "CREATE TABLE Orders (id INTEGER PRIMARY KEY AUTOINCREMENT, customer TEXT, total DOUBLE);"
+                         "CREATE TABLE [Order Lines] (orderId INTEGER, line INTEGER, item TEXT, PRIMARY KEY (orderId, line));"
+                         "CREATE TABLE kv (k TEXT PRIMARY KEY, v TEXT) WITHOUT ROWID;"
+                         "CREATE VIEW BigOrders AS SELECT * FROM Orders WHERE total > 100;"
+                         "INSERT INTO Orders (customer, total) VALUES ('a', 50), ('b', 150), ('c', 250);"
+                         "INSERT INTO [Order Lines] VALUES (1, 1, 'pen'), (1, 2, 'ink'), (2, 1, 'pad');"
+                         "INSERT INTO kv VALUES ('x', '1'), ('y', '2');");
+    db_ = Open(path_);
+  }
+  std::string path_;
+  rtl::Variant db_;
+};
+
+TEST_F(CatalogueTest, TableDefsMarkSystemTables) {
+  rtl::Variant defs = db_.Get("TableDefs");
+  std::string names;
+  for (int i = 0; i < defs.Get("Count").AsInteger(); ++i) {
+    rtl::Variant d = defs.Get("Item", i);
+    bool system = (static_cast<uint32_t>(d.Get("Attributes").AsInteger()) & 0x80000002u) != 0;
+    names += d.Get("Name").AsString() + (system ? "*" : "") + ";";
+  }
+  EXPECT_EQ(names, "kv;Order Lines;Orders;sqlite_sequence*;");
+  EXPECT_EQ(db_.Get("TableDefs", "orders").Get("Fields").Get("Count").AsInteger(), 3);
+  EXPECT_EQ(db_.Get("TableDefs", "Orders").Get("Fields", "total").Get("Type").AsInteger(), 7);
+  EXPECT_DAO_ERROR(3265, db_.Get("TableDefs", "Nope"));
+  EXPECT_DAO_ERROR(3265, db_.Get("TableDefs").Get("Item", 4));
+}
+
+TEST_F(CatalogueTest, NamedQueriesAreViewsOrParameterQueries) {
+  rtl::Variant q = db_.Call("CreateQueryDef", "Cheap", "SELECT * FROM Orders WHERE total < 100");
+  EXPECT_EQ(q.Get("Parameters").Get("Count").AsInteger(), 0);
+  rtl::Variant p = db_.Call("CreateQueryDef", "ByCustomer", "SELECT * FROM Orders WHERE customer = :who");
+  EXPECT_EQ(p.Get("Parameters").Get("Count").AsInteger(), 1);
+  EXPECT_EQ(p.Get("Parameters", 0).Get("Name").AsString(), "who");
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = 'Cheap'"), "1");
+
+  rtl::Variant defs = db_.Get("QueryDefs");
+  ASSERT_EQ(defs.Get("Count").AsInteger(), 3);
+  EXPECT_EQ(defs.Get("Item", 0).Get("Name").AsString(), "BigOrders");
+  EXPECT_EQ(defs.Get("Item", 0).Get("SQL").AsString(), "SELECT * FROM Orders WHERE total > 100");
+  EXPECT_EQ(defs.Get("Item", 1).Get("Name").AsString(), "ByCustomer");
+  EXPECT_EQ(defs.Get("Item", 1).Get("Parameters").Get("Count").AsInteger(), 1);
+  EXPECT_EQ(defs.Get("Item", 2).Get("Name").AsString(), "Cheap");
+  // The engine's catalogue table is a system table.
+  rtl::Variant t = db_.Get("TableDefs", "korvane_querydefs");
+  EXPECT_NE(static_cast<uint32_t>(t.Get("Attributes").AsInteger()) & 0x80000002u, 0u);
+
+  EXPECT_EQ(db_.Call("OpenRecordset", "Cheap").Get("RecordCount").AsInteger(), 1);
+  EXPECT_DAO_ERROR(3061, db_.Call("OpenRecordset", "ByCustomer"));
+  EXPECT_DAO_ERROR(3012, db_.Call("CreateQueryDef", "cheap", "SELECT 1"));
+  EXPECT_DAO_ERROR(3012, db_.Call("CreateQueryDef", "orders", "SELECT 1"));
+  EXPECT_DAO_ERROR(3125, db_.Call("CreateQueryDef", "a]b", "SELECT 1"));
+  EXPECT_DAO_ERROR(3075, db_.Call("CreateQueryDef", "Broken", "SELEC * FROM Orders"));
+}
+
+TEST_F(CatalogueTest, SourcesDecideUpdatability) {
+  struct {
+    const char* source;
+    int type;
+    bool updatable;
+    int count;
+  } cases[] = {
+      {"Orders", 1, true, 3},
+      {"[Order Lines]", 2, true, 3},
+      {"Order Lines", 4, false, 3},
+      {"kv", 2, false, 2},  // no rowid: a read-only copy
+      {"BigOrders", 2, false, 2},
+      {"SELECT customer, total FROM Orders WHERE total > 60 ORDER BY total DESC", 2, true, 2},
+      {"select o.customer from Orders o", 2, true, 3},
+      {"SELECT customer, total * 2 AS double FROM Orders", 2, false, 3},
+      {"SELECT count(*) FROM Orders", 2, false, 1},
+      {"SELECT * FROM Orders, kv", 2, false, 6},
+      {"SELECT * FROM Orders UNION SELECT * FROM Orders", 2, false, 3},
+      {"SELECT * FROM BigOrders", 2, false, 2},
+      {"SELECT customer FROM Orders;", 2, true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    rtl::Variant rs = db_.Call("OpenRecordset", c.source, c.type);
+    EXPECT_EQ(rs.Get("Updatable").AsBoolean(), c.updatable);
+    EXPECT_EQ(rs.Get("RecordCount").AsInteger(), c.count);
+    EXPECT_EQ(rs.Get("Name").AsString(), c.source);
+  }
+  rtl::Variant rs = db_.Call("OpenRecordset", "SELECT customer AS who, total FROM Orders WHERE total > 60 ORDER BY total DESC");
+  EXPECT_EQ(rs.Get("Fields", "who").Get("Value").AsString(), "c");
+  rs.Call("Edit");
+  rs.Get("Fields", "who").Put("Value", "z");
+  rs.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT customer FROM Orders WHERE total = 250"), "z");
+  rs.Call("AddNew");
+  rs.Get("Fields", "who").Put("Value", "n");
+  rs.Get("Fields", "total").Put("Value", 5);
+  rs.Call("Update");  // added records stay in the dynaset though they miss its WHERE
+  EXPECT_EQ(rs.Get("RecordCount").AsInteger(), 3);
+  rtl::Variant copy = db_.Call("OpenRecordset", "SELECT customer, total * 2 AS twice FROM Orders ORDER BY id");
+  EXPECT_DAO_ERROR(3027, copy.Call("Edit"));
+  EXPECT_EQ(copy.Get("Fields", "twice").Get("Type").AsInteger(), 7);
+  EXPECT_EQ(copy.Get("Fields", "twice").Get("Value").AsDouble(), 100.0);
+}
+
+TEST_F(CatalogueTest, BadSourcesAndSqlAreReportedWithTheirText) {
+  std::string message;
+  EXPECT_EQ(DaoError([&] { db_.Call("OpenRecordset", "Nowhere"); }, &message), 3078);
+  EXPECT_EQ(message, "The database engine cannot find the input table or query 'Nowhere'. Make sure it exists and that "
+                     "its name is spelled correctly.");
+  EXPECT_EQ(DaoError([&] { db_.Call("OpenRecordset", "SELECT * FROM Nowhere"); }, &message), 3078);
+  EXPECT_EQ(DaoError([&] { db_.Call("OpenRecordset", "SELECT nope FROM Orders"); }, &message), 3070);
+  EXPECT_EQ(DaoError([&] { db_.Call("OpenRecordset", "SELECT * FROM Orders WHERE"); }, &message), 3075);
+  EXPECT_EQ(message, "Syntax error in query expression 'SELECT * FROM Orders WHERE'. incomplete input.");
+  EXPECT_DAO_ERROR(3219, db_.Call("OpenRecordset", "SELECT * FROM Orders", 1));
+  EXPECT_DAO_ERROR(3075, db_.Call("OpenRecordset", "SELECT 1; DELETE FROM Orders"));
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM Orders"), "3");
+}
+
+TEST_F(CatalogueTest, ExecuteRunsActionSqlOnly) {
+  db_.Call("Execute", "UPDATE Orders SET total = total + 1 WHERE total > 100");
+  EXPECT_EQ(db_.Get("RecordsAffected").AsInteger(), 2);
+  EXPECT_EQ(QueryText(path_, "SELECT sum(total) FROM Orders"), "452.0");
+  EXPECT_DAO_ERROR(3065, db_.Call("Execute", "SELECT * FROM Orders"));
+  EXPECT_DAO_ERROR(3061, db_.Call("Execute", "DELETE FROM Orders WHERE id = ?"));
+  EXPECT_DAO_ERROR(3078, db_.Call("Execute", "DELETE FROM Nowhere"));
+  EXPECT_DAO_ERROR(3022, db_.Call("Execute", "INSERT INTO Orders (id) VALUES (1)"));
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM Orders"), "3");
+}
+
+}  // namespace
+}  // namespace daoengine::testing
