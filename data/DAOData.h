@@ -1,0 +1,217 @@
+// Unit DAOData: the data control TDAOData (recordset lifecycle, interception of calls
+// on its recordset, navigation and editing, the eight-button navigator), its data
+// links and the dispatch registry.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DAODataButton.h"
+#include "data/DAODataLink.h"
+#include "data/DAODataTypes.h"
+#include "data/DispatchRegistry.h"
+#include "rtl/classes.h"
+#include "rtl/dispatch.h"
+#include "rtl/variant.h"
+#include "ui/controls/panel.h"
+#include "ui/core/events.h"
+
+namespace korvane {
+
+class TDaoWorkspace;
+
+// Messages of the guarded setters and of activation.
+inline constexpr const char* kDAODataLinkNotActive = "DAODataLink not active";
+inline constexpr const char* kCannotChangeConnect = "Cannot change Connect property while DAOData control is Active.";
+inline constexpr const char* kCannotChangeDatabaseName =
+    "Cannot change DatabaseName property while DAOData control is Active.";
+inline constexpr const char* kCannotChangeExclusive = "Cannot change Exclusive property while DAOData control is Active.";
+inline constexpr const char* kCannotChangeOptions = "Cannot change Options property while DAOData control is Active.";
+inline constexpr const char* kCannotChangeReadOnly = "Cannot change ReadOnly property while DAOData control is Active.";
+inline constexpr const char* kCannotChangeRecordsetType =
+    "Cannot change RecordsetType property while DAOData control is Active.";
+inline constexpr const char* kCannotChangeRecordSource =
+    "Cannot change RecordSource property while DAOData control is Active.";
+inline constexpr const char* kCannotChangeDaoWorkspace =
+    "Cannot change DaoWorkspace property while DaoData control is active.";
+inline constexpr const char* kWorkspaceInactive =
+    "Cannot set DAOData to active when the DAOWorkspace connected to is inactive.";
+inline constexpr const char* kCannotDeleteFromEmpty = "Cannot delete from empty recordset.";
+inline constexpr const char* kConfirmDeleteRecord = "Are you sure you want to delete the current record?";
+inline constexpr const char* kDAODataNotInitialized = "The DAOData unit is not initialized";
+
+class TDAOData : public ui::TCustomPanel {
+  KORVANE_PUBLISHED
+ public:
+  explicit TDAOData(ui::TComponent* AOwner);
+  ~TDAOData() override;
+
+  void Loaded() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  // --- Published properties ---
+  const std::string& GetAbout() const { return About_; }
+  void SetAbout(const std::string& Value) { About_ = Value; }
+  bool GetActive() const { return Active_; }
+  void SetActive(bool Value);
+  int GetBOFAction() const { return BOFAction_; }
+  void SetBOFAction(int Value) { BOFAction_ = Value; }
+  int GetEOFAction() const { return EOFAction_; }
+  void SetEOFAction(int Value) { EOFAction_ = Value; }
+  bool GetConfirmDelete() const { return ConfirmDelete_; }
+  void SetConfirmDelete(bool Value) { ConfirmDelete_ = Value; }
+  const std::string& GetConnect() const { return Connect_; }
+  void SetConnect(const std::string& Value);
+  const std::string& GetDatabaseName() const { return DatabaseName_; }
+  void SetDatabaseName(const std::string& Value);
+  bool GetExclusive() const { return Exclusive_; }
+  void SetExclusive(bool Value);
+  int GetOptions() const { return Options_; }
+  void SetOptions(int Value);
+  bool GetReadOnly() const { return ReadOnly_; }
+  void SetReadOnly(bool Value);
+  int GetRecordsetType() const { return RecordsetType_; }
+  void SetRecordsetType(int Value);
+  const std::string& GetRecordSource() const { return RecordSource_; }
+  void SetRecordSource(const std::string& Value);
+  TDaoWorkspace* GetDAOWorkspace() const { return DAOWorkspace_; }
+  void SetDAOWorkspace(TDaoWorkspace* Value);
+  rtl::TStrings* GetHints() const { return Hints_.get(); }
+  void SetHints(rtl::TStrings* Value);
+  TDAODataBtnSet GetVisibleButtons() const { return VisibleButtons_; }
+  void SetVisible(TDAODataBtnSet Value);
+  using ui::TCustomPanel::SetVisible;  // the control's own visibility
+
+  ui::TNotifyEvent OnActivate;
+  ui::TNotifyEvent OnDeactivate;
+  // Hides the control's plain OnClick: the navigator's click names the button.
+  TDAODataClickEvent OnClick;
+  TDAODataErrorEvent OnError;
+  ui::TNotifyEvent OnReposition;
+  ui::TNotifyEvent OnValidate;
+
+  // --- State the links and the package read ---
+  bool GetInternalDispatch() const { return InternalDispatch_; }
+  void SetInternalDispatch(bool Value) { InternalDispatch_ = Value; }
+  const rtl::Variant& GetRecordset() const { return Recordset_; }
+  const rtl::Variant& GetDatabase() const { return Database_; }
+  // DBEngine.Version as read by the constructor.
+  const std::string& GetEngineVersion() const { return EngineVersion_; }
+  // The empty flag as last computed by CheckIfEmpty.
+  bool GetEmpty() const { return Empty_; }
+  bool GetControlsEnabled() const { return ControlsEnabled_; }
+  TRecordsetDispatchLink* GetDispatchEntry() const { return DispatchEntry_; }
+
+  // --- Links ---
+  void AddLink(TDAODataLink* Link);
+  void RemoveLink(TDAODataLink* Link);
+  int LinkCount() const { return static_cast<int>(Links_.size()); }
+  TDAODataLink* GetLink(int Index) const { return Links_.at(static_cast<size_t>(Index)); }
+
+  // --- Notifications to every link ---
+  void ActiveChanged();
+  void CurrentRecordDeleted();
+  void EditModeChanged();
+  void RecordAdded();
+  void RecordPositionChanged();
+  void RecordValuesChanged();
+  void CancelUpdate();
+  void UpdateData();
+  void SendActiveMessages();
+  void SendInactiveMessages();
+
+  void CheckIfEmpty();
+  int GetEditMode();
+  void DisableControls() { ControlsEnabled_ = false; }
+  void EnableControls();
+  void UpdateControls() { RecordValuesChanged(); }
+  void RefreshData();
+
+  // The control's part of the interception: a late-bound call on its recordset.
+  void RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc& Desc,
+                             const std::vector<rtl::DispId>& DispIds, std::vector<rtl::Variant>& Params,
+                             rtl::Variant* Result);
+
+  // --- Navigation and editing ---
+  void BtnClick(TDAODataBtn Index);
+  void AddRecord();
+  void DeleteRecord();
+  void Edit();
+  void EditUpdate();
+  void EditCancelUpdate();
+  void UpdateRecord();
+  void UpdateCursor();
+
+  // --- Navigator ---
+  void InitializeButtons();
+  void EnableButtons();
+  void InitHints();
+  void AdjustSize(int& W, int& H);
+  TDAODataButton* GetButton(TDAODataBtn Kind) const { return Buttons_[Kind]; }
+  TDAODataBtn GetFocusedButton() const { return FocusedButton_; }
+  int GetButtonWidth() const { return ButtonWidth_; }
+  // Each button's click: BtnClick, then OnClick; DAO errors go through OnError.
+  void DAODataButtonClick(rtl::TObject* Sender);
+  void DAODataButtonMouseDown(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+                              int Y);
+
+ protected:
+  void KeyDown(uint16_t& Key, ui::TShiftState Shift) override;
+  void WMSize(ui::TMessage& Message) override;
+  void WMSetFocus(ui::TMessage& Message) override;
+  void WMKillFocus(ui::TMessage& Message) override;
+  void WMGetDlgCode(ui::TMessage& Message) override;
+
+ private:
+  void Activate();
+  void Deactivate();
+  void OpenDatabase();
+  void OpenRecordset();
+  // A notification sent to every link by index, the count taken first.
+  template <class Fn>
+  void NotifyLinks(Fn notify);
+  // RecordPositionChanged with the reposition-suppressed flag set, cleared afterwards.
+  void SuppressedRecordPositionChanged();
+  // An ordinary call on the recordset with the reposition-suppressed flag set.
+  void SuppressedCall(const char* member);
+  // Applies a guarded setter's rule: read, same value, active, store.
+  template <class T>
+  void SetGuarded(T& field, const T& Value, const char* message);
+  void Relayout();
+  void RepaintButton(TDAODataBtn Kind);
+
+  std::string About_;
+  TRecordsetDispatchLink* DispatchEntry_ = nullptr;
+  bool ControlsEnabled_ = true;
+  bool InternalDispatch_ = false;
+  bool Active_ = false;
+  int BOFAction_ = 0;
+  bool ConfirmDelete_ = true;
+  std::string Connect_;
+  rtl::Variant Database_ = rtl::Variant::Null();
+  std::string DatabaseName_;
+  std::string EngineVersion_;
+  int EOFAction_ = 0;
+  bool Exclusive_ = false;
+  std::unique_ptr<rtl::TStringList> Hints_;
+  int Options_ = 32;
+  bool ReadOnly_ = false;
+  rtl::Variant Recordset_ = rtl::Variant::Null();
+  int RecordsetType_ = 2;
+  std::string RecordSource_;
+  TDAODataBtnSet VisibleButtons_ = kAllDAODataBtns;
+  TDaoWorkspace* DAOWorkspace_ = nullptr;
+  bool Empty_ = true;
+  bool StreamedActive_ = false;
+  int ButtonWidth_ = 0;
+  int MinButtonWidth_ = 20;   // minimum button size
+  int MinButtonHeight_ = 18;
+  TDAODataBtn FocusedButton_ = btFirst;
+  std::array<TDAODataButton*, kDAODataBtnCount> Buttons_{};
+  std::vector<TDAODataLink*> Links_;  // attached links, not owned
+  bool RepositionSuppressed_ = false;
+};
+
+}  // namespace korvane

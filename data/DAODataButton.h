@@ -1,0 +1,42 @@
+// TDAODataButton: one of the navigator's eight speed buttons, knowing its kind,
+// repeating while held down (Prior and Next) and drawing the navigator's focus
+// rectangle.
+#pragma once
+
+#include "data/DAODataTypes.h"
+#include "ui/controls/speed_button.h"
+#include "ui/controls/timer.h"
+
+namespace korvane {
+
+// First repeat after the press, then the interval between repeats.
+inline constexpr unsigned kInitRepeatPause = 400;
+inline constexpr unsigned kRepeatPause = 100;
+
+class TDAODataButton : public ui::TSpeedButton {
+  KORVANE_PUBLISHED
+ public:
+  explicit TDAODataButton(ui::TComponent* AOwner);
+  ~TDAODataButton() override;
+
+  TDAODataBtn GetIndex() const { return Index_; }
+  void SetIndex(TDAODataBtn Value) { Index_ = Value; }
+  TDAODataBtnStyle GetStyle() const { return Style_; }
+  void SetStyle(TDAODataBtnStyle Value) { Style_ = Value; }
+  // The repeat timer; null until the first press of a repeating button.
+  ui::TTimer* GetRepeatTimer() const { return RepeatTimer_; }
+
+ protected:
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void Paint() override;
+
+ private:
+  void TimerExpired(rtl::TObject* Sender);
+
+  TDAODataBtn Index_ = btFirst;
+  TDAODataBtnStyle Style_;
+  ui::TTimer* RepeatTimer_ = nullptr;  // owned by this button
+};
+
+}  // namespace korvane

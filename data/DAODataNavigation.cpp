@@ -1,0 +1,248 @@
+// TDAOData's navigation and editing: the interception of calls on its recordset
+// (RecordsetNotification), the buttons' action, adding, deleting, editing, saving,
+// cancelling, and the correction of the current record after a move.
+#include <exception>
+
+#include "data/DAOData.h"
+#include "data/DAODataPrivate.h"
+#include "engine/Dao.h"
+#include "engine/DaoConst.h"
+
+namespace korvane {
+
+namespace {
+
+// Recordset dispatch identifiers the interception acts on.
+enum : rtl::DispId {
+  idBookmark = 102,
+  idPercentPosition = 123,
+  idAbsolutePosition = 124,
+  idCancelUpdate = 131,
+  idAddNew = 132,
+  idClose = 133,
+  idDelete = 135,
+  idEdit = 136,
+  idFindFirst = 137,
+  idFindLast = 138,
+  idFindNext = 139,
+  idFindPrevious = 140,
+  idMoveFirst = 141,
+  idMoveLast = 142,
+  idMoveNext = 143,
+  idMovePrevious = 144,
+  idRequery = 145,
+  idUpdate = 146,
+  idMove = 149,
+  // Identifiers of the DAO 3.5 engine only.
+  idCancelUpdate35 = 167,
+  idUpdate35 = 168,
+  idMove35 = 169,
+};
+
+bool IsRepositioning(rtl::DispId id, bool dao35) {
+  switch (id) {
+    case idBookmark:
+    case idPercentPosition:
+    case idAbsolutePosition:
+    case idFindFirst:
+    case idFindLast:
+    case idFindNext:
+    case idFindPrevious:
+    case idMoveFirst:
+    case idMoveLast:
+    case idMoveNext:
+    case idMovePrevious:
+    case idRequery:
+    case idMove:
+      return true;
+    case idMove35:
+      return dao35;
+    default:
+      return false;
+  }
+}
+
+// The recordset member each navigator button calls.
+const char* const kButtonMembers[kDAODataBtnCount] = {"MoveFirst", "MovePrevious", "MoveNext",     "MoveLast",
+                                                       "AddNew",    "Delete",       "Update", "CancelUpdate"};
+
+}  // namespace
+
+void TDAOData::RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc& Desc,
+                                     const std::vector<rtl::DispId>& DispIds, std::vector<rtl::Variant>& Params,
+                                     rtl::Variant* Result) {
+  if (InternalDispatch_ || !Active_) {
+    rtl::DispatchInvoke(Target, Desc, DispIds, Params, Result);
+    return;
+  }
+  const bool dao35 = EngineVersion_ == "3.5";
+  const rtl::DispId id = DispIds.at(0);
+  try {
+    if (id == idAddNew) {
+      AddRecord();
+    } else if (id == idClose) {
+      SetActive(false);
+    } else if (id == idDelete) {
+      DeleteRecord();
+    } else if (id == idEdit) {
+      Edit();
+    } else if (id == idUpdate || (id == idUpdate35 && dao35)) {
+      EditUpdate();
+    } else if (id == idCancelUpdate || (id == idCancelUpdate35 && dao35)) {
+      EditCancelUpdate();
+    } else if (IsRepositioning(id, dao35)) {
+      UpdateRecord();
+      rtl::DispatchInvoke(Target, Desc, DispIds, Params, Result);
+      UpdateCursor();
+    } else {
+      rtl::DispatchInvoke(Target, Desc, DispIds, Params, Result);
+    }
+  } catch (...) {
+    // The buttons show the recordset's state after a failed call too; the call's own
+    // error is the one that goes on.
+    try {
+      EnableButtons();
+    } catch (const std::exception&) {
+    }
+    throw;
+  }
+  EnableButtons();
+}
+
+void TDAOData::SuppressedRecordPositionChanged() {
+  RepositionSuppressed_ = true;
+  try {
+    RecordPositionChanged();
+  } catch (...) {
+    RepositionSuppressed_ = false;
+    throw;
+  }
+  RepositionSuppressed_ = false;
+}
+
+void TDAOData::SuppressedCall(const char* member) {
+  RepositionSuppressed_ = true;
+  try {
+    Recordset_.Call(member);
+  } catch (...) {
+    RepositionSuppressed_ = false;
+    throw;
+  }
+  RepositionSuppressed_ = false;
+}
+
+void TDAOData::BtnClick(TDAODataBtn Index) {
+  if (!Active_) return;
+  // An ordinary call, so that the interception handles it.
+  Recordset_.Call(kButtonMembers[Index]);
+}
+
+void TDAOData::AddRecord() {
+  if (!Empty_) {
+    // With InternalDispatch off this move is intercepted: the pending edit is saved
+    // and the links follow to the last record, without OnReposition.
+    SuppressedCall("MoveLast");
+  } else {
+    UpdateRecord();
+  }
+  {
+    InternalDispatchOn on(*this);
+    Recordset_.Call("AddNew");
+  }
+  RecordAdded();
+  RecordPositionChanged();
+  EditModeChanged();
+}
+
+void TDAOData::DeleteRecord() {
+  if (Empty_) {
+    ShowMessageBox(kCannotDeleteFromEmpty);
+    return;
+  }
+  if (ConfirmDelete_ && !ConfirmYesNo(kConfirmDeleteRecord)) return;
+  int mode;
+  {
+    InternalDispatchOn on(*this);
+    mode = Recordset_.Get("EditMode").AsInteger();
+  }
+  if (mode == dbEditAdd) {
+    // The unsaved new record is what gets discarded.
+    EditCancelUpdate();
+    return;
+  }
+  if (mode == dbEditInProgress) {
+    CancelUpdate();
+    EditModeChanged();
+  }
+  {
+    InternalDispatchOn on(*this);
+    Recordset_.Call("Delete");
+  }
+  CurrentRecordDeleted();
+  Recordset_.Call("MoveNext");
+}
+
+void TDAOData::Edit() {
+  {
+    InternalDispatchOn on(*this);
+    if (Recordset_.Get("EditMode").AsInteger() == dbEditNone) Recordset_.Call("Edit");
+  }
+  EditModeChanged();
+}
+
+void TDAOData::EditUpdate() { UpdateRecord(); }
+
+void TDAOData::EditCancelUpdate() {
+  InternalDispatchOn on(*this);
+  const int mode = Recordset_.Get("EditMode").AsInteger();
+  if (mode != dbEditInProgress && mode != dbEditAdd) return;
+  Recordset_.Call("CancelUpdate");
+  on.Off();
+  CancelUpdate();
+  EditModeChanged();
+  if (mode == dbEditAdd) CurrentRecordDeleted();
+  SuppressedRecordPositionChanged();
+}
+
+void TDAOData::UpdateRecord() {
+  InternalDispatchOn on(*this);
+  int mode = Recordset_.Get("EditMode").AsInteger();
+  on.Off();
+  if (mode == dbEditNone) return;
+  // Links that started an edit write their values; a value DAO refuses stops the save
+  // before anything reaches the database.
+  UpdateData();
+  if (Active_ && OnValidate) {
+    OnValidate(this);
+    InternalDispatchOn again(*this);
+    mode = Recordset_.Get("EditMode").AsInteger();
+  }
+  if (mode == dbEditNone) {
+    // The validation handler cancelled the edit.
+    SuppressedRecordPositionChanged();
+    return;
+  }
+  {
+    InternalDispatchOn save(*this);
+    Recordset_.Call("Update");
+    if (mode == dbEditAdd) Recordset_.Call("MoveLast");
+  }
+  if (mode == dbEditAdd) {
+    SuppressedRecordPositionChanged();
+  } else {
+    RecordValuesChanged();
+  }
+  EditModeChanged();
+}
+
+void TDAOData::UpdateCursor() {
+  {
+    InternalDispatchOn on(*this);
+    // On an empty recordset there is no first record to go back to.
+    if (Recordset_.Get("BOF").AsBoolean() && !Empty_) Recordset_.Call("MoveFirst");
+    if (Recordset_.Get("EOF").AsBoolean() && !Empty_) Recordset_.Call("MoveLast");
+  }
+  RecordPositionChanged();
+}
+
+}  // namespace korvane

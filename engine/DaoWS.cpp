@@ -1,0 +1,157 @@
+// TDaoWorkspace: activation by CreateWorkspace(Name, User, Password), guarded login
+// settings, and the list of data controls it deactivates or detaches. The data
+// controls are reached through their published properties (Active, DAOWorkspace),
+// so this unit needs no link to the data-control unit.
+#include "engine/DaoWS.h"
+
+#include <algorithm>
+
+#include "engine/Dao.h"
+#include "ui/controls/application.h"
+#include "ui/core/class_builder.h"
+
+namespace korvane {
+
+namespace {
+
+// The data control's class, recognised by its property table.
+bool IsDataControl(const ui::TComponent* c) {
+  for (const ui::TClassInfo* info = &c->GetClassInfo(); info; info = info->Parent()) {
+    if (info->Name() == "TDAOData") return true;
+  }
+  return false;
+}
+
+void SetControlInactive(ui::TComponent* control) {
+  control->GetClassInfo().FindProperty("Active")->setValue(*control, rtl::Variant(false));
+}
+
+void DetachControl(ui::TComponent* control) {
+  control->GetClassInfo().FindProperty("DAOWorkspace")->setObject(*control, nullptr);
+}
+
+// At design time errors go to the application's exception display instead of the caller.
+// Call only while an exception is being handled.
+void ShowDesignTimeError(ui::TComponent* sender) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    if (ui::Application) ui::Application->HandleException(sender, e);
+  }
+}
+
+}  // namespace
+
+const ui::TClassInfo& TDaoWorkspace::ClassInfo() {
+  static const ui::TClassInfo info =
+      ui::TClassBuilder<TDaoWorkspace>("TDaoWorkspace", &ui::TComponent::ClassInfo())
+          .Property("Active", &TDaoWorkspace::GetActive, &TDaoWorkspace::SetActive)
+          .Default(false)
+          .Property("User", &TDaoWorkspace::GetUser, &TDaoWorkspace::SetUser)
+          .NoDefault()
+          // A secret: read from forms that hold one, never written.
+          .Property("Password", &TDaoWorkspace::GetPassword, &TDaoWorkspace::SetPassword)
+          .NoDefault()
+          .Stored(false)
+          .Build();
+  return info;
+}
+
+TDaoWorkspace::TDaoWorkspace(ui::TComponent* AOwner) : ui::TComponent(AOwner) {
+  SetComponentStyle(ComponentStyle() - ui::TComponentStyle{ui::csInheritable});
+  User_ = "admin";
+}
+
+TDaoWorkspace::~TDaoWorkspace() {
+  // A destructor cannot report a failing close; the controls are detached regardless.
+  try {
+    if (Active_) SetActive(false);
+  } catch (const std::exception&) {
+  }
+  while (!DataControls_.empty()) {
+    ui::TComponent* first = DataControls_.front();
+    DetachControl(first);
+    // The control's setter removes it; make sure a stubborn one cannot loop forever.
+    if (!DataControls_.empty() && DataControls_.front() == first) DataControls_.erase(DataControls_.begin());
+  }
+}
+
+void TDaoWorkspace::Loaded() {
+  ui::TComponent::Loaded();
+  if (!StreamedActive_) return;
+  try {
+    SetActive(true);
+  } catch (const std::exception&) {
+    if (!IsDesigning()) throw;
+    ShowDesignTimeError(this);
+  }
+}
+
+void TDaoWorkspace::SetActive(bool Value) {
+  if (IsReading() || IsLoading()) {
+    StreamedActive_ = Value;
+    return;
+  }
+  if (Value == Active_) return;
+  if (Value) {
+    try {
+      Workspace_ = DBEngine.Call("CreateWorkspace", Name(), User_, Password_);
+    } catch (...) {
+      Workspace_ = rtl::Variant::Null();
+      Active_ = false;
+      throw;
+    }
+    Active_ = true;
+    return;
+  }
+  // Deactivation: the controls first, from the first listed; the workspace closes
+  // even when one of them fails, and that failure propagates afterwards.
+  std::exception_ptr failure;
+  try {
+    for (size_t i = 0; i < DataControls_.size(); ++i) SetControlInactive(DataControls_[i]);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    if (Workspace_.IsDispatch()) Workspace_.Call("Close");
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  Workspace_ = rtl::Variant::Null();
+  Active_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDaoWorkspace::SetUser(const std::string& Value) {
+  if (IsReading()) {
+    User_ = Value;
+    return;
+  }
+  if (Value == User_) return;
+  if (Active_) throw EKorvaneError(kCannotChangeUser);
+  User_ = Value;
+}
+
+void TDaoWorkspace::SetPassword(const std::string& Value) {
+  if (IsReading()) {
+    Password_ = Value;
+    return;
+  }
+  if (Value == Password_) return;
+  if (Active_) throw EKorvaneError(kCannotChangePassword);
+  Password_ = Value;
+}
+
+void TDaoWorkspace::AddDataControl(ui::TComponent* Control) {
+  if (!Control || !IsDataControl(Control)) return;
+  if (std::find(DataControls_.begin(), DataControls_.end(), Control) != DataControls_.end()) return;
+  DataControls_.push_back(Control);
+}
+
+void TDaoWorkspace::RemoveDatacontrol(ui::TComponent* Control) {
+  if (!Control || !IsDataControl(Control)) return;
+  auto it = std::find(DataControls_.begin(), DataControls_.end(), Control);
+  if (it != DataControls_.end()) DataControls_.erase(it);
+}
+
+}  // namespace korvane

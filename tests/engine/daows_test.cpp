@@ -1,0 +1,232 @@
+// The workspace component over the real engine: defaults, the DAO workspace named
+// after the component, guarded login settings, failing logins, deactivation that
+// cascades to its data controls, and destruction that detaches them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "data/DAOData.h"
+#include "engine/Dao.h"
+#include "engine/DaoWS.h"
+
+namespace korvane {
+namespace {
+
+class WorkspaceEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    DaoInitialization();
+    DAODataInitialization();
+  }
+  void TearDown() override {
+    DAODataFinalization();
+    DaoFinalization();
+  }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WorkspaceEnvironment);
+
+// Counts ActiveChanged notifications.
+class CountingLink : public TDAODataLink {
+ public:
+  void ActiveChanged() override {
+    ++activeChanged;
+    TDAODataLink::ActiveChanged();
+  }
+  int activeChanged = 0;
+};
+
+class Workspace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() /
+          ("korvane-ws-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    db = dir / "ws.db";
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T(Id INTEGER PRIMARY KEY, Name TEXT); INSERT INTO T VALUES(1, 'a');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::unique_ptr<TDAOData> Control(TDaoWorkspace& ws) {
+    auto c = std::make_unique<TDAOData>(nullptr);
+    c->SetDatabaseName(db.string());
+    c->SetRecordSource("T");
+    c->SetDAOWorkspace(&ws);
+    return c;
+  }
+  std::filesystem::path dir;
+  std::filesystem::path db;
+};
+
+TEST_F(Workspace, NewWorkspaceLogsInAsAdminUnderItsOwnName) {
+  TDaoWorkspace ws(nullptr);
+  ws.SetName("Sales");
+  EXPECT_EQ(ws.GetUser(), "admin");
+  EXPECT_EQ(ws.GetPassword(), "");
+  EXPECT_FALSE(ws.GetActive());
+  EXPECT_FALSE(ws.ComponentStyle().Contains(ui::csInheritable));
+  ws.SetActive(true);
+  EXPECT_TRUE(ws.GetActive());
+  EXPECT_EQ(ws.GetWorkspace().Get("Name").AsString(), "Sales");
+  EXPECT_EQ(ws.GetWorkspace().Get("UserName").AsString(), "admin");
+  ws.SetActive(false);
+  EXPECT_TRUE(ws.GetWorkspace().IsNull());
+}
+
+struct LoginSetting {
+  const char* name;
+  void (TDaoWorkspace::*set)(const std::string&);
+  const std::string& (TDaoWorkspace::*get)() const;
+  const char* message;
+};
+
+class GuardedLogin : public Workspace, public ::testing::WithParamInterface<LoginSetting> {};
+
+TEST_P(GuardedLogin, RefusedWhileActiveUnlessUnchanged) {
+  const auto& c = GetParam();
+  TDaoWorkspace ws(nullptr);
+  ws.SetActive(true);
+  const std::string before = (ws.*c.get)();
+  EXPECT_NO_THROW((ws.*c.set)(before));
+  try {
+    (ws.*c.set)("other");
+    FAIL() << "no error";
+  } catch (const EKorvaneError& e) {
+    EXPECT_EQ(e.Message(), c.message);
+  }
+  EXPECT_EQ((ws.*c.get)(), before);
+  ws.SetActive(false);
+  (ws.*c.set)("other");
+  EXPECT_EQ((ws.*c.get)(), "other");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GuardedLogin,
+    ::testing::Values(LoginSetting{"User", &TDaoWorkspace::SetUser, &TDaoWorkspace::GetUser,
+                                   "Cannot change User property while DAOWorkspace control is Active."},
+                      LoginSetting{"Password", &TDaoWorkspace::SetPassword, &TDaoWorkspace::GetPassword,
+                                   "Cannot change Password property while DAOWorkspace control is Active."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Workspace, FailedLoginLeavesTheWorkspaceInactive) {
+  TDaoWorkspace ws(nullptr);
+  ws.SetPassword("wrong");
+  EXPECT_THROW(ws.SetActive(true), rtl::EOleException);
+  EXPECT_FALSE(ws.GetActive());
+  EXPECT_TRUE(ws.GetWorkspace().IsNull());
+  // The data control refuses to open through it.
+  auto control = Control(ws);
+  EXPECT_THROW(control->SetActive(true), EKorvaneError);
+  control->SetDAOWorkspace(nullptr);
+}
+
+TEST_F(Workspace, DeactivationCascadesToItsDataControls) {
+  TDaoWorkspace ws(nullptr);
+  ws.SetActive(true);
+  auto first = Control(ws);
+  auto second = Control(ws);
+  CountingLink a, b;
+  a.SetDAOData(first.get());
+  b.SetDAOData(second.get());
+  first->SetActive(true);
+  second->SetActive(true);
+  a.activeChanged = b.activeChanged = 0;
+  ws.SetActive(false);
+  EXPECT_FALSE(ws.GetActive());
+  EXPECT_FALSE(first->GetActive());
+  EXPECT_FALSE(second->GetActive());
+  EXPECT_EQ(a.activeChanged, 1);
+  EXPECT_EQ(b.activeChanged, 1);
+  EXPECT_EQ(first->GetDAOWorkspace(), &ws);
+  a.SetDAOData(nullptr);
+  b.SetDAOData(nullptr);
+  first->SetDAOWorkspace(nullptr);
+  second->SetDAOWorkspace(nullptr);
+}
+
+TEST_F(Workspace, DeactivationClosesTheWorkspaceEvenWhenAControlFails) {
+  TDaoWorkspace ws(nullptr);
+  ws.SetActive(true);
+  auto first = Control(ws);
+  auto second = Control(ws);
+  first->SetActive(true);
+  second->SetActive(true);
+  first->OnDeactivate = [](rtl::TObject*) { throw EKorvaneError("refused"); };
+  EXPECT_THROW(ws.SetActive(false), EKorvaneError);
+  EXPECT_FALSE(ws.GetActive());
+  EXPECT_TRUE(ws.GetWorkspace().IsNull());
+  // Controls after the failing one are not visited.
+  EXPECT_TRUE(second->GetActive());
+  first->OnDeactivate = nullptr;
+}
+
+TEST_F(Workspace, DestroyingAnActiveWorkspaceDetachesItsControls) {
+  auto ws = std::make_unique<TDaoWorkspace>(nullptr);
+  ws->SetActive(true);
+  auto first = Control(*ws);
+  auto second = Control(*ws);
+  first->SetActive(true);
+  second->SetActive(true);
+  ws.reset();
+  EXPECT_FALSE(first->GetActive());
+  EXPECT_FALSE(second->GetActive());
+  EXPECT_EQ(first->GetDAOWorkspace(), nullptr);
+  EXPECT_EQ(second->GetDAOWorkspace(), nullptr);
+}
+
+TEST_F(Workspace, ListsOnlyDataControlsAndEachOnce) {
+  TDaoWorkspace ws(nullptr);
+  TDaoWorkspace notAControl(nullptr);
+  ws.AddDataControl(&notAControl);
+  EXPECT_EQ(ws.DataControlCount(), 0);
+  auto control = Control(ws);
+  ws.AddDataControl(control.get());
+  EXPECT_EQ(ws.DataControlCount(), 1);
+  control->SetDAOWorkspace(nullptr);
+  EXPECT_EQ(ws.DataControlCount(), 0);
+}
+
+TEST_F(Workspace, DestroyedControlLeavesTheList) {
+  TDaoWorkspace ws(nullptr);
+  {
+    auto control = Control(ws);
+    EXPECT_EQ(ws.DataControlCount(), 1);
+  }
+  EXPECT_EQ(ws.DataControlCount(), 0);
+}
+
+TEST_F(Workspace, StreamedActiveWaitsForLoaded) {
+  TDaoWorkspace ws(nullptr);
+  ws.SetStreamingState(ui::csLoading, true);
+  ws.SetActive(true);
+  EXPECT_FALSE(ws.GetActive());
+  ws.Loaded();
+  EXPECT_TRUE(ws.GetActive());
+  ws.Loaded();  // a second Loaded changes nothing
+  EXPECT_TRUE(ws.GetActive());
+}
+
+TEST_F(Workspace, PasswordIsNeverStoredButStillRead) {
+  const ui::TPropInfo* prop = TDaoWorkspace::ClassInfo().FindProperty("Password");
+  ASSERT_NE(prop, nullptr);
+  TDaoWorkspace ws(nullptr);
+  ws.SetPassword("secret");
+  EXPECT_FALSE(prop->IsStored(ws));
+  ASSERT_TRUE(prop->IsWritable());
+  prop->setValue(ws, rtl::Variant("read"));
+  EXPECT_EQ(ws.GetPassword(), "read");
+  EXPECT_TRUE(TDaoWorkspace::ClassInfo().FindProperty("User")->IsStored(ws));
+}
+
+}  // namespace
+}  // namespace korvane
