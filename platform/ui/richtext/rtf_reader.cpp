@@ -51,7 +51,8 @@ struct TGroupState {
 };
 
 struct TFontEntry {
-  std::u32string name;
+  std::u32string name;    // while the entry is read
+  std::string utf8Name;   // once it is complete
   int codePage = 0;  // 0: the document's
 };
 
@@ -361,7 +362,7 @@ TCharFormat TRtfReader::FormatOf(const TGroupState& s, bool doubleByte) const {
   auto it = fonts_.find(font);
   if (it == fonts_.end()) it = fonts_.find(defaultFont_);
   if (it != fonts_.end()) {
-    for (char32_t c : it->second.name) utf8::Append(format.Name, c);
+    format.Name = it->second.utf8Name;
   }
   format.SizeHalfPoints = std::clamp(size, kMinFontHalfPoints, kMaxFontHalfPoints);
   format.Bold = s.bold;
@@ -399,13 +400,17 @@ void TRtfReader::AppendChars(const std::u32string& chars) {
   if (!toMarker) FlushPendingCellTab();
   TRichParagraph& target = toMarker ? marker_ : current_;
   const TCharFormat single = FormatOf(State(), false);
-  const TCharFormat wide = FormatOf(State(), true);
-  for (const char32_t c : chars) {
-    const TCharFormat& format = IsDoubleByteChar(c) ? wide : single;
+  const bool anyWide = State().doubleByte && std::any_of(chars.begin(), chars.end(), IsDoubleByteChar);
+  const TCharFormat wide = anyWide ? FormatOf(State(), true) : single;
+  // Characters go in stretches of one format, each compared with the last run once.
+  for (size_t i = 0; i < chars.size();) {
+    const bool isWide = IsDoubleByteChar(chars[i]);
+    const TCharFormat& format = isWide ? wide : single;
     if (target.Runs.empty() || !(target.Runs.back().Format == format)) {
       target.Runs.push_back(TTextRun{{}, format});
     }
-    utf8::Append(target.Runs.back().Text, c);
+    std::string& text = target.Runs.back().Text;
+    for (; i < chars.size() && IsDoubleByteChar(chars[i]) == isWide; ++i) utf8::Append(text, chars[i]);
   }
   if (!toMarker) {
     currentHasText_ = true;
@@ -467,6 +472,7 @@ void TRtfReader::FinishFontEntry() {
   size_t lead = 0;
   while (lead < name.size() && name[lead] == U' ') ++lead;
   name.erase(0, lead);
+  for (char32_t c : name) utf8::Append(fontEntryData_.utf8Name, c);
   fonts_[fontEntry_] = std::move(fontEntryData_);
   fontEntryData_ = {};
   fontEntryOpen_ = false;

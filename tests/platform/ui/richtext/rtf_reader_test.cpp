@@ -311,6 +311,41 @@ TEST(RtfReaderAttributes, EmptyParagraphsKeepTheirAttributes) {
   EXPECT_TRUE(doc.Paragraph(2).Runs[0].Format.Italic);  // the state at the document's end
 }
 
+// The shape of a word processor's output: theme fonts, panose numbers, list
+// tables, revision and style tables, info, footnote separators, theme data.
+constexpr const char* kWordProcessorRtf = R"rtf({\rtf1\adeflang1025\ansi\ansicpg1252\uc1\adeff31507\deff0\stshfdbch31505\stshfloch31506\deflang1033
+{\fonttbl{\f0\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}
+{\f3\fbidi \froman\fcharset2\fprq2{\*\panose 05050102010706020507}Symbol;}
+{\flomajor\f31500\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}
+{\f39\fbidi \froman\fcharset238\fprq2 Times New Roman CE;}}
+{\colortbl;\red0\green0\blue0;\red0\green0\blue255;\red255\green0\blue0;}
+{\*\defchp \f31506\fs22 }{\*\defpap \ql \li0\ri0\sa160\sl259\slmult1\widctlpar\rin0\lin0\itap0 }
+\noqfpromote {\stylesheet{\ql \li0\ri0\sa160\widctlpar\rtlch\fcs1 \af31507\afs22 \ltrch\fcs0 \f31506\fs22\lang1033 \snext0 \sqformat Normal;}{\*\cs10 \additive \ssemihidden Default Paragraph Font;}}
+{\*\listtable{\list\listtemplateid-1{\listlevel\levelnfc23\leveljc0\levelstartat1{\leveltext\leveltemplateid67698689\'01\u-3913 ?;}{\levelnumbers;}\f3\fbias0 \fi-360\li720\lin720 }{\listname ;}\listid1}}
+{\*\listoverridetable{\listoverride\listid1\listoverridecount0\ls1}}
+{\*\rsidtbl \rsid123\rsid456}{\*\mmathPr\mmathFont34\mbrkBin0}{\info{\author A}{\operator A}{\creatim\yr2024\mo1\dy2\hr3\min4}{\version2}}{\*\xmlnstbl {\xmlns1 http://schemas.microsoft.com/office/word/2003/wordml}}
+\paperw12240\paperh15840\margl1440\margr1440\gutter0\ltrsect
+\widowctrl\ftnbj\aenddoc{\*\ftnsep \ltrpar \pard\plain \ltrpar\ql \li0\ri0\widctlpar\rin0\lin0\itap0 {\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid123 \chftnsep
+\par }}
+\ltrpar \sectd \ltrsect\linex0\endnhere\sectdefaultcl\sftnbj {\*\pnseclvl1\pnucrm\pnstart1\pnindent720\pnhang {\pntxta .}}
+\pard\plain \ltrpar\qc \li0\ri0\sa160\sl259\slmult1\widctlpar\rin0\lin0\itap0\pararsid123 \rtlch\fcs1 \af31507\afs22\alang1025 \ltrch\fcs0 \f31506\fs22\lang1033 {\rtlch\fcs1 \ab\af31507 \ltrch\fcs0 \b\insrsid123 Word title}{\rtlch\fcs1 \af31507 \ltrch\fcs0 \insrsid123
+\par }\pard \ltrpar\ql \fi-360\li720\ri0\sa160\widctlpar\ls1\rin0\lin720\itap0\pararsid123 {\listtext\pard\plain\ltrpar \rtlch\fcs1 \af31507\afs22 \ltrch\fcs0 \f3\fs22\insrsid123 \loch\af3\dbch\af31505\hich\f3 \'b7\tab}{\rtlch\fcs1 \af31507 \ltrch\fcs0 \cf3\fs22\insrsid123 \hich\af31506\dbch\af31505\loch\f31506 Red item}{\rtlch\fcs1 \af31507 \ltrch\fcs0 \fs22\insrsid123
+\par }{\*\themedata 504b030414000600}{\*\colorschememapping 3c3f786d6c}{\*\latentstyles\lsdstimax376\lsdlockeddef0 {\lsdlockedexcept \lsdqformat1 \lsdpriority0 \lsdlocked0 Normal;}}{\*\datastore 01050000}})rtf";
+
+TEST(RtfReaderText, WordProcessorHeadersLeaveOnlyTheBody) {
+  const TRichDocument doc = Load(kWordProcessorRtf);
+  EXPECT_EQ(doc.GetText(), "Word title\nRed item\n");
+  EXPECT_EQ(doc.Paragraph(0).Format.Alignment, paCenter);
+  const TCharFormat title = doc.CharFormatAt(0);
+  EXPECT_TRUE(title.Bold);
+  EXPECT_EQ(title.SizeHalfPoints, 22);
+  EXPECT_EQ(title.Name, "Times New Roman");  // the theme font is not in the table: \deff0
+  EXPECT_EQ(doc.Paragraph(1).Format, (TParaFormat{paLeft, 720, 0, -360, nsBullet}));
+  const TCharFormat item = doc.CharFormatAt(doc.ParagraphStart(1));
+  EXPECT_EQ(item.Color, (TRgbColor{255, 0, 0}));
+  EXPECT_FALSE(item.Bold);
+}
+
 // ---- malformed input --------------------------------------------------------
 
 struct MalformedCase {
