@@ -97,9 +97,11 @@ const char* AlignmentWord(TParaAlignment alignment) {
 }  // namespace
 
 std::string WriteRtf(const TRichDocument& doc) {
-  // Font 0 is the document's default font; colour 0 the automatic colour.
+  // Font 0, the document's default, is the default attributes' font when they
+  // name one, else the first run's. Colour table entry 0 is the automatic colour,
+  // so colours are written with their index plus one.
   TNumbering<std::string> fonts;
-  fonts.IndexOf(doc.DefAttributes().Name);
+  if (!doc.DefAttributes().Name.empty()) fonts.IndexOf(doc.DefAttributes().Name);
   TNumbering<uint32_t> colors;
   bool bullets = false;
   for (const auto& para : doc.Paragraphs()) {
