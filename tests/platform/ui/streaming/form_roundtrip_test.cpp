@@ -74,7 +74,6 @@ TEST_F(FormRoundTrip, PropertiesEqualToTheirDefaultsAreNotStored) {
             "object Plain: TSampleComponent\n"
             "  Big = 0\n"
             "  Caption = ''\n"
-            "  Scale = 1.0s\n"
             "  Font.Name = 'Sans'\n"
             "end\n");
   c.align = sample::saBottom;
@@ -90,7 +89,6 @@ TEST_F(FormRoundTrip, PropertiesEqualToTheirDefaultsAreNotStored) {
             "  Align = saBottom\n"
             "  Options = [soEditing]\n"
             "  Caption = ''\n"
-            "  Scale = 1.0s\n"
             "  Color = clRed\n"
             "  Font.Name = 'Sans'\n"
             "  Font.Size = 9\n"

@@ -57,7 +57,7 @@ const ui::TClassInfo& TSampleComponent::ClassInfo() {
           .Property("Caption", &TSampleComponent::caption, &TSampleComponent::SetCaption)
           .Property("Hint", &TSampleComponent::hint, &TSampleComponent::hint).Default("")
           .Property("Ratio", &TSampleComponent::ratio, &TSampleComponent::ratio).Default(0.0)
-          .Property("Scale", &TSampleComponent::scale, &TSampleComponent::scale)
+          .Property("Scale", &TSampleComponent::scale, &TSampleComponent::scale).Default(1.0f)
           .Property("Price", &TSampleComponent::price, &TSampleComponent::price).Default(rtl::Currency{})
           .Property("Stamp", &TSampleComponent::stamp, &TSampleComponent::stamp).Default(rtl::DateTime{})
           .Property("Accel", &TSampleComponent::accel, &TSampleComponent::accel).Default('a')
