@@ -158,7 +158,8 @@ void CheckLogin(const std::string& path, const std::string& user, const std::str
   if (!found) {
     // An unknown name costs the same hashing as a wrong password, so timing tells nothing.
     static const std::string unknownUserHash = HashPassword("unknown user");
-    crypto_pwhash_str_verify(unknownUserHash.c_str(), password.data(), password.size());
+    volatile int ignored = crypto_pwhash_str_verify(unknownUserHash.c_str(), password.data(), password.size());
+    (void)ignored;
     RaiseDaoError(kBadLogin);
   }
   if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) RaiseDaoError(kBadLogin);
