@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ui/core/class_builder.h"
 #include "ui/graphics/bmp_codec.h"
 #include "ui/graphics/canvas.h"
 #include "ui/graphics/canvas_pixels.h"
@@ -33,6 +34,11 @@ TPixelFormat FormatForDepth(int bpp) {
 }
 
 }  // namespace
+
+const TClassInfo& TBitmap::ClassInfo() {
+  static const TClassInfo info = TClassBuilder<TBitmap>("TBitmap", &TGraphic::ClassInfo()).Build();
+  return info;
+}
 
 TBitmap::TBitmap() = default;
 
@@ -89,7 +95,13 @@ TCanvas& TBitmap::GetCanvas() {
   return *canvas_;
 }
 
-void TBitmap::Assign(const TBitmap& source) {
+void TBitmap::Assign(const TPersistent& persistent) {
+  const auto* bitmap = dynamic_cast<const TBitmap*>(&persistent);
+  if (!bitmap) {
+    TGraphic::Assign(persistent);
+    return;
+  }
+  const TBitmap& source = *bitmap;
   if (&source == this) return;
   cairo_surface_t* copy = nullptr;
   if (source.surface_) {
@@ -107,13 +119,6 @@ void TBitmap::Assign(const TBitmap& source) {
   transparentMode_ = source.transparentMode_;
   TGraphic::SetTransparent(source.GetTransparent());
   Changed();
-}
-
-bool TBitmap::AssignGraphic(const TGraphic& source) {
-  const auto* bitmap = dynamic_cast<const TBitmap*>(&source);
-  if (!bitmap) return false;
-  Assign(*bitmap);
-  return true;
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat value) {

@@ -21,15 +21,18 @@ enum TTransparentMode { tmAuto, tmFixed };
 
 class TBitmap : public TGraphic {
  public:
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& GetClassInfo() const override { return ClassInfo(); }
+
   TBitmap();
   TBitmap(int width, int height);
   ~TBitmap() override;
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
-  // Copies pixels, pixel format, palette and transparency settings.
-  void Assign(const TBitmap& source);
-  bool AssignGraphic(const TGraphic& source) override;
+  // From another bitmap: copies pixels, pixel format, palette and transparency
+  // settings. Other sources raise rtl::EConvertError.
+  void Assign(const TPersistent& source) override;
   TGraphic* NewOfSameKind() const override { return new TBitmap; }
 
   bool GetEmpty() const override { return surface_ == nullptr; }

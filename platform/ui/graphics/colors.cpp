@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "rtl/exceptions.h"
+#include "ui/core/type_info.h"
 
 namespace ui {
 namespace {
@@ -46,68 +47,60 @@ std::array<TColor, COLOR_SYSTEM_COUNT>& Palette() {
   return palette;
 }
 
+// The named colours, plain colours first, then the system colours, as the designer
+// lists them; one list feeds both tables below.
+#define KORVANE_COLOR_NAMES(X) \
+  X(clBlack) \
+  X(clMaroon) \
+  X(clGreen) \
+  X(clOlive) \
+  X(clNavy) \
+  X(clPurple) \
+  X(clTeal) \
+  X(clGray) \
+  X(clSilver) \
+  X(clRed) \
+  X(clLime) \
+  X(clYellow) \
+  X(clBlue) \
+  X(clFuchsia) \
+  X(clAqua) \
+  X(clWhite) \
+  X(clScrollBar) \
+  X(clBackground) \
+  X(clActiveCaption) \
+  X(clInactiveCaption) \
+  X(clMenu) \
+  X(clWindow) \
+  X(clWindowFrame) \
+  X(clMenuText) \
+  X(clWindowText) \
+  X(clCaptionText) \
+  X(clActiveBorder) \
+  X(clInactiveBorder) \
+  X(clAppWorkSpace) \
+  X(clHighlight) \
+  X(clHighlightText) \
+  X(clBtnFace) \
+  X(clBtnShadow) \
+  X(clGrayText) \
+  X(clBtnText) \
+  X(clInactiveCaptionText) \
+  X(clBtnHighlight) \
+  X(cl3DDkShadow) \
+  X(cl3DLight) \
+  X(clInfoText) \
+  X(clInfoBk) \
+  X(clNone) \
+  X(clDefault)
+
 struct ColorName {
   TColor color;
   const char* name;
 };
 
-// Plain colours first, then the system colours, as the designer lists them.
-constexpr ColorName kColorNames[] = {
-    {clBlack, "clBlack"},
-    {clMaroon, "clMaroon"},
-    {clGreen, "clGreen"},
-    {clOlive, "clOlive"},
-    {clNavy, "clNavy"},
-    {clPurple, "clPurple"},
-    {clTeal, "clTeal"},
-    {clGray, "clGray"},
-    {clSilver, "clSilver"},
-    {clRed, "clRed"},
-    {clLime, "clLime"},
-    {clYellow, "clYellow"},
-    {clBlue, "clBlue"},
-    {clFuchsia, "clFuchsia"},
-    {clAqua, "clAqua"},
-    {clWhite, "clWhite"},
-    {clScrollBar, "clScrollBar"},
-    {clBackground, "clBackground"},
-    {clActiveCaption, "clActiveCaption"},
-    {clInactiveCaption, "clInactiveCaption"},
-    {clMenu, "clMenu"},
-    {clWindow, "clWindow"},
-    {clWindowFrame, "clWindowFrame"},
-    {clMenuText, "clMenuText"},
-    {clWindowText, "clWindowText"},
-    {clCaptionText, "clCaptionText"},
-    {clActiveBorder, "clActiveBorder"},
-    {clInactiveBorder, "clInactiveBorder"},
-    {clAppWorkSpace, "clAppWorkSpace"},
-    {clHighlight, "clHighlight"},
-    {clHighlightText, "clHighlightText"},
-    {clBtnFace, "clBtnFace"},
-    {clBtnShadow, "clBtnShadow"},
-    {clGrayText, "clGrayText"},
-    {clBtnText, "clBtnText"},
-    {clInactiveCaptionText, "clInactiveCaptionText"},
-    {clBtnHighlight, "clBtnHighlight"},
-    {cl3DDkShadow, "cl3DDkShadow"},
-    {cl3DLight, "cl3DLight"},
-    {clInfoText, "clInfoText"},
-    {clInfoBk, "clInfoBk"},
-    {clNone, "clNone"},
-    {clDefault, "clDefault"},
-};
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+#define KORVANE_COLOR_ENTRY(c) {c, #c},
+constexpr ColorName kColorNames[] = {KORVANE_COLOR_NAMES(KORVANE_COLOR_ENTRY)};
 
 }  // namespace
 
@@ -201,6 +194,11 @@ TColor StringToColor(std::string_view text) {
   long long signedValue = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
   if (v > 0x80000000ull || signedValue > INT32_MAX || signedValue < INT32_MIN) return fail();
   return static_cast<TColor>(signedValue);
+}
+
+const TIdentMap& ColorIdentMap() {
+  static const TIdentMap map = {KORVANE_COLOR_NAMES(KORVANE_COLOR_ENTRY)};
+  return map;
 }
 
 void GetColorValues(const std::function<void(const std::string&)>& proc) {

@@ -118,6 +118,10 @@ std::string ColorToString(TColor color);
 // An identifier, "$" hexadecimal, "0x" hexadecimal or a decimal number (optionally
 // negative); anything else raises rtl::EConvertError.
 TColor StringToColor(std::string_view text);
+class TIdentMap;
+// The colour identifiers as the property tables use them for colour properties.
+const TIdentMap& ColorIdentMap();
+
 // Calls proc with each colour identifier, plain colours first (the designer's list).
 void GetColorValues(const std::function<void(const std::string&)>& proc);
 

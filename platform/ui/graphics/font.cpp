@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "ui/core/class_builder.h"
+
 #include "ui/graphics/font_faces.h"
 #include "ui/graphics/text_layout.h"
 
@@ -19,6 +21,32 @@ int MulDiv(int a, int b, int c) {
 }
 
 }  // namespace
+
+const TEnumInfo& FontStyleInfo() {
+  static const TEnumInfo info("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+  return info;
+}
+
+const TEnumInfo& FontPitchInfo() {
+  static const TEnumInfo info("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
+  return info;
+}
+
+// Forms store Charset, Color, Height, Name and Style always and Pitch when not the
+// default; Size is a view of Height and is not stored.
+const TClassInfo& TFont::ClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TFont>("TFont", &TGraphicsObject::ClassInfo())
+          .Property("Charset", &TFont::GetCharset, &TFont::SetCharset)
+          .Property("Color", &TFont::GetColor, &TFont::SetColor).Idents(ColorIdentMap())
+          .Property("Height", &TFont::GetHeight, &TFont::SetHeight)
+          .Property("Name", &TFont::GetName, &TFont::SetName)
+          .Enum("Pitch", FontPitchInfo(), &TFont::GetPitch, &TFont::SetPitch).Default(fpDefault)
+          .Property("Size", &TFont::GetSize, &TFont::SetSize).Stored(false)
+          .Set("Style", FontStyleInfo(), &TFont::GetStyle, &TFont::SetStyle)
+          .Build();
+  return info;
+}
 
 TFont::TFont() = default;
 
@@ -67,7 +95,13 @@ bool TFont::SameAs(const TFont& other) const {
          color_ == other.color_ && pitch_ == other.pitch_ && charset_ == other.charset_;
 }
 
-void TFont::Assign(const TFont& source) {
+void TFont::Assign(const TPersistent& persistent) {
+  const auto* font = dynamic_cast<const TFont*>(&persistent);
+  if (!font) {
+    TGraphicsObject::Assign(persistent);
+    return;
+  }
+  const TFont& source = *font;
   if (&source == this || SameAs(source)) return;
   name_ = source.name_;
   height_ = source.height_;

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
+#include "ui/core/type_info.h"
 #include "ui/graphics/colors.h"
 #include "ui/graphics/graphics_object.h"
 
@@ -15,29 +15,13 @@ namespace ui {
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 // A set of font styles; bit n holds member n (the stored form).
-class TFontStyles {
- public:
-  constexpr TFontStyles() = default;
-  constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
-    for (TFontStyle s : styles) bits_ = static_cast<uint8_t>(bits_ | (1u << s));
-  }
-  static constexpr TFontStyles FromBits(uint8_t bits) {
-    TFontStyles s;
-    s.bits_ = static_cast<uint8_t>(bits & 0x0F);
-    return s;
-  }
-  constexpr uint8_t Bits() const { return bits_; }
-  constexpr bool Contains(TFontStyle s) const { return (bits_ >> s) & 1u; }
-  constexpr bool Empty() const { return bits_ == 0; }
-  constexpr void Include(TFontStyle s) { bits_ = static_cast<uint8_t>(bits_ | (1u << s)); }
-  constexpr void Exclude(TFontStyle s) { bits_ = static_cast<uint8_t>(bits_ & ~(1u << s)); }
-  friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
- private:
-  uint8_t bits_ = 0;
-};
+using TFontStyles = TSet<TFontStyle>;
 
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+
+// Member names of the enumerations, for the property table.
+const TEnumInfo& FontStyleInfo();
+const TEnumInfo& FontPitchInfo();
 
 using TFontCharset = uint8_t;
 inline constexpr TFontCharset ANSI_CHARSET = 0;
@@ -49,6 +33,8 @@ inline constexpr int kScreenPixelsPerInch = 96;
 
 class TFont : public TGraphicsObject {
  public:
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& GetClassInfo() const override { return ClassInfo(); }
   TFont();
 
   const std::string& GetName() const { return name_; }
@@ -68,8 +54,9 @@ class TFont : public TGraphicsObject {
   void SetCharset(TFontCharset value);
   int GetPixelsPerInch() const { return kScreenPixelsPerInch; }
 
-  // Copies every attribute of source; one change notification when anything changed.
-  void Assign(const TFont& source);
+  // From another font: copies every attribute, with one change notification when
+  // anything changed.
+  void Assign(const TPersistent& source) override;
   bool SameAs(const TFont& other) const;
 
   // The installed family this font is drawn with ("MS Sans Serif" -> a sans face).

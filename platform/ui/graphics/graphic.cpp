@@ -1,7 +1,14 @@
 // TGraphic: file loading and saving through streams, change bookkeeping.
 #include "ui/graphics/graphic.h"
 
+#include "ui/core/class_builder.h"
+
 namespace ui {
+
+const TClassInfo& TGraphic::ClassInfo() {
+  static const TClassInfo info = TClassBuilder<TGraphic>("TGraphic", &TGraphicsObject::ClassInfo()).Build();
+  return info;
+}
 
 void TGraphic::SetTransparent(bool value) {
   if (transparent_ == value) return;

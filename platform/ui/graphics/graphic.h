@@ -14,6 +14,9 @@ class TCanvas;
 
 class TGraphic : public TGraphicsObject {
  public:
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& GetClassInfo() const override { return ClassInfo(); }
+
   virtual bool GetEmpty() const = 0;
   virtual int GetWidth() const = 0;
   virtual int GetHeight() const = 0;
@@ -32,9 +35,7 @@ class TGraphic : public TGraphicsObject {
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;
 
-  // Copies another graphic of a kind this one understands; false otherwise.
-  virtual bool AssignGraphic(const TGraphic& source) = 0;
-  // A new, empty graphic of the same kind.
+  // A new, empty graphic of the same kind (Assign then copies one into it).
   virtual TGraphic* NewOfSameKind() const = 0;
 
  protected:

@@ -1,17 +1,17 @@
-// Base of the drawing tools (font, pen, brush) and graphics: an object that tells its
-// owner about every change through OnChange, so that controls repaint.
+// Base of the drawing tools (font, pen, brush) and graphics: a persistent object that
+// tells its owner about every change through OnChange, so that controls repaint.
 #pragma once
 
-#include <functional>
-
-#include "rtl/classes.h"
+#include "ui/core/events.h"
+#include "ui/core/persistent.h"
 
 namespace ui {
 
-using TNotifyEvent = std::function<void(rtl::TObject*)>;
-
-class TGraphicsObject : public rtl::TObject {
+class TGraphicsObject : public TPersistent {
  public:
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& GetClassInfo() const override { return ClassInfo(); }
+
   TNotifyEvent OnChange;
 
  protected:

@@ -1,11 +1,21 @@
 // TImageList: cutting added bitmaps into images, masks, drawing.
 #include "ui/graphics/image_list.h"
 
+#include "ui/core/class_builder.h"
 #include "ui/graphics/canvas_pixels.h"
 #include "ui/graphics/glyphs.h"
 #include "ui/graphics/graphics_errors.h"
 
 namespace ui {
+
+const TClassInfo& TImageList::ClassInfo() {
+  static const TClassInfo info =
+      TClassBuilder<TImageList>("TImageList", &TGraphicsObject::ClassInfo())
+          .Property("Width", &TImageList::GetWidth).Default(16)
+          .Property("Height", &TImageList::GetHeight).Default(16)
+          .Build();
+  return info;
+}
 
 TImageList::TImageList(int width, int height) : width_(width), height_(height) {
   if (width < 1 || height < 1) throw EInvalidGraphicOperation(SInvalidImageSize);

@@ -14,6 +14,9 @@ namespace ui {
 
 class TImageList : public TGraphicsObject {
  public:
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& GetClassInfo() const override { return ClassInfo(); }
+
   explicit TImageList(int width = 16, int height = 16);
   ~TImageList() override;
   TImageList(const TImageList&) = delete;

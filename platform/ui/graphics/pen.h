@@ -1,6 +1,7 @@
 // TPen: colour, width, style and mix mode of lines and shape outlines.
 #pragma once
 
+#include "ui/core/type_info.h"
 #include "ui/graphics/colors.h"
 #include "ui/graphics/graphics_object.h"
 
@@ -28,8 +29,15 @@ enum TPenMode {
   pmNotXor,        // ~(P ^ D)
 };
 
+// Member names of the enumerations, for the property table.
+const TEnumInfo& PenStyleInfo();
+const TEnumInfo& PenModeInfo();
+
 class TPen : public TGraphicsObject {
  public:
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& GetClassInfo() const override { return ClassInfo(); }
+
   TColor GetColor() const { return color_; }
   void SetColor(TColor value);
   int GetWidth() const { return width_; }
@@ -39,7 +47,7 @@ class TPen : public TGraphicsObject {
   void SetStyle(TPenStyle value);
   TPenMode GetMode() const { return mode_; }
   void SetMode(TPenMode value);
-  void Assign(const TPen& source);
+  void Assign(const TPersistent& source) override;
 
  private:
   TColor color_ = clBlack;

@@ -1,6 +1,7 @@
 // TPicture: ownership of the graphic and change forwarding.
 #include "ui/graphics/picture.h"
 
+#include "ui/core/class_builder.h"
 #include "ui/graphics/graphics_errors.h"
 
 namespace ui {
@@ -14,6 +15,11 @@ std::string Extension(const std::string& path) {
 }
 
 }  // namespace
+
+const TClassInfo& TPicture::ClassInfo() {
+  static const TClassInfo info = TClassBuilder<TPicture>("TPicture", &TGraphicsObject::ClassInfo()).Build();
+  return info;
+}
 
 TPicture::TPicture() = default;
 
@@ -37,7 +43,7 @@ void TPicture::SetGraphic(const TGraphic* value) {
     return;
   }
   std::unique_ptr<TGraphic> copy(value->NewOfSameKind());
-  copy->AssignGraphic(*value);
+  copy->Assign(*value);
   TakeGraphic(std::move(copy));
 }
 
@@ -51,9 +57,15 @@ TBitmap& TPicture::GetBitmap() {
   return *bitmap;
 }
 
-void TPicture::Assign(const TPicture* source) {
-  if (source == this) return;
-  SetGraphic(source ? source->graphic_.get() : nullptr);
+void TPicture::Assign(const TPersistent& source) {
+  if (&source == this) return;
+  if (const auto* picture = dynamic_cast<const TPicture*>(&source)) {
+    SetGraphic(picture->graphic_.get());
+  } else if (const auto* graphic = dynamic_cast<const TGraphic*>(&source)) {
+    SetGraphic(graphic);
+  } else {
+    TGraphicsObject::Assign(source);
+  }
 }
 
 void TPicture::LoadFromFile(const std::string& path) {

@@ -12,6 +12,9 @@ namespace ui {
 
 class TPicture : public TGraphicsObject {
  public:
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& GetClassInfo() const override { return ClassInfo(); }
+
   TPicture();
   ~TPicture() override;
   TPicture(const TPicture&) = delete;
@@ -28,9 +31,9 @@ class TPicture : public TGraphicsObject {
   int GetWidth() const { return graphic_ ? graphic_->GetWidth() : 0; }
   int GetHeight() const { return graphic_ ? graphic_->GetHeight() : 0; }
 
-  // Copies source's graphic (null or an empty picture clears this one).
-  void Assign(const TPicture* source);
-  void Assign(const TGraphic* source) { SetGraphic(source); }
+  // From a picture: copies its graphic (an empty picture clears this one); from a
+  // graphic: holds a copy of it. Other sources raise rtl::EConvertError.
+  void Assign(const TPersistent& source) override;
 
   // By extension: ".bmp" reads a bitmap; others raise EInvalidGraphic
   // "Unknown picture file extension (.ext)". A file that fails to load leaves the

@@ -69,7 +69,7 @@ TTextMetric GetFontMetrics(const TFont& font) {
   using Key = std::tuple<std::string, double, uint8_t>;
   static std::map<Key, TTextMetric> cache;
   Key key{font.FamilyForDrawing(), font.PixelEmSize(),
-          static_cast<uint8_t>(font.GetStyle().Bits() & 0x3)};
+          static_cast<uint8_t>(font.GetStyle().Bits() & 0x3u)};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
 

@@ -35,13 +35,23 @@ TEST(Picture, AssignCopiesTheGraphic) {
   TPicture a, b;
   a.GetBitmap().SetSize(2, 3);
   a.GetBitmap().SetPixel(1, 2, clLime);
-  b.Assign(&a);
+  b.Assign(a);
   ASSERT_NE(b.GetGraphic(), nullptr);
   EXPECT_NE(b.GetGraphic(), a.GetGraphic());
   EXPECT_EQ(b.GetBitmap().GetPixel(1, 2), clLime);
   TPicture empty;
-  b.Assign(&empty);
+  b.Assign(empty);
   EXPECT_EQ(b.GetGraphic(), nullptr);
+  b.Assign(a.GetBitmap());  // a graphic: the picture holds a copy
+  EXPECT_EQ(b.GetBitmap().GetPixel(1, 2), clLime);
+  TFont font;
+  try {
+    b.Assign(font);
+    ADD_FAILURE() << "no exception";
+  } catch (const rtl::EConvertError& e) {
+    EXPECT_EQ(e.Message(), "Cannot assign a TFont to a TPicture");
+  }
+  EXPECT_EQ(b.GetBitmap().GetPixel(1, 2), clLime);
 }
 
 TEST(Picture, LoadsBitmapFilesAndRejectsOtherExtensions) {
