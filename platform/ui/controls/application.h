@@ -51,6 +51,14 @@ class TApplication : public rtl::TObject {
   // Everything pending, without waiting.
   void ProcessMessages();
   void Terminate();
+  // Clears Terminate and the exit code, so the loop can run again (tests, and
+  // programs that run several sessions).
+  void Restart() {
+    terminated_ = false;
+    exitCode_ = 0;
+    startupReported_ = false;
+    answers_.clear();
+  }
   bool Terminated() const { return terminated_; }
   int ExitCode() const { return exitCode_; }
   void SetExitCode(int code) { exitCode_ = code; }
