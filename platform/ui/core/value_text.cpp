@@ -78,6 +78,26 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+std::string ToValidUtf8(std::string_view s) {
+  std::string out;
+  size_t i = 0;
+  bool changed = false;
+  while (i < s.size()) {
+    uint32_t cp;
+    size_t len = DecodeUtf8(s, i, cp);
+    if (len == 0) {
+      if (!changed) out.assign(s.substr(0, i));
+      changed = true;
+      AppendUtf8(out, static_cast<unsigned char>(s[i]));
+      ++i;
+      continue;
+    }
+    if (changed) out.append(s.substr(i, len));
+    i += len;
+  }
+  return changed ? out : std::string(s);
+}
+
 bool HasNonAscii(std::string_view s) {
   for (char c : s) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -367,6 +387,7 @@ void TTextLexer::ScanString() {
     if (Peek() == '\'') {
       flushHigh();
       ++pos_;
+      std::string piece;
       for (;;) {
         if (pos_ >= src_.size() || src_[pos_] == '\n' || src_[pos_] == '\r') Error("Unterminated string");
         char c = src_[pos_++];
@@ -374,8 +395,9 @@ void TTextLexer::ScanString() {
           if (Peek() != '\'') break;
           ++pos_;
         }
-        text_ += c;
+        piece += c;
       }
+      text_ += ToValidUtf8(piece);
     } else {
       ++pos_;
       uint64_t code = 0;

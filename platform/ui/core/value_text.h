@@ -108,6 +108,9 @@ int64_t ParseFormCurrency(std::string_view text);
 std::string FormatFormCurrency(int64_t scaled);
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, uint32_t codePoint);
+// s itself when it is valid UTF-8; otherwise each byte that is not part of a valid
+// sequence is taken as the Latin-1 character of that value (older form files).
+std::string ToValidUtf8(std::string_view s);
 // True when s holds bytes outside ASCII.
 bool HasNonAscii(std::string_view s);
 

@@ -10,6 +10,7 @@
 
 #include "ui/core/class_registry.h"
 #include "ui/core/property_access.h"
+#include "ui/core/value_text.h"
 
 namespace ui {
 
@@ -403,7 +404,7 @@ bool TReader::ReadBoolean() {
   return t == vaTrue;
 }
 
-std::string TReader::ReadString() {
+std::string TReader::ReadRawString() {
   uint8_t t = ReadValue();
   switch (t) {
     case vaString: return in_.ReadShortString();
@@ -414,8 +415,11 @@ std::string TReader::ReadString() {
   }
 }
 
+std::string TReader::ReadString() { return ToValidUtf8(ReadRawString()); }
+
 char TReader::ReadChar() {
-  std::string s = ReadString();
+  // A character is one byte, stored as a one-byte string.
+  std::string s = ReadRawString();
   if (s.size() != 1) throw rtl::EReadError("Character expected but string of " + std::to_string(s.size()) + " bytes found");
   return s[0];
 }

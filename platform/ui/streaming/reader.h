@@ -50,7 +50,8 @@ class TReader : public TFiler {
   TComponent* Parent() const { return parent_; }
 
   // Values, for DefineProperty readers. Each raises rtl::EReadError when the next value
-  // has another kind ("Integer expected but string found").
+  // has another kind ("Integer expected but string found"). Strings come back as UTF-8
+  // (bytes of older forms that are not UTF-8 are read as Latin-1).
   TValueType NextValue();
   TValueType ReadValue();
   bool EndOfList();
@@ -94,6 +95,7 @@ class TReader : public TFiler {
   void DropFixupsOf(const rtl::TCollection& collection);
   [[noreturn]] void WrongValue(const char* expected, uint8_t found) const;
   void EnterNesting();
+  std::string ReadRawString();
 
   rtl::TStream* stream_ = nullptr;
   int64_t streamStart_ = 0;

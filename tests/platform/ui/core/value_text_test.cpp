@@ -96,6 +96,10 @@ TEST(FormStrings, QuotingRoundTripsThroughTheLexer) {
     EXPECT_EQ(lex.Kind(), TTextToken::String);
     EXPECT_EQ(lex.Text(), c.value);
   }
+  // Bytes that are not UTF-8 (older ANSI form files) read as Latin-1 characters.
+  ui::TTextLexer latin1("'caf\xE9'");
+  EXPECT_EQ(latin1.Text(), "caf\xC3\xA9");
+  EXPECT_EQ(ui::ToValidUtf8("a\xFF\xC3\xA9"), "a\xC3\xBF\xC3\xA9");
   auto pieces = ui::QuoteFormStringPieces(std::string(130, 'x'), 64);
   ASSERT_EQ(pieces.size(), 3u);
   EXPECT_EQ(pieces[2], "'xx'");

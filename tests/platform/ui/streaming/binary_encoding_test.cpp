@@ -94,6 +94,9 @@ TEST_F(BinaryEncoding, StringTagsFollowLengthAndContent) {
     auto copy = ReadBinary(bytes);
     EXPECT_EQ(static_cast<sample::TSampleComponent*>(copy.get())->caption, c.value);
   }
+  // A short string of an older writer with a Latin-1 byte reads as UTF-8.
+  Bytes ansi = Component("TSampleComponent", "A", Cat({ShortStr("Caption"), {0x06, 0x04}, Str("caf\xE9")}));
+  EXPECT_EQ(static_cast<sample::TSampleComponent*>(ReadBinary(ansi).get())->caption, "caf\xC3\xA9");
   // A UTF-16 string written by another writer reads as UTF-8.
   Bytes wide = Component("TSampleComponent", "W",
                          Cat({ShortStr("Caption"), {0x12, 0x03, 0x00, 0x00, 0x00, 0x41, 0x00, 0xAC, 0x20, 0x3D, 0xD8}}));
