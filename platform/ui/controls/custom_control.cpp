@@ -17,8 +17,8 @@ bool BindCanvasToControl(TCanvas& canvas, const TControl& control) {
   TPoint o{co.X - topOrigin.X, co.Y - topOrigin.Y};
   TRect clip = OffsetRect(control.GetClientRect(), o.X, o.Y);
   canvas.SetDevice(top->HostWindow()->Surface(), o, clip);
-  // Whatever is drawn this way is shown with the next paint pass.
-  top->Dirty() = UnionRect(top->Dirty(), clip);
+  // Whatever is drawn this way is shown (not painted over) by the next paint pass.
+  top->Unpresented() = UnionRect(top->Unpresented(), clip);
   return true;
 }
 

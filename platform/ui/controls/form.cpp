@@ -144,7 +144,7 @@ void TCustomForm::BindCanvasToControlForm() {
   TPoint wo = WindowScreenOrigin(h);
   TPoint o{co.X - wo.X, co.Y - wo.Y};
   canvas_->SetDevice(h->HostWindow()->Surface(), o, OffsetRect(GetClientRect(), o.X, o.Y));
-  h->Dirty() = UnionRect(h->Dirty(), OffsetRect(GetClientRect(), o.X, o.Y));
+  h->Unpresented() = UnionRect(h->Unpresented(), OffsetRect(GetClientRect(), o.X, o.Y));
 }
 
 void TCustomForm::PaintWindow(TCanvas& canvas) {

@@ -106,6 +106,8 @@ class TWindow {
 
   // The region waiting to be painted, in surface coordinates (top-level windows only).
   TRect& Dirty() { return dirty_; }
+  // The region drawn outside a paint pass, waiting only to be shown.
+  TRect& Unpresented() { return unpresented_; }
 
  private:
   TWinControl* control_;
@@ -116,6 +118,7 @@ class TWindow {
   TScrollBarState horz_;
   std::unique_ptr<host::THostWindow> hostWindow_;
   TRect dirty_;
+  TRect unpresented_;
 };
 
 using HWND = TWindow*;

@@ -345,8 +345,13 @@ void PaintPendingWindows() {
   // Painting may create or destroy windows; work on a copy.
   std::vector<HWND> order = State().windowOrder;
   for (HWND w : order) {
-    if (!IsWindow(w) || !w->HostWindow() || w->Dirty().IsEmpty()) continue;
-    PaintTopLevelWindow(w);
+    if (!IsWindow(w) || !w->HostWindow()) continue;
+    if (!w->Dirty().IsEmpty()) PaintTopLevelWindow(w);
+    if (IsWindow(w) && !w->Unpresented().IsEmpty()) {
+      TRect r = w->Unpresented();
+      w->Unpresented() = {};
+      w->HostWindow()->Present({r.Left, r.Top, r.Right, r.Bottom});
+    }
   }
 }
 
