@@ -472,7 +472,13 @@ void TCanvas::LineTo(int x, int y) {
   penPos_ = {x, y};
   if (!cr_ || pen_.GetStyle() == psClear) return;
   CanvasChange change(*this);
-  if (pen_.GetWidth() <= 1) {
+  // Pixel by pixel for ordinary lines; a line far longer than the visible area is
+  // stroked as a path instead, so its cost follows what shows, not its length.
+  TRect clip = GetClipRect();
+  long long length = std::max(std::llabs(static_cast<long long>(x) - from.X),
+                              std::llabs(static_cast<long long>(y) - from.Y));
+  bool huge = length > 4LL * (clip.Width() + clip.Height()) + 64;
+  if (pen_.GetWidth() <= 1 && !huge) {
     LineSpans(from, {x, y}, false);
     return;
   }
@@ -515,10 +521,11 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
   FillWithBrush(path, pen_.GetMode());
   if (pen_.GetStyle() == psClear) return;
   if (pen_.GetWidth() <= 1) {
-    for (size_t i = 0; i < points.size(); ++i) {
-      TPoint a = points[i], b = points[(i + 1) % points.size()];
-      LineSpans(a, b, false);
-    }
+    // Each edge leaves out its last pixel, which is the next edge's first.
+    TPoint saved = penPos_;
+    penPos_ = points[0];
+    for (size_t i = 1; i <= points.size(); ++i) LineTo(points[i % points.size()].X, points[i % points.size()].Y);
+    penPos_ = saved;
     return;
   }
   StrokeWithPen(path);

@@ -1,5 +1,6 @@
 // TCanvas pixel work: single pixels, the inverting focus rectangle, and copying
 // pictures and other canvases' pixels onto this canvas.
+#include <algorithm>
 #include <vector>
 
 #include "ui/graphics/bitmap.h"
@@ -62,17 +63,23 @@ void TCanvas::DrawFocusRect(const TRect& r) {
   if (!cr_ || r.IsEmpty()) return;
   CanvasChange change(*this);
   TRect d = OffsetRect(r, origin_.X, origin_.Y);
-  // Each outline pixel once (a one-pixel-wide rectangle must not invert twice).
-  std::vector<TPoint> outline;
-  for (int x = d.Left; x < d.Right; ++x) outline.push_back({x, d.Top});
-  if (d.Bottom - 1 > d.Top)
-    for (int x = d.Left; x < d.Right; ++x) outline.push_back({x, d.Bottom - 1});
-  for (int y = d.Top + 1; y < d.Bottom - 1; ++y) {
-    outline.push_back({d.Left, y});
-    if (d.Right - 1 > d.Left) outline.push_back({d.Right - 1, y});
-  }
-  // Every other pixel, counted on the surface so adjacent frames line up.
   TRect clip = EffectiveDeviceClip();
+  // Each outline pixel once (a one-pixel-wide rectangle must not invert twice), and
+  // only the part inside the clip, however large the rectangle.
+  std::vector<TPoint> outline;
+  auto row = [&](int y) {
+    if (y < clip.Top || y >= clip.Bottom) return;
+    for (int x = std::max(d.Left, clip.Left); x < std::min(d.Right, clip.Right); ++x) outline.push_back({x, y});
+  };
+  auto column = [&](int x) {
+    if (x < clip.Left || x >= clip.Right) return;
+    for (int y = std::max(d.Top + 1, clip.Top); y < std::min(d.Bottom - 1, clip.Bottom); ++y) outline.push_back({x, y});
+  };
+  row(d.Top);
+  if (d.Bottom - 1 > d.Top) row(d.Bottom - 1);
+  column(d.Left);
+  if (d.Right - 1 > d.Left) column(d.Right - 1);
+  // Every other pixel, counted on the surface so adjacent frames line up.
   if (!IsRasterSurface(surface_)) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -85,10 +92,8 @@ void TCanvas::DrawFocusRect(const TRect& r) {
     return;
   }
   PixelAccess px(surface_);
-  for (TPoint p : outline) {
-    if (((p.X + p.Y) & 1) != 0 || !clip.Contains(p)) continue;
-    px.At(p.X, p.Y) ^= 0x00FFFFFFu;
-  }
+  for (TPoint p : outline)
+    if (((p.X + p.Y) & 1) == 0) px.At(p.X, p.Y) ^= 0x00FFFFFFu;
   px.MarkDirty(IntersectRect(d, clip));
 }
 

@@ -353,3 +353,27 @@ TEST(CanvasWithoutDevice, DrawsNothingAndHasNoHandle) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(CanvasTest, HugeCoordinatesCostOnlyWhatShows) {
+  // A line and a focus rectangle a billion pixels long: drawn in their visible part,
+  // promptly (pixel-by-pixel work over their whole length would not finish).
+  canvas_.MoveTo(-1000000000, 5);
+  canvas_.LineTo(1000000000, 5);
+  EXPECT_EQ(CountColor(surface_, Rect(0, 5, 40, 6), clBlack), 40);
+  EXPECT_EQ(CountColor(surface_, Rect(0, 0, 40, 30), clBlack), 40);
+  std::vector<uint32_t> before = Pixels(surface_);
+  const TRect huge = Rect(-1000000000, 10, 1000000000, 20);
+  canvas_.DrawFocusRect(huge);
+  EXPECT_EQ(CountColor(surface_, Rect(0, 10, 40, 11), clBlack), 20);
+  canvas_.DrawFocusRect(huge);
+  EXPECT_EQ(Pixels(surface_), before);
+  const TPoint spike[] = {{0, 25}, {2000000000, 25}, {0, 26}};
+  canvas_.Polygon(spike);
+  EXPECT_GT(CountColor(surface_, Rect(0, 25, 40, 27), clBlack), 0);
+}
+
+}  // namespace
+}  // namespace ui

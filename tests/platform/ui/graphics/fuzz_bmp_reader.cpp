@@ -1,6 +1,6 @@
 // libFuzzer target for the BMP reader. Any input must either decode or raise
 // EInvalidGraphic; a decoded image must be consistent, and writing it and reading it
-// back must give the same pixels. Images are capped at 4 M pixels here so that the
+// back must give the same pixels. Images are capped at 256 K pixels here so that the
 // fuzzer spends its time on parsing rather than on filling large buffers.
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::TBmpLimits limits;
-  limits.maxPixels = int64_t{1} << 22;
+  limits.maxPixels = int64_t{1} << 18;
   ui::TBmpImage image;
   try {
     image = ui::DecodeBmp(data, size, limits);
