@@ -8,7 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,13 +22,24 @@
 
 namespace {
 
-double Millis(const std::function<void()>& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+// Processor time of the process: on a shared machine it is steadier than wall time.
+double CpuMillis() {
+  timespec t {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+double Millis(const std::function<void()>& f) {
+  double t0 = CpuMillis();
+  f();
+  return CpuMillis() - t0;
+}
+
+// Heap in use, including the large blocks malloc maps on their own.
+size_t HeapInUse() {
+  auto m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
 
 void Check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -67,7 +78,7 @@ int main(int argc, char** argv) {
           raw);
   });
   std::printf("generated %d rows in %.0f ms\n\n", rows, genMs);
-  std::printf("%-52s %10s %10s %8s\n", "work", "engine ms", "raw ms", "ratio");
+  std::printf("%-52s %10s %10s %8s   (processor time)\n", "work", "engine ms", "raw ms", "ratio");
 
   daoengine::RegisterEngineClasses();
   rtl::Variant engine(rtl::CreateComObject(daoengine::CLSID_DBEngine35, daoengine::IID_DBEngine35));

@@ -150,6 +150,12 @@ class Backend {
                          const std::vector<rtl::Variant>& values) = 0;
   virtual bool DeleteRow(const RowSource& source, int64_t key) = 0;
 
+  // A value that changes whenever stored data may have changed (by this connection or
+  // another one) since it was last taken; kNoStamp when storage cannot tell. Rows read
+  // after taking a stamp may be reused while the stamp stays the same.
+  static constexpr uint64_t kNoStamp = UINT64_MAX;
+  virtual uint64_t ChangeStamp() = 0;
+
   // Quoting of identifiers for SQL the engine builds itself.
   virtual std::string QuoteIdentifier(std::string_view name) const = 0;
 };

@@ -343,6 +343,12 @@ rtl::Variant FieldValueFromStorage(const rtl::Variant& v, const FieldDef& f) {
   return v;
 }
 
+rtl::Variant FieldValueFromStorage(rtl::Variant&& v, const FieldDef& f) {
+  if (v.Type() == rtl::varString && (f.type == dbText || f.type == dbMemo)) return Text(std::move(v.StringRef()));
+  if (v.IsArray() && f.type == dbLongBinary) return std::move(v);
+  return FieldValueFromStorage(static_cast<const rtl::Variant&>(v), f);
+}
+
 rtl::Variant StorageValueFromField(const rtl::Variant& value, const FieldDef& f) {
   const rtl::VarType vt = value.Type();
   if (vt == rtl::varNull || vt == rtl::varEmpty) return rtl::Variant::Null();

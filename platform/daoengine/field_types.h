@@ -53,6 +53,8 @@ int FixedSizeOf(int daoType);
 // The value a caller sees for a stored value. Values that do not fit the field's
 // type (text in a number column, written by another tool) come back as they are.
 rtl::Variant FieldValueFromStorage(const rtl::Variant& stored, const FieldDef& field);
+// The same, taking over the stored value's text or bytes where they pass unchanged.
+rtl::Variant FieldValueFromStorage(rtl::Variant&& stored, const FieldDef& field);
 // The stored form of a value written to a field; raises DAO 3421 for a value of the
 // wrong type and 3163 for text longer than the field accepts.
 rtl::Variant StorageValueFromField(const rtl::Variant& value, const FieldDef& field);

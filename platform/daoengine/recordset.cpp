@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kFetchBatch = 512;       // rows per storage read in GetRows
 constexpr size_t kFindMatchLimit = 10000;  // matches collected before finding switches to scanning keys
 constexpr size_t kFindScanBatch = 256;     // keys tested per query when scanning
+constexpr int64_t kReadAhead = 64;         // rows read at once while moving record by record
 
 rtl::Variant KeyBookmark(int64_t key) {
   uint8_t b[8];
@@ -66,6 +67,7 @@ void Recordset::CheckUpdatable() const {
 
 void Recordset::Repositioned() {
   rowLoaded_ = false;
+  current_ = nullptr;
   if (editMode_ != dbEditNone) {
     // As in DAO, moving away discards a pending edit.
     editMode_ = dbEditNone;
@@ -314,10 +316,50 @@ bool Recordset::FetchStored(int64_t key, std::vector<rtl::Variant>& stored) {
 
 void Recordset::LoadCurrent() {
   if (rowLoaded_) return;
+  Backend& be = db_->backend();
+  const uint64_t stamp = be.ChangeStamp();
+  const auto n = static_cast<int64_t>(keys_.size());
+  auto cached = [&] {
+    return stamp != Backend::kNoStamp && stamp == cacheStamp_ && pos_ >= cacheFirst_ &&
+           pos_ < cacheFirst_ + static_cast<int64_t>(cacheRows_.size());
+  };
+  const bool forward = pos_ == lastLoaded_ + 1;
+  const bool backward = pos_ == lastLoaded_ - 1;
+  lastLoaded_ = pos_;
+  if (!cached() && stamp != Backend::kNoStamp && (forward || backward)) {
+    // Moving record by record: read the next rows in the direction of travel at once.
+    int64_t first = forward ? pos_ : std::max<int64_t>(0, pos_ - kReadAhead + 1);
+    int64_t count = std::min(kReadAhead, n - first);
+    std::vector<std::vector<rtl::Variant>> stored;
+    try {
+      be.FetchRows(def_.source, std::span<const int64_t>(keys_.data() + first, static_cast<size_t>(count)), stored,
+                   cacheFound_);
+    } catch (const StorageError& e) {
+      DropCache();
+      db_->RaiseStorage(e, def_.name);
+    }
+    cacheRows_.assign(static_cast<size_t>(count), {});
+    for (size_t r = 0; r < stored.size(); ++r) {
+      if (!cacheFound_[r]) continue;
+      cacheRows_[r].resize(def_.fields.size());
+      for (size_t i = 0; i < def_.fields.size(); ++i)
+        cacheRows_[r][i] = FieldValueFromStorage(std::move(stored[r][i]), def_.fields[i]);
+    }
+    cacheFirst_ = first;
+    cacheStamp_ = stamp;
+  }
+  if (cached()) {
+    auto r = static_cast<size_t>(pos_ - cacheFirst_);
+    if (!cacheFound_[r]) RaiseDaoError(kRecordDeleted);
+    current_ = &cacheRows_[r];
+    rowLoaded_ = true;
+    return;
+  }
   std::vector<rtl::Variant> stored;
   if (!FetchStored(keys_[static_cast<size_t>(pos_)], stored)) RaiseDaoError(kRecordDeleted);
   row_.resize(def_.fields.size());
-  for (size_t i = 0; i < def_.fields.size(); ++i) row_[i] = FieldValueFromStorage(stored[i], def_.fields[i]);
+  for (size_t i = 0; i < def_.fields.size(); ++i) row_[i] = FieldValueFromStorage(std::move(stored[i]), def_.fields[i]);
+  current_ = &row_;
   rowLoaded_ = true;
 }
 
@@ -327,7 +369,7 @@ const rtl::Variant& Recordset::CurrentValue(int index) {
   if (editMode_ != dbEditNone) return editValues_[static_cast<size_t>(index)];
   CheckCurrent();
   LoadCurrent();
-  return row_[static_cast<size_t>(index)];
+  return (*current_)[static_cast<size_t>(index)];
 }
 
 rtl::Variant Recordset::GetValue(int index) { return CurrentValue(index); }
@@ -408,6 +450,7 @@ void Recordset::Edit() {
   editValues_.resize(def_.fields.size());
   for (size_t i = 0; i < def_.fields.size(); ++i) editValues_[i] = FieldValueFromStorage(stored[i], def_.fields[i]);
   row_ = editValues_;
+  current_ = &row_;
   rowLoaded_ = true;
   dirty_.assign(def_.fields.size(), false);
   editMode_ = dbEditInProgress;
@@ -535,6 +578,7 @@ void Recordset::Delete() {
     RaiseWriteError(e);
   }
   keys_.erase(keys_.begin() + pos_);
+  DropCache();
   where_ = Where::kDeleted;
   rowLoaded_ = false;
   if (!deleted) RaiseDaoError(kRecordDeleted);
@@ -579,6 +623,7 @@ void Recordset::Requery() {
       db_->RaiseStorage(e, def_.name);
     }
   }
+  DropCache();
   LoadKeys();
   where_ = keys_.empty() ? Where::kBOF : Where::kOn;
   pos_ = 0;
@@ -591,6 +636,7 @@ void Recordset::Close() {
   editMode_ = dbEditNone;
   keys_.clear();
   keys_.shrink_to_fit();
+  DropCache();
   row_.clear();
   editValues_.clear();
   if (def_.ownsCopy && !db_->IsClosed()) {

@@ -105,6 +105,11 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   void MoveTo(int64_t index);  // onto a record, or to BOF/EOF when outside
   void Repositioned();         // drops the fetched row and any pending edit
   void LoadCurrent();          // fetches the current record's values
+  void DropCache() {
+    cacheRows_.clear();
+    cacheFound_.clear();
+    if (current_ != &row_) rowLoaded_ = false;
+  }
   bool FetchStored(int64_t key, std::vector<rtl::Variant>& stored);
   void Find(const std::string& criteria, int64_t from, int step);
   int64_t PositionOfKey(int64_t key) const;
@@ -121,8 +126,17 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   bool closed_ = false;
   int64_t lastModified_ = -1;     // key of the record last added or changed, -1 for none
 
-  bool rowLoaded_ = false;        // row_ holds the current record's values
-  std::vector<rtl::Variant> row_;
+  bool rowLoaded_ = false;        // current_ points at the current record's values
+  std::vector<rtl::Variant> row_;  // values fetched for the current record alone
+  const std::vector<rtl::Variant>* current_ = nullptr;  // row_ or a row of the read-ahead
+
+  // Rows read ahead while moving one record at a time; valid while storage's change
+  // stamp stays what it was when they were read.
+  int64_t cacheFirst_ = 0;                       // position of cacheRows_[0]
+  std::vector<std::vector<rtl::Variant>> cacheRows_;
+  std::vector<bool> cacheFound_;
+  uint64_t cacheStamp_ = Backend::kNoStamp;
+  int64_t lastLoaded_ = -2;                      // position whose values were read last
 
   int editMode_ = dbEditNone;
   std::vector<rtl::Variant> editValues_;  // values the edit shows, field form

@@ -225,6 +225,18 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
     }
   }
   readOnly_ = options.readOnly || sqlite3_db_readonly(db_, "main") == 1;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK) file_ = nullptr;
+}
+
+uint64_t SqliteBackend::ChangeStamp() {
+  // Every committed write in rollback-journal mode increments the file change counter
+  // (bytes 24-27 of the header). Reading it costs one read and no locks; a write-ahead
+  // log file (format byte 18 = 2) does not keep the counter current, so it cannot tell.
+  if (!file_ || !file_->pMethods) return kNoStamp;
+  unsigned char h[10];
+  if (file_->pMethods->xRead(file_, h, sizeof h, 18) != SQLITE_OK || h[0] == 2) return kNoStamp;
+  uint32_t counter = (uint32_t(h[6]) << 24) | (uint32_t(h[7]) << 16) | (uint32_t(h[8]) << 8) | h[9];
+  return (uint64_t(counter) << 32) | writes_;
 }
 
 SqliteBackend::~SqliteBackend() {
@@ -361,6 +373,7 @@ std::unique_ptr<Statement> SqliteBackend::Prepare(const std::string& sql) {
 
 int64_t SqliteBackend::Execute(const std::string& sql, const std::vector<rtl::Variant>& params) {
   auto st = Prepare(sql);
+  if (!st->ReadsOnly()) ++writes_;
   st->BindAll(params);
   while (st->Step()) {
   }
@@ -443,11 +456,13 @@ void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> 
 }
 
 void SqliteBackend::BeginWrite() {
+  ++writes_;
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
 }
 
 void SqliteBackend::Commit() {
+  ++writes_;
   int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
 }

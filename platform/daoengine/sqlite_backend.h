@@ -38,6 +38,7 @@ class SqliteBackend : public Backend {
                  const std::vector<rtl::Variant>& values) override;
   bool DeleteRow(const RowSource& source, int64_t key) override;
   std::string QuoteIdentifier(std::string_view name) const override;
+  uint64_t ChangeStamp() override;
 
   sqlite3* handle() const { return db_; }
 
@@ -50,6 +51,8 @@ class SqliteBackend : public Backend {
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
+  sqlite3_file* file_ = nullptr;  // the main file, for reading its change counter
+  uint32_t writes_ = 0;           // writes made through this connection
 };
 
 // Raises StorageError for a failing SQLite status, classified by its extended code.

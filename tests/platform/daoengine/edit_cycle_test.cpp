@@ -223,6 +223,43 @@ TEST_F(EditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
   EXPECT_EQ(QueryText(path_, "SELECT city || age FROM people WHERE id = 1"), "Milan31");
 }
 
+TEST_F(EditCycleTest, ReadingRecordByRecordStillSeesEveryChange) {
+  std::string sql = "CREATE TABLE seq (id INTEGER PRIMARY KEY, v INTEGER);"
+                    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 200) "
+                    "INSERT INTO seq SELECT i, i FROM s;";
+  std::string p = MakeDatabase("seq.db", sql);
+  rtl::Variant db = Open(p);
+  rtl::Variant reader = db.Call("OpenRecordset", "seq", 2);
+  rtl::Variant writer = db.Call("OpenRecordset", "seq", 2);
+  rtl::Variant v = reader.Get("Fields", "v");
+  EXPECT_EQ(v.Get("Value").AsInteger(), 1);
+  reader.Call("MoveNext");
+  EXPECT_EQ(v.Get("Value").AsInteger(), 2);  // rows ahead are read now
+  RunSql(p, "UPDATE seq SET v = -3 WHERE id = 3");  // another connection
+  reader.Call("MoveNext");
+  EXPECT_EQ(v.Get("Value").AsInteger(), -3);
+  writer.Put("AbsolutePosition", 3);  // another recordset of the same database
+  writer.Call("Edit");
+  writer.Get("Fields", "v").Put("Value", -4);
+  writer.Call("Update");
+  reader.Call("MoveNext");
+  EXPECT_EQ(v.Get("Value").AsInteger(), -4);
+  writer.Call("MoveNext");
+  writer.Call("Delete");
+  reader.Call("MoveNext");
+  EXPECT_DAO_ERROR(3167, v.Get("Value"));
+  reader.Call("MoveNext");
+  EXPECT_EQ(v.Get("Value").AsInteger(), 6);
+  for (int id = 5; id >= 1; --id) {
+    reader.Call("MovePrevious");
+    if (id == 5) {
+      EXPECT_DAO_ERROR(3167, v.Get("Value"));
+    } else {
+      EXPECT_EQ(v.Get("Value").AsInteger(), id == 4 ? -4 : id == 3 ? -3 : id);
+    }
+  }
+}
+
 TEST_F(EditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
   rs_.Call("Edit");
   Field("city").Put("Value", "Bern");
