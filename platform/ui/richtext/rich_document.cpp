@@ -281,6 +281,7 @@ TCharAttributes TRichDocument::GetCharFormat(size_t start, size_t count,
     }
     paraStart = runStart + 1;
   }
+  if (first) format = CharFormatAt(start);  // the range holds only a paragraph break
   return shared;
 }
 

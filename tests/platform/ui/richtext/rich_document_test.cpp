@@ -213,6 +213,12 @@ TEST(RichDocumentAttributes, GetCharFormatReportsWhichAttributesAreMixed) {
   EXPECT_EQ(doc.GetCharFormat(1, 2, f), kAllCharAttributes & ~caBold);
   EXPECT_EQ(doc.GetCharFormat(3, 0, f), kAllCharAttributes);  // an empty selection
   EXPECT_TRUE(f.Bold);
+
+  doc.SetText("ab\ncd");
+  doc.ApplyCharFormat(0, 2, Bold(), caBold);
+  f = TCharFormat{};
+  EXPECT_EQ(doc.GetCharFormat(2, 1, f), kAllCharAttributes);  // only the paragraph break
+  EXPECT_TRUE(f.Bold);  // the last character's before the break
 }
 
 TEST(RichDocumentAttributes, SizesAndIndentsAreKeptInRange) {
