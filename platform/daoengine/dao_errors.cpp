@@ -37,7 +37,6 @@ const char* TemplateOf(int code) {
              "that its name is spelled correctly.";
     case kValidNameRequired: return "'|1' is not a valid name. Make sure that it does not include invalid "
                                     "characters or punctuation and that it is not too long.";
-    case kSyntaxInFrom: return "Syntax error in SQL statement '|1'. |2";
     case kNotABookmark: return "Not a valid bookmark.";
     case kFieldTooSmall:
       return "The field is too small to accept the amount of data you attempted to add. Try inserting "

@@ -24,7 +24,6 @@ enum DaoErrorCode : int {
   kQuerySyntax = 3075,                 // syntax error in a query expression
   kCriteriaSyntax = 3077,              // syntax error in a criteria expression
   kTableNotFound = 3078,               // input table or query not found
-  kSyntaxInFrom = 3131,                // syntax error in FROM clause
   kValidNameRequired = 3125,           // not a valid name
   kNotABookmark = 3159,                // "Not a valid bookmark."
   kFieldTooSmall = 3163,               // text longer than the field's size

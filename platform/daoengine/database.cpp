@@ -54,10 +54,10 @@ void Database::RaiseStorage(const StorageError& e, const std::string& context) c
     case StorageError::kReadOnly: RaiseDaoError(kReadOnly);
     case StorageError::kNoSuchTable: RaiseDaoError(kTableNotFound, e.subject());
     case StorageError::kNoSuchColumn: RaiseDaoError(kUnknownFieldInExpression, e.subject());
-    case StorageError::kSyntax: RaiseDaoError(kQuerySyntax, context, std::string(e.what()) + ".");
-    case StorageError::kOther: break;
+    case StorageError::kSyntax: case StorageError::kOther: break;
   }
-  RaiseDaoError(kSyntaxInFrom, context, std::string(e.what()) + ".");
+  // Anything else SQLite refuses in a statement: DAO's query error with SQLite's own words.
+  RaiseDaoError(kQuerySyntax, context, std::string(e.what()) + ".");
 }
 
 std::vector<FieldDef> Database::TableFields(const std::string& schema, const std::string& table, bool updatable) {

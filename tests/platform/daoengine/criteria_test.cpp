@@ -1,6 +1,9 @@
 // FindFirst and its kin with DAO criteria: quotes, dates, wildcards, IN, BETWEEN,
 // NULL tests, Boolean logic, letter case, and injection attempts that find nothing
 // and change nothing.
+#include <iterator>
+#include <random>
+
 #include "engine_fixture.h"
 
 namespace daoengine::testing {
@@ -137,6 +140,30 @@ TEST_F(CriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
     EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), 2);
   }
   EXPECT_EQ(QueryText(path_, "SELECT count(*) || group_concat(City) FROM c"), "5Paris,paris,Berlin,Zürich,Åre");
+}
+
+TEST_F(CriteriaTest, RandomTextNeverEscapesTheParser) {
+  // Texts built from criteria pieces and stray characters: each one either finds
+  // records or raises one of the criteria errors; none reaches SQL as text.
+  const char* pieces[] = {"City", "[Company Name]", "Since", "Balance", " = ", " <> ", " < ", " >= ", "'Paris'",
+                          "\"x\"\"y\"", "#2020-01-31#", "#1/2/2020#", "12", "-3.5", " AND ", " OR ", "NOT ", " LIKE ",
+                          "'S*'", " IN (", ", ", ")", "(", " BETWEEN ", " IS ", "NULL", "True", ";", "--", "'",
+                          "\"", "#", "[", "]", "*", "?", "\\", "DROP TABLE c", "1=1", "\xC3\xA9", "\xFF"};
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), len(1, 9);
+  rtl::Variant rs = db_.Call("OpenRecordset", "c", 2);
+  int found = 0, refused = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (size_t k = len(rng); k > 0; --k) text += pieces[pick(rng)];
+    int err = DaoError([&] { rs.Call("FindFirst", text); });
+    if (err == 0) ++found;
+    else ++refused;
+    ASSERT_TRUE(err == 0 || err == 3077 || err == 3070 || err == 3464) << text << " gave " << err;
+  }
+  EXPECT_GT(found, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM c"), "5");
 }
 
 TEST_F(CriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {
