@@ -57,14 +57,29 @@ rtl::Variant LongValue(int64_t v) {
 
 namespace {
 
+// The item a key names: a name (letter case ignored) or a zero-based index.
+rtl::DispatchPtr ItemOf(const NamedItems& items, const rtl::Args& a) {
+  a.Require(1);
+  const rtl::Variant& key = a[0];
+  if (key.IsString()) {
+    for (const auto& [name, obj] : items)
+      if (rtl::SameText(name, key.StringRef())) return obj;
+    RaiseDaoError(kItemNotFound);
+  }
+  int64_t i = ArgInt(a, 0, -1);
+  if (i < 0 || i >= static_cast<int64_t>(items.size())) RaiseDaoError(kItemNotFound);
+  return items[static_cast<size_t>(i)].second;
+}
+
 class CollectionObject : public rtl::DispatchObject<CollectionObject> {
  public:
-  explicit CollectionObject(std::vector<std::pair<std::string, rtl::DispatchPtr>> items) : items_(std::move(items)) {}
+  explicit CollectionObject(NamedItems items) : items_(std::move(items)) {}
 
   static const rtl::MemberTable<CollectionObject>& Members() {
     static const auto t =
         rtl::MemberTable<CollectionObject>()
-            .Property("Item", dispid::kItem, [](CollectionObject& c, rtl::Args& a) { return c.Item(a); }, {},
+            .Property("Item", dispid::kItem,
+                      [](CollectionObject& c, rtl::Args& a) { return rtl::Variant(ItemOf(c.items_, a)); }, {},
                       {"Item"})
             .Property("Count", dispid::kCount, [](CollectionObject& c, rtl::Args&) {
               return rtl::Variant(static_cast<int32_t>(c.items_.size()));
@@ -73,26 +88,16 @@ class CollectionObject : public rtl::DispatchObject<CollectionObject> {
   }
 
  private:
-  rtl::Variant Item(rtl::Args& a) {
-    a.Require(1);
-    const rtl::Variant& key = a[0];
-    if (key.IsString()) {
-      for (auto& [name, obj] : items_)
-        if (rtl::SameText(name, key.StringRef())) return rtl::Variant(obj);
-      RaiseDaoError(kItemNotFound);
-    }
-    int64_t i = ArgInt(a, 0, -1);
-    if (i < 0 || i >= static_cast<int64_t>(items_.size())) RaiseDaoError(kItemNotFound);
-    return rtl::Variant(items_[static_cast<size_t>(i)].second);
-  }
-
-  std::vector<std::pair<std::string, rtl::DispatchPtr>> items_;
+  NamedItems items_;
 };
 
 }  // namespace
 
-rtl::DispatchPtr NewCollectionObject(std::vector<std::pair<std::string, rtl::DispatchPtr>> items) {
-  return rtl::DispatchPtr(new CollectionObject(std::move(items)));
+rtl::DispatchPtr NewCollectionObject(NamedItems items) { return rtl::DispatchPtr(new CollectionObject(std::move(items))); }
+
+rtl::Variant CollectionOrItem(NamedItems items, const rtl::Args& a) {
+  if (a.Has(0)) return rtl::Variant(ItemOf(items, a));
+  return rtl::Variant(NewCollectionObject(std::move(items)));
 }
 
 }  // namespace daoengine

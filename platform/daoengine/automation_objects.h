@@ -24,7 +24,11 @@ rtl::DispatchPtr NewDatabaseObject(std::shared_ptr<Database> database, EngineVer
 rtl::DispatchPtr NewRecordsetObject(std::shared_ptr<Recordset> recordset, EngineVersion version);
 
 // A read-only collection: Count and Item by zero-based index or by name.
-rtl::DispatchPtr NewCollectionObject(std::vector<std::pair<std::string, rtl::DispatchPtr>> items);
+using NamedItems = std::vector<std::pair<std::string, rtl::DispatchPtr>>;
+rtl::DispatchPtr NewCollectionObject(NamedItems items);
+// What a collection property answers: the item its argument names (a[0]), or without
+// an argument the collection itself.
+rtl::Variant CollectionOrItem(NamedItems items, const rtl::Args& a);
 
 // The identifiers a recordset object of a version answers, by member name (for tests
 // and for documentation tools).

@@ -44,11 +44,10 @@ class TableDefObject : public rtl::DispatchObject<TableDefObject> {
             .Property("Attributes", dispid::kAttributes,
                       [](T& d, rtl::Args&) { return rtl::Variant(static_cast<int32_t>(static_cast<uint32_t>(d.info_.attributes))); })
             .Property("Fields", dispid::kDefFields, [](T& d, rtl::Args& a) {
-              std::vector<std::pair<std::string, rtl::DispatchPtr>> items;
+              NamedItems items;
               int i = 0;
               for (const auto& f : d.info_.fields) items.emplace_back(f.name, rtl::DispatchPtr(new FieldDefObject(f, i++)));
-              rtl::Variant coll(NewCollectionObject(std::move(items)));
-              return a.Has(0) ? coll.Get("Item", a[0]) : coll;
+              return CollectionOrItem(std::move(items), a);
             }, {}, {"Item"});
     return t;
   }
@@ -83,10 +82,9 @@ class QueryDefObject : public rtl::DispatchObject<QueryDefObject> {
             .Property("Name", dispid::kDefName, [](Q& q, rtl::Args&) { return rtl::Variant::OleStr(q.info_.name); })
             .Property("SQL", dispid::kSQL, [](Q& q, rtl::Args&) { return rtl::Variant::OleStr(q.info_.sql); })
             .Property("Parameters", dispid::kParameters, [](Q& q, rtl::Args& a) {
-              std::vector<std::pair<std::string, rtl::DispatchPtr>> items;
+              NamedItems items;
               for (const auto& p : q.info_.parameters) items.emplace_back(p, rtl::DispatchPtr(new ParameterObject(p)));
-              rtl::Variant coll(NewCollectionObject(std::move(items)));
-              return a.Has(0) ? coll.Get("Item", a[0]) : coll;
+              return CollectionOrItem(std::move(items), a);
             }, {}, {"Item"});
     return t;
   }
@@ -127,22 +125,20 @@ class DatabaseObject : public rtl::DispatchObject<DatabaseObject> {
                     },
                     {"Query", "Options"})
             .Property("TableDefs", dispid::kTableDefs, [](D& d, rtl::Args& a) {
-              std::vector<std::pair<std::string, rtl::DispatchPtr>> items;
+              NamedItems items;
               for (auto& info : d.db_->TableDefs()) {
                 std::string n = info.name;
                 items.emplace_back(n, rtl::DispatchPtr(new TableDefObject(std::move(info))));
               }
-              rtl::Variant coll(NewCollectionObject(std::move(items)));
-              return a.Has(0) ? coll.Get("Item", a[0]) : coll;
+              return CollectionOrItem(std::move(items), a);
             }, {}, {"Item"})
             .Property("QueryDefs", dispid::kQueryDefs, [](D& d, rtl::Args& a) {
-              std::vector<std::pair<std::string, rtl::DispatchPtr>> items;
+              NamedItems items;
               for (auto& info : d.db_->QueryDefs()) {
                 std::string n = info.name;
                 items.emplace_back(n, rtl::DispatchPtr(new QueryDefObject(std::move(info))));
               }
-              rtl::Variant coll(NewCollectionObject(std::move(items)));
-              return a.Has(0) ? coll.Get("Item", a[0]) : coll;
+              return CollectionOrItem(std::move(items), a);
             }, {}, {"Item"})
             .Method("CreateQueryDef", dispid::kCreateQueryDef,
                     [](D& d, rtl::Args& a) {

@@ -45,10 +45,9 @@ class WorkspaceObject : public rtl::DispatchObject<WorkspaceObject> {
                       return rtl::Variant();
                     })
             .Property("Databases", dispid::kDatabases, [](W& w, rtl::Args& a) {
-              std::vector<std::pair<std::string, rtl::DispatchPtr>> items;
+              NamedItems items;
               for (auto& db : w.ws_->Databases()) items.emplace_back(db->Name(), NewDatabaseObject(db, w.version_));
-              rtl::Variant coll(NewCollectionObject(std::move(items)));
-              return a.Has(0) ? coll.Get("Item", a[0]) : coll;
+              return CollectionOrItem(std::move(items), a);
             }, {}, {"Item"});
     return t;
   }
@@ -81,11 +80,10 @@ class EngineObject : public rtl::DispatchObject<EngineObject> {
                     kOpenDatabaseParams)
             .Property("Workspaces", dispid::kWorkspaces, [](E& e, rtl::Args& a) {
               e.engine_->DefaultWorkspace();
-              std::vector<std::pair<std::string, rtl::DispatchPtr>> items;
+              NamedItems items;
               for (auto& ws : e.engine_->Workspaces())
                 items.emplace_back(ws->Name(), NewWorkspaceObject(ws, e.engine_->version()));
-              rtl::Variant coll(NewCollectionObject(std::move(items)));
-              return a.Has(0) ? coll.Get("Item", a[0]) : coll;
+              return CollectionOrItem(std::move(items), a);
             }, {}, {"Item"})
             .Property("SystemDB", dispid::kSystemDB,
                       [](E& e, rtl::Args&) { return rtl::Variant::OleStr(e.engine_->SystemDB()); },

@@ -65,20 +65,18 @@ void Recordset::CheckUpdatable() const {
   if (!Updatable()) RaiseDaoError(kReadOnly);
 }
 
-void Recordset::Repositioned() {
+void Recordset::EndEdit() {
+  editMode_ = dbEditNone;
+  editValues_.clear();
+  dirty_.clear();
+  original_.clear();
   rowLoaded_ = false;
   current_ = nullptr;
-  if (editMode_ != dbEditNone) {
-    // As in DAO, moving away discards a pending edit.
-    editMode_ = dbEditNone;
-    editValues_.clear();
-    dirty_.clear();
-    original_.clear();
-  }
 }
 
+
 void Recordset::MoveTo(int64_t index) {
-  Repositioned();
+  EndEdit();  // as in DAO, moving away discards a pending edit
   const auto n = static_cast<int64_t>(keys_.size());
   if (index < 0) {
     where_ = Where::kBOF;
@@ -441,7 +439,7 @@ int Recordset::EditMode() const {
 
 void Recordset::Edit() {
   CheckUpdatable();
-  if (editMode_ == dbEditAdd) Repositioned();
+  if (editMode_ == dbEditAdd) EndEdit();
   CheckCurrent();
   // Edit reads the record afresh; what it read is what Update checks against.
   std::vector<rtl::Variant> stored;
@@ -458,10 +456,7 @@ void Recordset::Edit() {
 
 void Recordset::AddNew() {
   CheckUpdatable();
-  if (editMode_ != dbEditNone) {
-    editMode_ = dbEditNone;
-    rowLoaded_ = false;
-  }
+  EndEdit();
   editValues_.assign(def_.fields.size(), rtl::Variant::Null());
   Backend& be = db_->backend();
   for (size_t i = 0; i < def_.fields.size(); ++i) {
@@ -514,14 +509,14 @@ void Recordset::Update() {
       std::vector<rtl::Variant> now;
       if (!be.FetchRow(def_.source, key, now)) {
         be.Rollback();
-        Repositioned();
+        EndEdit();
         RaiseDaoError(kRecordDeleted);
       }
       for (size_t i = 0; i < now.size(); ++i) {
         if (!SameStoredValue(now[i], original_[i])) {
           // Someone else changed the record since Edit: nothing is written.
           be.Rollback();
-          Repositioned();
+          EndEdit();
           RaiseDaoError(kDataChanged);
         }
       }
@@ -542,29 +537,18 @@ void Recordset::Update() {
     keys_.push_back(key);
   }
   lastModified_ = key;
-  editMode_ = dbEditNone;
-  editValues_.clear();
-  dirty_.clear();
-  original_.clear();
-  rowLoaded_ = false;
+  EndEdit();
 }
 
 void Recordset::CancelUpdate() {
   CheckOpen();
   if (editMode_ == dbEditNone) RaiseDaoError(kUpdateWithoutEdit);
-  editMode_ = dbEditNone;
-  editValues_.clear();
-  dirty_.clear();
-  original_.clear();
-  rowLoaded_ = false;
+  EndEdit();
 }
 
 void Recordset::Delete() {
   CheckUpdatable();
-  if (editMode_ != dbEditNone) {
-    editMode_ = dbEditNone;
-    rowLoaded_ = false;
-  }
+  EndEdit();
   CheckCurrent();
   Backend& be = db_->backend();
   int64_t key = keys_[static_cast<size_t>(pos_)];
@@ -613,7 +597,7 @@ rtl::Variant Recordset::GetRows(int64_t count) {
 
 void Recordset::Requery() {
   CheckOpen();
-  Repositioned();
+  EndEdit();
   if (def_.ownsCopy) {
     Backend& be = db_->backend();
     try {
@@ -633,7 +617,7 @@ void Recordset::Requery() {
 void Recordset::Close() {
   if (closed_) return;
   closed_ = true;
-  editMode_ = dbEditNone;
+  EndEdit();
   keys_.clear();
   keys_.shrink_to_fit();
   DropCache();

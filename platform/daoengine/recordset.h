@@ -103,7 +103,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   void CheckUpdatable() const;
   void LoadKeys();
   void MoveTo(int64_t index);  // onto a record, or to BOF/EOF when outside
-  void Repositioned();         // drops the fetched row and any pending edit
+  void EndEdit();              // leaves edit mode, dropping edit buffers and the fetched row
   void LoadCurrent();          // fetches the current record's values
   void DropCache() {
     cacheRows_.clear();
