@@ -108,13 +108,15 @@ class TComponent : public TPersistent {
   void SetSubComponent(bool value);
 
   // Streaming hooks for containers. GetChildren reports the components stored inside
-  // this one; the default stores the owned components without a parent when this
-  // component is the root being written. Controls store their child controls instead.
+  // this one; the default reports, when this component is the root being written, the
+  // owned components whose kind has no parent. Controls report their child controls.
   virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root);
   // Owner for components read inside this one (null: the form's root).
   virtual TComponent* GetChildOwner() { return nullptr; }
   // Parent for components read inside this one (null: this component).
   virtual TComponent* GetChildParent() { return this; }
+  // True for kinds of component that live inside a parent (controls), also before they
+  // have one: the reader gives them the enclosing component with SetParentComponent.
   virtual bool HasParent() const { return false; }
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent* value) {}

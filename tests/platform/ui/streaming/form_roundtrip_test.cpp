@@ -178,6 +178,60 @@ TEST_F(FormRoundTrip, ReadingIntoAnExistingRootReusesComponentsItAlreadyOwns) {
   EXPECT_EQ(s.Position(), s.Size());
 }
 
+TEST_F(FormRoundTrip, ChildrenWithAParentAreStoredInsideIt) {
+  sample::TSamplePanel root(nullptr);
+  root.SetName("Form1");
+  auto* outer = new sample::TSamplePanel(&root);
+  outer->SetName("Outer");
+  outer->SetParentComponent(&root);
+  auto* inner = new sample::TSamplePanel(&root);  // owned by the form, drawn in Outer
+  inner->SetName("InnerPanel");
+  inner->SetParentComponent(outer);
+  auto* plain = new TSampleComponent(&root);
+  plain->SetName("Plain");
+  std::string text = Write(&root, ui::TFormFormat::Text);
+  EXPECT_EQ(text,
+            "object Form1: TSamplePanel\n"
+            "  object Plain: TSampleComponent\n"
+            "    Big = 0\n"
+            "    Caption = ''\n"
+            "    Font.Name = 'Sans'\n"
+            "  end\n"
+            "  object Outer: TSamplePanel\n"
+            "    object InnerPanel: TSamplePanel\n"
+            "    end\n"
+            "  end\n"
+            "end\n");
+  auto copy = Read(text);
+  auto* outerCopy = static_cast<sample::TSamplePanel*>(copy->FindComponent("Outer"));
+  auto* innerCopy = static_cast<sample::TSamplePanel*>(copy->FindComponent("InnerPanel"));
+  ASSERT_NE(innerCopy, nullptr);  // owned by the root although stored inside Outer
+  EXPECT_EQ(innerCopy->GetParentComponent(), outerCopy);
+  EXPECT_EQ(outerCopy->GetParentComponent(), copy.get());
+  EXPECT_EQ(Write(copy.get(), ui::TFormFormat::Text), text);
+}
+
+TEST_F(FormRoundTrip, ACollectionReadTwiceDropsReferencesOfItsOldItems) {
+  // The first Columns value refers to a component that does not exist; the second
+  // replaces those items, so nothing is left to resolve.
+  auto form = Read(
+      "object F: TSampleForm\n"
+      "  Columns = <\n"
+      "    item\n"
+      "      Link = Ghost\n"
+      "    end>\n"
+      "  Columns = <\n"
+      "    item\n"
+      "      Link = F\n"
+      "    end\n"
+      "    item\n"
+      "    end>\n"
+      "end\n");
+  auto* f = static_cast<TSampleForm*>(form.get());
+  ASSERT_EQ(f->columns.Count(), 2);
+  EXPECT_EQ(rtl::ItemAs<sample::TSampleColumn>(f->columns, 0)->link, f);
+}
+
 TEST_F(FormRoundTrip, GridStandInStoresItsColumnsAndReadsThemBack) {
   sample::TGridStandIn grid(nullptr);
   grid.SetName("Grid1");

@@ -74,6 +74,8 @@ TEST_F(MalformedForm, EachFaultIsAReadErrorAndCreatedComponentsAreGone) {
        "Line 4, column 10: Class name expected but number 1 found"},
       {"collection of the wrong item property", "object F: TSampleForm\n  Columns = <\n    item\n      Heading = 'x'\n    end>\nend\n",
        "Line 4: Error reading F.Columns[0].Heading: Property Heading does not exist"},
+      {"inherited component missing", "object F: TSampleForm\n  inherited Gone: TSampleComponent\n  end\nend\n",
+       "Line 2: Ancestor for 'Gone' not found"},
       {"syntax", "object F: TSampleForm\n  Left = ]\nend\n", "Line 2, column 10: Value expected but ']' found"},
   };
   for (const auto& c : cases) {

@@ -192,8 +192,34 @@ void TGridStandIn::DefineProperties(ui::TFiler& filer) {
       active);
 }
 
+const ui::TClassInfo& TSamplePanel::ClassInfo() {
+  static const ui::TClassInfo info = ui::TClassBuilder<TSamplePanel>("TSamplePanel", &TComponent::ClassInfo()).Build();
+  return info;
+}
+
+TSamplePanel::~TSamplePanel() { SetParentComponent(nullptr); }
+
+void TSamplePanel::SetParentComponent(ui::TComponent* value) {
+  if (parent_) std::erase(parent_->children, this);
+  parent_ = dynamic_cast<TSamplePanel*>(value);
+  if (parent_) parent_->children.push_back(this);
+}
+
+void TSamplePanel::GetChildren(const std::function<void(ui::TComponent*)>& proc, ui::TComponent* root) {
+  TComponent::GetChildren(proc, root);
+  for (TSamplePanel* child : children) {
+    if (child->Owner() == root) proc(child);
+  }
+}
+
+void TSamplePanel::Notification(ui::TComponent* c, ui::TOperation op) {
+  TComponent::Notification(c, op);
+  if (op == ui::opRemove) std::erase(children, c);
+}
+
 void RegisterSampleClasses() {
-  ui::RegisterClasses({&TSampleForm::ClassInfo(), &TSampleComponent::ClassInfo(), &TGridStandIn::ClassInfo()});
+  ui::RegisterClasses({&TSampleForm::ClassInfo(), &TSampleComponent::ClassInfo(), &TGridStandIn::ClassInfo(),
+                       &TSamplePanel::ClassInfo()});
 }
 
 TSampleForm* BuildRichForm() {

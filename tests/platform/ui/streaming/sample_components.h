@@ -115,6 +115,24 @@ class TGridStandIn : public ui::TComponent {
   void DefineProperties(ui::TFiler& filer) override;
 };
 
+// A container in the way controls are: the components it holds are owned by the form
+// but have it as their parent, and are stored inside it.
+class TSamplePanel : public ui::TComponent {
+  KORVANE_PUBLISHED
+ public:
+  using ui::TComponent::TComponent;
+  ~TSamplePanel() override;
+  bool HasParent() const override { return true; }
+  ui::TComponent* GetParentComponent() const override { return parent_; }
+  void SetParentComponent(ui::TComponent* value) override;
+  void GetChildren(const std::function<void(ui::TComponent*)>& proc, ui::TComponent* root) override;
+  void Notification(ui::TComponent* c, ui::TOperation op) override;
+  std::vector<TSamplePanel*> children;
+
+ private:
+  TSamplePanel* parent_ = nullptr;
+};
+
 // Registers the sample classes for reading.
 void RegisterSampleClasses();
 
