@@ -386,9 +386,11 @@ rtl::Variant StorageValueFromField(const rtl::Variant& value, const FieldDef& f)
         return rtl::Variant(rtl::CurrToStr(c));
       }
       case dbSingle: {
+        // SQLite stores 8-byte numbers: keep the value as given rather than round it to
+        // a single, so nothing is lost (it reads back as a single when it is one).
         double d = value.AsDouble();
         if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) ConversionError();
-        return rtl::Variant(static_cast<double>(static_cast<float>(d)));
+        return rtl::Variant(d);
       }
       case dbDouble:
         return rtl::Variant(value.AsDouble());

@@ -109,6 +109,16 @@ TEST_F(ValuesTest, ValuesWrittenByOtherToolsReadSensibly) {
   EXPECT_EQ(f("big").AsInt64(), 9007199254740993);
 }
 
+TEST_F(ValuesTest, SingleFieldsKeepEveryDigitWritten) {
+  rs_.Call("Edit");
+  Field("r").Put("Value", 0.1);
+  rs_.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT r = 0.1 FROM v"), "1");
+  EXPECT_EQ(Field("r").Get("Value").AsDouble(), 0.1);
+  rs_.Call("Edit");
+  EXPECT_DAO_ERROR(3421, Field("r").Put("Value", 1e300));
+}
+
 TEST_F(ValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {
   std::string p = MakeDatabase("rows.db",
                                "CREATE TABLE r (id INTEGER PRIMARY KEY, name TEXT);"
