@@ -1,6 +1,7 @@
 // TWriter: component trees to binary forms.
 #include "ui/streaming/writer.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "ui/core/class_info.h"
@@ -9,12 +10,8 @@ namespace ui {
 
 TWriter::TWriter(rtl::TStream& stream) : stream_(stream) {}
 
-TWriter::~TWriter() {
-  try {
-    FlushBuffer();
-  } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor cannot report; callers flush explicitly
-  }
-}
+// Whatever is still buffered is dropped: after a failure the stream gets no half form.
+TWriter::~TWriter() = default;
 
 void TWriter::FlushBuffer() {
   auto& data = out_.Data();
@@ -64,6 +61,10 @@ void TWriter::WritePropName(std::string_view name) { out_.WriteShortString(std::
 void TWriter::WritePropertiesWithPrefix(const rtl::TObject& obj, const std::string& prefix) {
   const TClassInfo* info = ClassInfoOf(&obj);
   if (!info) return;
+  // Nested objects that lead back to their holder would never end.
+  if (std::count(prefix.begin(), prefix.end(), '.') > 32) {
+    throw rtl::EWriteError("Nested properties too deep at " + prefix);
+  }
   for (const TPropInfo* p : info->Properties()) {
     if (p->IsStored(obj)) WriteProperty(obj, *p, prefix);
   }

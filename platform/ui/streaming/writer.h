@@ -17,8 +17,9 @@ namespace ui {
 
 class TWriter : public TFiler {
  public:
+  // Output is buffered: WriteRootComponent hands it to the stream when done; after
+  // WriteComponent or single values call FlushBuffer. Unflushed output is dropped.
   explicit TWriter(rtl::TStream& stream);
-  // Writes what is still buffered.
   ~TWriter() override;
   TWriter(const TWriter&) = delete;
   TWriter& operator=(const TWriter&) = delete;

@@ -232,6 +232,34 @@ TEST_F(FormRoundTrip, ACollectionReadTwiceDropsReferencesOfItsOldItems) {
   EXPECT_EQ(rtl::ItemAs<sample::TSampleColumn>(f->columns, 0)->link, f);
 }
 
+// A component whose nested property leads back to itself.
+class TLoopy : public ui::TComponent {
+  KORVANE_PUBLISHED
+ public:
+  using ui::TComponent::TComponent;
+  int depth = 1;
+};
+
+const ui::TClassInfo& TLoopy::ClassInfo() {
+  static const ui::TClassInfo info = ui::TClassBuilder<TLoopy>("TLoopy", &TComponent::ClassInfo())
+                                         .Property("Depth", &TLoopy::depth, &TLoopy::depth)
+                                         .Property("Again", [](const TLoopy& l) { return const_cast<rtl::TObject*>(static_cast<const rtl::TObject*>(&l)); })
+                                         .Build();
+  return info;
+}
+
+TEST_F(FormRoundTrip, WritingStopsAtNestedPropertiesThatLeadBack) {
+  TLoopy loopy(nullptr);
+  rtl::TMemoryStream s;
+  try {
+    ui::WriteComponentToStream(&loopy, s, ui::TFormFormat::Binary);
+    ADD_FAILURE() << "written";
+  } catch (const rtl::EWriteError& e) {
+    EXPECT_EQ(e.Message().rfind("Nested properties too deep at Again.Again.", 0), 0u) << e.Message();
+  }
+  EXPECT_EQ(s.Size(), 0);  // nothing half-written reaches the stream
+}
+
 TEST_F(FormRoundTrip, GridStandInStoresItsColumnsAndReadsThemBack) {
   sample::TGridStandIn grid(nullptr);
   grid.SetName("Grid1");
