@@ -2,6 +2,7 @@
 // clicks, scroll-bar tracking, dialog keys and character translation.
 #include "ui/controls/input_router.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "ui/controls/application.h"
@@ -90,12 +91,20 @@ HWND TInputRouter::WindowAt(HWND top, TPoint screen) const {
 }
 
 TControl* TInputRouter::ControlAtScreen(TPoint screen) const {
-  for (HWND top : [] {
-         std::vector<HWND> tops;
-         for (int i = Screen->FormCount() - 1; i >= 0; --i)
-           if (Screen->Forms(i)->HandleAllocated()) tops.push_back(Screen->Forms(i)->WindowHandle());
-         return tops;
-       }()) {
+  // Pop-ups lie above every form; then the modal form, the active form and the rest,
+  // the latest first.
+  std::vector<HWND> order;
+  std::vector<HWND> hosted = HostedWindows();
+  for (auto it = hosted.rbegin(); it != hosted.rend(); ++it)
+    if ((*it)->IsPopup() && (*it)->Control()->Parent()) order.push_back(*it);
+  auto addForm = [&](TCustomForm* f) {
+    if (f && f->HandleAllocated() && std::find(order.begin(), order.end(), f->WindowHandle()) == order.end())
+      order.push_back(f->WindowHandle());
+  };
+  addForm(Screen->ModalForm());
+  addForm(Screen->ActiveForm());
+  for (int i = Screen->FormCount() - 1; i >= 0; --i) addForm(Screen->Forms(i));
+  for (HWND top : order) {
     if (!top->Control()->Showing() || !WindowScreenRect(top).Contains(screen)) continue;
     HWND w = WindowAt(top, screen);
     TWinControl* c = w->Control();
@@ -135,6 +144,10 @@ void TInputRouter::HostMouseMove(host::THostWindow* window, int x, int y, unsign
 }
 
 void TInputRouter::MouseButtonAt(TPoint screen, host::THostButton button, bool down, unsigned shift, int clicks) {
+  if (scroll_.wnd) {
+    if (HWND top = TopLevelWindow(scroll_.wnd)) MouseButton(top, screen, button, down, shift, clicks);
+    return;
+  }
   TControl* c = GetCaptureControl();
   if (!c) c = ControlAtScreen(screen);
   if (!c) return;

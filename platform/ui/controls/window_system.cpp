@@ -148,6 +148,13 @@ int16_t GetKeyState(int virtualKey) {
 
 // --- Windows -----------------------------------------------------------------------
 
+std::vector<HWND> HostedWindows() {
+  std::vector<HWND> out;
+  for (HWND w : State().windowOrder)
+    if (w->HostWindow()) out.push_back(w);
+  return out;
+}
+
 bool IsWindow(HWND wnd) { return wnd && State().windows.count(wnd) != 0; }
 
 namespace detail {

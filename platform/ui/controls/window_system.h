@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "host/host.h"
 #include "ui/controls/window.h"
@@ -48,6 +49,10 @@ void AdvanceTime(uint32_t ms);
 bool ProcessPendingMessages();
 // Paints every window with a marked region.
 void PaintPendingWindows();
+
+// The windows shown in host windows of their own (forms and pop-ups), in creation
+// order.
+std::vector<HWND> HostedWindows();
 
 // True while the window exists (handles can outlive their window in posted messages).
 bool IsWindow(HWND wnd);
