@@ -8,6 +8,7 @@
 #include "ui/graphics/canvas.h"
 #include "ui/graphics/canvas_pixels.h"
 #include "ui/graphics/graphics_errors.h"
+#include "ui/streaming/filer.h"
 
 namespace ui {
 namespace {
@@ -250,6 +251,33 @@ void TBitmap::LoadFromStream(rtl::TStream& stream) {
   pixelFormat_ = FormatForDepth(image.bitsPerPixel);
   palette_ = std::move(image.palette);
   Changed();
+}
+
+void TBitmap::DefineProperties(TFiler& filer) {
+  filer.DefineBinaryProperty(
+      "Data", [this](rtl::TStream& s) { ReadData(s); }, [this](rtl::TStream& s) { WriteData(s); }, !GetEmpty());
+}
+
+void TBitmap::ReadData(rtl::TStream& stream) {
+  uint8_t sizeBytes[4];
+  stream.ReadBuffer(sizeBytes, 4);
+  uint32_t size = sizeBytes[0] | (sizeBytes[1] << 8) | (sizeBytes[2] << 16) | (static_cast<uint32_t>(sizeBytes[3]) << 24);
+  if (static_cast<int64_t>(size) > stream.Size() - stream.Position())
+    throw EInvalidGraphic(SInvalidBitmap, "image size runs past the data");
+  rtl::TMemoryStream image;
+  if (size > 0) image.CopyFrom(stream, size);
+  image.SetPosition(0);
+  LoadFromStream(image);
+}
+
+void TBitmap::WriteData(rtl::TStream& stream) const {
+  rtl::TMemoryStream image;
+  SaveToStream(image);
+  auto size = static_cast<uint32_t>(image.Size());
+  uint8_t sizeBytes[4] = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                          static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
+  stream.WriteBuffer(sizeBytes, 4);
+  if (size > 0) stream.WriteBuffer(image.Memory(), size);
 }
 
 void TBitmap::SaveToStream(rtl::TStream& stream) const {

@@ -78,6 +78,12 @@ class TBitmap : public TGraphic {
   // every pixel is in its palette, else 24 bits. An empty bitmap writes nothing.
   void SaveToStream(rtl::TStream& stream) const override;
 
+  // Forms store a bitmap (a speed button's Glyph) as its binary "Data" property.
+  void DefineProperties(TFiler& filer) override;
+  // Raises EInvalidGraphic when the size runs past the stream.
+  void ReadData(rtl::TStream& stream) override;
+  void WriteData(rtl::TStream& stream) const override;
+
   // The pixels with the transparent colour made fully transparent (owned by the
   // bitmap, rebuilt after changes).
   cairo_surface_t* MaskedSurface() const;

@@ -35,6 +35,11 @@ class TGraphic : public TGraphicsObject {
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;
 
+  // The graphic as forms store it inside a "Data" property (for a bitmap: the size of
+  // its file image as 4 bytes, then the image); pictures store it after the class name.
+  virtual void ReadData(rtl::TStream& stream) = 0;
+  virtual void WriteData(rtl::TStream& stream) const = 0;
+
   // A new, empty graphic of the same kind (Assign then copies one into it).
   virtual TGraphic* NewOfSameKind() const = 0;
 

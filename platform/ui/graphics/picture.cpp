@@ -3,6 +3,7 @@
 
 #include "ui/core/class_builder.h"
 #include "ui/graphics/graphics_errors.h"
+#include "ui/streaming/filer.h"
 
 namespace ui {
 namespace {
@@ -75,6 +76,35 @@ void TPicture::LoadFromFile(const std::string& path) {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromFile(path);
   TakeGraphic(std::move(bitmap));
+}
+
+void TPicture::DefineProperties(TFiler& filer) {
+  filer.DefineBinaryProperty(
+      "Data", [this](rtl::TStream& s) { ReadData(s); }, [this](rtl::TStream& s) { WriteData(s); },
+      graphic_ != nullptr);
+}
+
+void TPicture::ReadData(rtl::TStream& stream) {
+  uint8_t length = 0;
+  stream.ReadBuffer(&length, 1);
+  std::string kind(length, '\0');
+  if (length > 0) stream.ReadBuffer(kind.data(), length);
+  if (kind.empty()) {
+    TakeGraphic(nullptr);
+    return;
+  }
+  if (kind != "TBitmap") throw EInvalidGraphic("Unknown picture format (" + kind + ")");
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->ReadData(stream);
+  TakeGraphic(std::move(bitmap));
+}
+
+void TPicture::WriteData(rtl::TStream& stream) const {
+  std::string kind = graphic_ ? graphic_->ClassName() : std::string();
+  auto length = static_cast<uint8_t>(kind.size());
+  stream.WriteBuffer(&length, 1);
+  if (length > 0) stream.WriteBuffer(kind.data(), length);
+  if (graphic_) graphic_->WriteData(stream);
 }
 
 void TPicture::SaveToFile(const std::string& path) const {

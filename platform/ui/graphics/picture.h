@@ -41,6 +41,13 @@ class TPicture : public TGraphicsObject {
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;
 
+  // Forms store the picture as its binary "Data" property: the graphic's class name
+  // (one length byte, then the name), then the graphic's own data. A kind of graphic
+  // this library cannot read raises EInvalidGraphic "Unknown picture format (TIcon)".
+  void DefineProperties(TFiler& filer) override;
+  void ReadData(rtl::TStream& stream);
+  void WriteData(rtl::TStream& stream) const;
+
  private:
   void TakeGraphic(std::unique_ptr<TGraphic> graphic);
   void GraphicChanged(rtl::TObject* sender);
