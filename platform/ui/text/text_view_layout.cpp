@@ -1,0 +1,220 @@
+// TTextViewLayout: Pango layouts of an edit control's paragraphs and their geometry.
+#include "ui/text/text_view_layout.h"
+
+#include <algorithm>
+
+#include "ui/graphics/canvas.h"
+#include "ui/graphics/text_layout.h"
+#include "ui/richtext/utf8.h"
+
+namespace ui {
+
+TTextViewLayout::~TTextViewLayout() { Clear(); }
+
+void TTextViewLayout::Clear() {
+  for (TPara& p : paras_)
+    if (p.layout) g_object_unref(p.layout);
+  paras_.clear();
+  lines_.clear();
+  width_ = height_ = 0;
+  length_ = 0;
+}
+
+void TTextViewLayout::Build(std::vector<TLayoutParagraph> paragraphs, int wrapWidth, int alignWidth) {
+  Clear();
+  size_t pos = 0;
+  int y = 0;
+  for (TLayoutParagraph& src : paragraphs) {
+    TPara p;
+    p.layout = pango_layout_new(SharedTextContext());
+    if (src.font) {
+      pango_layout_set_font_description(p.layout, src.font);
+      pango_font_description_free(src.font);
+    }
+    if (src.attrs) {
+      pango_layout_set_attributes(p.layout, src.attrs);
+      pango_attr_list_unref(src.attrs);
+    }
+    // Line breaks inside a paragraph come only as U+2028; everything else is a glyph.
+    pango_layout_set_single_paragraph_mode(p.layout, TRUE);
+    pango_layout_set_text(p.layout, src.text.data(), static_cast<int>(src.text.size()));
+    int offset = src.leftIndent + std::min(src.firstIndent, 0);
+    pango_layout_set_indent(p.layout, src.firstIndent * PANGO_SCALE);
+    PangoRectangle logical;
+    if (wrapWidth > 0) {
+      int w = std::max(1, wrapWidth - offset - src.rightIndent);
+      pango_layout_set_width(p.layout, w * PANGO_SCALE);
+      pango_layout_set_wrap(p.layout, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_alignment(p.layout, src.alignment == laRight    ? PANGO_ALIGN_RIGHT
+                                           : src.alignment == laCenter ? PANGO_ALIGN_CENTER
+                                                                       : PANGO_ALIGN_LEFT);
+      pango_layout_set_justify(p.layout, src.alignment == laJustify);
+      pango_layout_get_pixel_extents(p.layout, nullptr, &logical);
+      p.x = offset;
+    } else {
+      pango_layout_get_pixel_extents(p.layout, nullptr, &logical);
+      int avail = alignWidth - offset - src.rightIndent;
+      int slack = std::max(0, avail - logical.width);
+      p.x = offset + (src.alignment == laRight ? slack : src.alignment == laCenter ? slack / 2 : 0);
+    }
+    p.text = std::move(src.text);
+    p.start = pos;
+    p.length = utf8::Length(p.text);
+    p.y = y;
+    p.bullet = src.bullet;
+    p.firstLine = static_cast<int>(lines_.size());
+    PangoLayoutIter* it = pango_layout_get_iter(p.layout);
+    int index = 0;
+    do {
+      PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
+      int y0 = 0, y1 = 0;
+      pango_layout_iter_get_line_yrange(it, &y0, &y1);
+      TLine line;
+      line.para = static_cast<int>(paras_.size());
+      line.index = index++;
+      line.start = PosOfByte(p, pl->start_index);
+      line.top = y + PANGO_PIXELS(y0);
+      line.height = std::max(1, PANGO_PIXELS(y1) - PANGO_PIXELS(y0));
+      if (!lines_.empty() && lines_.back().para == line.para) lines_.back().end = line.start;
+      line.end = p.start + p.length;
+      lines_.push_back(line);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    int h = std::max(logical.height, lines_.back().top + lines_.back().height - y);
+    width_ = std::max(width_, p.x + logical.x + logical.width + src.rightIndent);
+    y += h;
+    pos += p.length + 1;
+    paras_.push_back(std::move(p));
+  }
+  height_ = y;
+  length_ = pos > 0 ? pos - 1 : 0;
+}
+
+int TTextViewLayout::ByteOf(const TPara& p, size_t pos) const {
+  size_t cp = pos > p.start ? std::min(pos - p.start, p.length) : 0;
+  return static_cast<int>(utf8::ByteOffset(p.text, cp));
+}
+
+size_t TTextViewLayout::PosOfByte(const TPara& p, int byte) const {
+  size_t b = std::min(static_cast<size_t>(std::max(byte, 0)), p.text.size());
+  return p.start + utf8::Length(std::string_view(p.text).substr(0, b));
+}
+
+int TTextViewLayout::ParaOf(size_t pos) const {
+  auto it = std::upper_bound(paras_.begin(), paras_.end(), pos, [](size_t v, const TPara& p) { return v < p.start; });
+  return std::max(0, static_cast<int>(it - paras_.begin()) - 1);
+}
+
+int TTextViewLayout::LineTop(int line) const {
+  return lines_.empty() ? 0 : lines_[static_cast<size_t>(std::clamp(line, 0, LineCount() - 1))].top;
+}
+
+int TTextViewLayout::LineHeight(int line) const {
+  return lines_.empty() ? 0 : lines_[static_cast<size_t>(std::clamp(line, 0, LineCount() - 1))].height;
+}
+
+size_t TTextViewLayout::LineStart(int line) const {
+  return lines_.empty() ? 0 : lines_[static_cast<size_t>(std::clamp(line, 0, LineCount() - 1))].start;
+}
+
+size_t TTextViewLayout::LineEnd(int line) const {
+  if (lines_.empty()) return 0;
+  const TLine& l = lines_[static_cast<size_t>(std::clamp(line, 0, LineCount() - 1))];
+  const TPara& p = paras_[static_cast<size_t>(l.para)];
+  if (l.end == p.start + p.length || l.end == l.start) return l.end;
+  // A wrapped line: stay before the character the next line starts with.
+  return l.end - 1;
+}
+
+int TTextViewLayout::LineOfPos(size_t pos) const {
+  if (paras_.empty()) return 0;
+  const TPara& p = paras_[static_cast<size_t>(ParaOf(pos))];
+  int line = 0, x = 0;
+  pango_layout_index_to_line_x(p.layout, ByteOf(p, pos), FALSE, &line, &x);
+  return p.firstLine + std::max(0, line);
+}
+
+int TTextViewLayout::LineAtY(int y) const {
+  if (lines_.empty()) return 0;
+  auto it = std::upper_bound(lines_.begin(), lines_.end(), y, [](int v, const TLine& l) { return v < l.top; });
+  return std::clamp(static_cast<int>(it - lines_.begin()) - 1, 0, LineCount() - 1);
+}
+
+size_t TTextViewLayout::PosInLine(int line, int x) const {
+  if (lines_.empty()) return 0;
+  line = std::clamp(line, 0, LineCount() - 1);
+  const TLine& l = lines_[static_cast<size_t>(line)];
+  const TPara& p = paras_[static_cast<size_t>(l.para)];
+  int index = 0, trailing = 0;
+  int ly = l.top - p.y + l.height / 2;
+  pango_layout_xy_to_index(p.layout, (x - p.x) * PANGO_SCALE, ly * PANGO_SCALE, &index, &trailing);
+  size_t pos = PosOfByte(p, index) + static_cast<size_t>(std::max(trailing, 0));
+  pos = std::clamp(pos, l.start, l.end);
+  if (pos == l.end) pos = LineEnd(line);
+  return pos;
+}
+
+TRect TTextViewLayout::CaretRect(size_t pos) const {
+  if (paras_.empty()) return {0, 0, 1, 0};
+  const TPara& p = paras_[static_cast<size_t>(ParaOf(pos))];
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(p.layout, ByteOf(p, pos), &strong, nullptr);
+  int x = p.x + PANGO_PIXELS(strong.x);
+  int y = p.y + PANGO_PIXELS(strong.y);
+  return {x, y, x + 1, y + PANGO_PIXELS(strong.height)};
+}
+
+void TTextViewLayout::Paint(cairo_t* cr, int dx, int dy, const TRect& clip, TColor textColor, size_t selStart,
+                            size_t selEnd, TColor selBack, TColor selText) const {
+  for (size_t i = 0; i < paras_.size(); ++i) {
+    const TPara& p = paras_[i];
+    int top = dy + p.y;
+    int lastLine = i + 1 < paras_.size() ? paras_[i + 1].firstLine : LineCount();
+    const TLine& last = lines_[static_cast<size_t>(lastLine - 1)];
+    int bottom = dy + last.top + last.height;
+    if (bottom <= clip.Top || top >= clip.Bottom) continue;
+    cairo_save(cr);
+    SetSourceColor(cr, textColor);
+    cairo_move_to(cr, dx + p.x, top);
+    pango_cairo_show_layout(cr, p.layout);
+    cairo_restore(cr);
+    if (p.bullet) {
+      PangoLayout* b = pango_layout_copy(p.layout);
+      pango_layout_set_text(b, "\xE2\x80\xA2", -1);
+      pango_layout_set_indent(b, 0);
+      cairo_save(cr);
+      SetSourceColor(cr, textColor);
+      cairo_move_to(cr, dx + std::max(0, p.x - 12), top);
+      pango_cairo_show_layout(cr, b);
+      cairo_restore(cr);
+      g_object_unref(b);
+    }
+    if (selStart >= selEnd || selEnd <= p.start || selStart > p.start + p.length) continue;
+    for (int li = p.firstLine; li < lastLine; ++li) {
+      const TLine& l = lines_[static_cast<size_t>(li)];
+      size_t s = std::max(selStart, l.start);
+      size_t e = std::min(selEnd, l.end);
+      if (s >= e) continue;
+      PangoLayoutLine* pl = pango_layout_get_line_readonly(p.layout, l.index);
+      int* ranges = nullptr;
+      int n = 0;
+      pango_layout_line_get_x_ranges(pl, ByteOf(p, s), ByteOf(p, e), &ranges, &n);
+      for (int k = 0; k < n; ++k) {
+        int x0 = dx + p.x + PANGO_PIXELS(ranges[2 * k]);
+        int x1 = dx + p.x + PANGO_PIXELS(ranges[2 * k + 1]);
+        cairo_save(cr);
+        cairo_rectangle(cr, x0, dy + l.top, x1 - x0, l.height);
+        cairo_clip(cr);
+        SetSourceColor(cr, selBack);
+        cairo_paint(cr);
+        SetSourceColor(cr, selText);
+        cairo_move_to(cr, dx + p.x, top);
+        pango_cairo_show_layout(cr, p.layout);
+        cairo_restore(cr);
+      }
+      g_free(ranges);
+    }
+  }
+}
+
+}  // namespace ui
