@@ -185,7 +185,7 @@ class TDemoForm : public TForm {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {
         // A black triangle pointing right on olive, the transparent colour.
-        bool ink = x >= 5 && x < 11 && std::abs(y - 7) <= (x - 5);
+        bool ink = x >= 5 && x < 11 && std::abs(y - 7) <= (10 - x);
         glyph_.SetPixel(x, y, ink ? clBlack : RGB(128, 128, 0));
       }
     return &glyph_;
