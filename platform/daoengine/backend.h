@@ -104,10 +104,14 @@ struct OpenOptions {
 };
 
 // Where the rows of a keyed recordset live: a table and the column behind each field.
+// Keys are rowids; a table without rowids is reached through a key map, a table in the
+// temporary schema that numbers its primary keys (keys are then those numbers).
 struct RowSource {
   std::string schema = "main";
   std::string table;
   std::vector<std::string> columns;
+  std::string keyMap;                   // the key map's name; empty for rowid tables
+  std::vector<std::string> keyColumns;  // the primary key's columns, with a key map
 };
 
 class Backend {
@@ -133,6 +137,12 @@ class Backend {
   virtual int64_t Execute(const std::string& sql, const std::vector<rtl::Variant>& params = {}) = 0;
   // The first column of every row of a query, as keys.
   virtual std::vector<int64_t> CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) = 0;
+
+  // Keys of the rows meeting a condition (SQL over the source's columns with ?
+  // parameters), at most limit of them, or only among the given keys when among is set.
+  virtual std::vector<int64_t> MatchingKeys(const RowSource& source, const std::string& condition,
+                                            const std::vector<rtl::Variant>& params, size_t limit,
+                                            const std::vector<int64_t>* among) = 0;
 
   // Rows by key: FetchRow reads one (false when the key is gone); FetchRows reads
   // many, filling rows[i] for keys[i] and found[i] telling which still exist.

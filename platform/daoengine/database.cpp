@@ -116,21 +116,39 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       def.baseTable = table->name;
       def.fields = TableFields("main", table->name, !readOnlyRequest && !system && type != dbOpenSnapshot);
       sql = "SELECT * FROM main." + be.QuoteIdentifier(table->name);
-      if (type != dbOpenSnapshot && !key.empty()) {
-        // Table order: the primary key's, else storage order.
-        std::vector<std::pair<int, std::string>> pk;
-        for (const auto& c : be.Columns("main", table->name))
-          if (c.primaryKeyIndex > 0) pk.emplace_back(c.primaryKeyIndex, c.name);
-        std::sort(pk.begin(), pk.end());
-        std::string order;
-        for (const auto& [i, n] : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
-        if (order.empty()) order = key;
+      // Table order: the primary key's, else storage order.
+      std::vector<std::pair<int, std::string>> pk;
+      for (const auto& c : be.Columns("main", table->name))
+        if (c.primaryKeyIndex > 0) pk.emplace_back(c.primaryKeyIndex, c.name);
+      std::sort(pk.begin(), pk.end());
+      std::string order;
+      for (const auto& [i, n] : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
+      if (type != dbOpenSnapshot && (!key.empty() || !pk.empty())) {
         def.type = type;
         def.updatable = !readOnlyRequest && !system;
         def.source.schema = "main";
         def.source.table = table->name;
         for (const auto& f : def.fields) def.source.columns.push_back(f.sourceField);
-        def.keySql = "SELECT " + key + " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " + order;
+        if (!key.empty()) {
+          def.keySql = "SELECT " + key + " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " +
+                       (order.empty() ? key : order);
+        } else {
+          // No rowids: a key map numbers the primary keys in table order.
+          std::string map = NewTempTableName();
+          std::string mapCols, pkCols;
+          for (size_t i = 0; i < pk.size(); ++i) {
+            def.source.keyColumns.push_back(pk[i].second);
+            mapCols += ", korvane_p" + std::to_string(i);
+            pkCols += (i ? ", " : "") + be.QuoteIdentifier(pk[i].second);
+          }
+          def.source.keyMap = map;
+          def.ownedTemp = map;
+          be.Execute("CREATE TEMP TABLE " + be.QuoteIdentifier(map) + " (korvane_k INTEGER PRIMARY KEY" + mapCols + ")");
+          def.fillSql = "INSERT INTO temp." + be.QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + pkCols +
+                        " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " + order;
+          be.Execute(def.fillSql);
+          def.keySql = "SELECT korvane_k FROM temp." + be.QuoteIdentifier(map) + " ORDER BY korvane_k";
+        }
       } else {
         for (auto& f : def.fields) f.updatable = false;
         needsCopy = true;
@@ -214,14 +232,14 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       be.Execute("CREATE TEMP TABLE " + be.QuoteIdentifier(copy) + " (" + (cols.empty() ? "c0" : cols) + ")");
       def.type = type == -1 ? dbOpenSnapshot : type;
       def.updatable = false;
-      def.ownsCopy = true;
+      def.ownedTemp = copy;
       def.source.schema = "temp";
       def.source.table = copy;
       bool direct = AnalyzeSelect(sql).listStart > 0;
-      def.copySql = "INSERT INTO temp." + be.QuoteIdentifier(copy) + " " +
+      def.fillSql = "INSERT INTO temp." + be.QuoteIdentifier(copy) + " " +
                     (direct ? sql : "SELECT * FROM (" + sql + ")");
       def.keySql = "SELECT rowid FROM temp." + be.QuoteIdentifier(copy) + " ORDER BY rowid";
-      be.Execute(def.copySql);
+      be.Execute(def.fillSql);
       // Types of expression columns follow their first stored value.
       for (size_t i = 0; i < def.fields.size(); ++i) {
         FieldDef& f = def.fields[i];

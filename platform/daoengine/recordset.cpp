@@ -229,14 +229,11 @@ void Recordset::Find(const std::string& criteria, int64_t from, int step) {
     return true;
   });
   const auto n = static_cast<int64_t>(keys_.size());
-  const std::string table = be.QuoteIdentifier(def_.source.schema) + "." + be.QuoteIdentifier(def_.source.table);
   int64_t found = -1;
   try {
     if (from >= 0 && from < n) {
       // Few matches: collect them through the condition (indexes apply), then walk the keys.
-      auto matches = be.CollectKeys("SELECT rowid FROM " + table + " WHERE " + compiled.sql + " LIMIT " +
-                                        std::to_string(kFindMatchLimit + 1),
-                                    compiled.params);
+      auto matches = be.MatchingKeys(def_.source, compiled.sql, compiled.params, kFindMatchLimit + 1, nullptr);
       if (matches.size() <= kFindMatchLimit) {
         std::unordered_set<int64_t> set(matches.begin(), matches.end());
         for (int64_t i = from; i >= 0 && i < n; i += step) {
@@ -249,19 +246,11 @@ void Recordset::Find(const std::string& criteria, int64_t from, int step) {
         // Many matches: test the keys near the start a batch at a time.
         for (int64_t i = from; found < 0 && i >= 0 && i < n;) {
           std::vector<int64_t> batch;
+          int64_t start = i;
           for (size_t k = 0; k < kFindScanBatch && i >= 0 && i < n; ++k, i += step)
             batch.push_back(keys_[static_cast<size_t>(i)]);
-          std::string sql = "SELECT rowid FROM " + table + " WHERE rowid IN (";
-          std::vector<rtl::Variant> params;
-          for (size_t k = 0; k < batch.size(); ++k) {
-            sql += k ? ",?" : "?";
-            params.emplace_back(batch[k]);
-          }
-          sql += ") AND " + compiled.sql;
-          params.insert(params.end(), compiled.params.begin(), compiled.params.end());
-          auto hits = be.CollectKeys(sql, params);
+          auto hits = be.MatchingKeys(def_.source, compiled.sql, compiled.params, batch.size(), &batch);
           std::unordered_set<int64_t> set(hits.begin(), hits.end());
-          int64_t start = i - static_cast<int64_t>(batch.size()) * step;
           for (size_t k = 0; k < batch.size(); ++k) {
             if (set.count(batch[k])) {
               found = start + static_cast<int64_t>(k) * step;
@@ -598,11 +587,11 @@ rtl::Variant Recordset::GetRows(int64_t count) {
 void Recordset::Requery() {
   CheckOpen();
   EndEdit();
-  if (def_.ownsCopy) {
+  if (!def_.ownedTemp.empty()) {
     Backend& be = db_->backend();
     try {
-      be.Execute("DELETE FROM temp." + be.QuoteIdentifier(def_.source.table));
-      be.Execute(def_.copySql);
+      be.Execute("DELETE FROM temp." + be.QuoteIdentifier(def_.ownedTemp));
+      be.Execute(def_.fillSql);
     } catch (const StorageError& e) {
       db_->RaiseStorage(e, def_.name);
     }
@@ -623,10 +612,10 @@ void Recordset::Close() {
   DropCache();
   row_.clear();
   editValues_.clear();
-  if (def_.ownsCopy && !db_->IsClosed()) {
+  if (!def_.ownedTemp.empty() && !db_->IsClosed()) {
     try {
       Backend& be = db_->backend();
-      be.Execute("DROP TABLE IF EXISTS temp." + be.QuoteIdentifier(def_.source.table));
+      be.Execute("DROP TABLE IF EXISTS temp." + be.QuoteIdentifier(def_.ownedTemp));
     } catch (const std::exception&) {
       // The copy goes with the connection at the latest.
     }

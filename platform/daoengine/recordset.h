@@ -29,8 +29,8 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     std::string baseTable;               // table named in errors ("Customer")
     std::vector<FieldDef> fields;
     std::string keySql;                  // query whose first column is the key
-    std::string copySql;                 // for copies: the query that fills the copy
-    bool ownsCopy = false;               // source is a copy dropped on Close
+    std::string ownedTemp;               // temp table of this recordset (a copy or a key map), dropped on Close
+    std::string fillSql;                 // fills ownedTemp, again on Requery
   };
 
   Recordset(std::shared_ptr<Database> db, Definition def);

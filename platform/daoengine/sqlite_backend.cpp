@@ -273,6 +273,50 @@ std::string SqliteBackend::TableRef(const RowSource& s) const {
   return QuoteIdentifier(s.schema) + "." + QuoteIdentifier(s.table);
 }
 
+std::string SqliteBackend::KeyedFrom(const RowSource& s) const {
+  if (s.keyMap.empty()) return TableRef(s);
+  std::string on;
+  for (size_t i = 0; i < s.keyColumns.size(); ++i) {
+    on += i ? " AND " : "";
+    on += "korvane_t." + QuoteIdentifier(s.keyColumns[i]) + " = korvane_m.korvane_p" + std::to_string(i);
+  }
+  return "temp." + QuoteIdentifier(s.keyMap) + " AS korvane_m JOIN " + TableRef(s) + " AS korvane_t ON " + on;
+}
+
+std::string SqliteBackend::KeyExpr(const RowSource& s) const {
+  return s.keyMap.empty() ? std::string("rowid") : std::string("korvane_m.korvane_k");
+}
+
+std::string SqliteBackend::RowOfKey(const RowSource& s, int n) const {
+  std::string slot = "?" + std::to_string(n);
+  if (s.keyMap.empty()) return "rowid = " + slot;
+  std::string cols, mapCols;
+  for (size_t i = 0; i < s.keyColumns.size(); ++i) {
+    cols += (i ? ", " : "") + QuoteIdentifier(s.keyColumns[i]);
+    mapCols += (i ? ", korvane_p" : "korvane_p") + std::to_string(i);
+  }
+  return "(" + cols + ") = (SELECT " + mapCols + " FROM temp." + QuoteIdentifier(s.keyMap) +
+         " WHERE korvane_k = " + slot + ")";
+}
+
+std::vector<int64_t> SqliteBackend::MatchingKeys(const RowSource& source, const std::string& condition,
+                                                 const std::vector<rtl::Variant>& params, size_t limit,
+                                                 const std::vector<int64_t>* among) {
+  std::string sql = "SELECT " + KeyExpr(source) + " FROM " + KeyedFrom(source) + " WHERE ";
+  std::vector<rtl::Variant> all;
+  if (among) {
+    sql += KeyExpr(source) + " IN (";
+    for (size_t i = 0; i < among->size(); ++i) {
+      sql += i ? ",?" : "?";
+      all.emplace_back((*among)[i]);
+    }
+    sql += ") AND ";
+  }
+  sql += condition + " LIMIT " + std::to_string(limit);
+  all.insert(all.end(), params.begin(), params.end());
+  return CollectKeys(sql, all);
+}
+
 std::string SqliteBackend::SelectList(const RowSource& s) const {
   std::string list;
   for (size_t i = 0; i < s.columns.size(); ++i) {
@@ -390,7 +434,8 @@ std::vector<int64_t> SqliteBackend::CollectKeys(const std::string& sql, const st
 }
 
 bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) {
-  sqlite3_stmt* st = Cached("SELECT " + SelectList(source) + " FROM " + TableRef(source) + " WHERE rowid = ?1");
+  sqlite3_stmt* st =
+      Cached("SELECT " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " + KeyExpr(source) + " = ?1");
   StepGuard g{st};
   sqlite3_bind_int64(st, 1, key);
   int rc = sqlite3_step(st);
@@ -415,8 +460,9 @@ void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> 
   bool ascending = std::is_sorted(keys.begin(), keys.end());
   if (ascending && keys.back() - keys.front() < static_cast<int64_t>(keys.size()) * 4) {
     // A dense ascending run: one range scan, merged with the wanted keys.
-    sqlite3_stmt* st = Cached("SELECT rowid, " + SelectList(source) + " FROM " + TableRef(source) +
-                              " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+    const std::string key = KeyExpr(source);
+    sqlite3_stmt* st = Cached("SELECT " + key + ", " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " +
+                              key + " BETWEEN ?1 AND ?2 ORDER BY " + key);
     StepGuard g{st};
     sqlite3_bind_int64(st, 1, keys.front());
     sqlite3_bind_int64(st, 2, keys.back());
@@ -436,7 +482,8 @@ void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> 
   std::unordered_map<int64_t, size_t> slotOf;
   for (size_t start = 0; start < keys.size(); start += kBatch) {
     size_t n = std::min(kBatch, keys.size() - start);
-    std::string sql = "SELECT rowid, " + SelectList(source) + " FROM " + TableRef(source) + " WHERE rowid IN (";
+    std::string sql = "SELECT " + KeyExpr(source) + ", " + SelectList(source) + " FROM " + KeyedFrom(source) +
+                      " WHERE " + KeyExpr(source) + " IN (";
     for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
     sql += ")";
     sqlite3_stmt* st = Cached(sql);
@@ -493,6 +540,20 @@ int64_t SqliteBackend::InsertRow(const RowSource& source, const std::vector<int>
   for (size_t i = 0; i < values.size(); ++i) SqliteBind(db_, st, static_cast<int>(i) + 1, values[i]);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
+  if (source.keyMap.empty()) return sqlite3_last_insert_rowid(db_);
+  // A table without rowids: number the new row's primary key in the key map.
+  std::vector<rtl::Variant> pk;
+  std::string cols, marks;
+  for (size_t i = 0; i < source.keyColumns.size(); ++i) {
+    auto f = std::find_if(fields.begin(), fields.end(), [&](int k) {
+      return source.columns[static_cast<size_t>(k)] == source.keyColumns[i];
+    });
+    if (f == fields.end()) throw StorageError(StorageError::kNotNull, "primary key left empty", source.keyColumns[i]);
+    pk.push_back(values[static_cast<size_t>(f - fields.begin())]);
+    cols += (i ? ", korvane_p" : "korvane_p") + std::to_string(i);
+    marks += i ? ", ?" : "?";
+  }
+  Execute("INSERT INTO temp." + QuoteIdentifier(source.keyMap) + " (" + cols + ") VALUES (" + marks + ")", pk);
   return sqlite3_last_insert_rowid(db_);
 }
 
@@ -504,18 +565,28 @@ bool SqliteBackend::UpdateRow(const RowSource& source, int64_t key, const std::v
     if (i) sql += ", ";
     sql += QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?";
   }
-  sql += " WHERE rowid = ?";
+  sql += " WHERE " + RowOfKey(source, static_cast<int>(values.size()) + 1);
   sqlite3_stmt* st = Cached(sql);
   StepGuard g{st};
   for (size_t i = 0; i < values.size(); ++i) SqliteBind(db_, st, static_cast<int>(i) + 1, values[i]);
   sqlite3_bind_int64(st, static_cast<int>(values.size()) + 1, key);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) ThrowSqliteError(db_, rc);
-  return sqlite3_changes(db_) > 0;
+  bool changed = sqlite3_changes(db_) > 0;
+  // A changed primary key is renumbered under the same key in the key map.
+  for (size_t i = 0; changed && i < source.keyColumns.size(); ++i) {
+    for (size_t k = 0; k < fields.size(); ++k) {
+      if (source.columns[static_cast<size_t>(fields[k])] != source.keyColumns[i]) continue;
+      Execute("UPDATE temp." + QuoteIdentifier(source.keyMap) + " SET korvane_p" + std::to_string(i) +
+                  " = ? WHERE korvane_k = ?",
+              {values[k], rtl::Variant(key)});
+    }
+  }
+  return changed;
 }
 
 bool SqliteBackend::DeleteRow(const RowSource& source, int64_t key) {
-  sqlite3_stmt* st = Cached("DELETE FROM " + TableRef(source) + " WHERE rowid = ?1");
+  sqlite3_stmt* st = Cached("DELETE FROM " + TableRef(source) + " WHERE " + RowOfKey(source, 1));
   StepGuard g{st};
   sqlite3_bind_int64(st, 1, key);
   int rc = sqlite3_step(st);

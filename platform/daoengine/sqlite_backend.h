@@ -26,6 +26,9 @@ class SqliteBackend : public Backend {
   std::unique_ptr<Statement> Prepare(const std::string& sql) override;
   int64_t Execute(const std::string& sql, const std::vector<rtl::Variant>& params) override;
   std::vector<int64_t> CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) override;
+  std::vector<int64_t> MatchingKeys(const RowSource& source, const std::string& condition,
+                                    const std::vector<rtl::Variant>& params, size_t limit,
+                                    const std::vector<int64_t>* among) override;
   bool FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) override;
   void FetchRows(const RowSource& source, std::span<const int64_t> keys,
                  std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) override;
@@ -47,6 +50,11 @@ class SqliteBackend : public Backend {
   sqlite3_stmt* Cached(const std::string& sql);
   std::string TableRef(const RowSource& source) const;
   std::string SelectList(const RowSource& source) const;
+  // FROM clause and key expression of a source (the table, or its key map joined to it).
+  std::string KeyedFrom(const RowSource& source) const;
+  std::string KeyExpr(const RowSource& source) const;
+  // The condition that picks the base table's row of the key in parameter slot n.
+  std::string RowOfKey(const RowSource& source, int n) const;
 
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;

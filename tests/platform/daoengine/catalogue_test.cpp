@@ -74,7 +74,9 @@ TEST_F(CatalogueTest, SourcesDecideUpdatability) {
       {"Orders", 1, true, 3},
       {"[Order Lines]", 2, true, 3},
       {"Order Lines", 4, false, 3},
-      {"kv", 2, false, 2},  // no rowid: a read-only copy
+      {"kv", 2, true, 2},  // no rowid: keyed by its primary key
+      {"kv", 4, false, 2},
+      {"SELECT k, v FROM kv", 2, false, 2},  // SQL over a table without rowids reads a copy
       {"BigOrders", 2, false, 2},
       {"SELECT customer, total FROM Orders WHERE total > 60 ORDER BY total DESC", 2, true, 2},
       {"select o.customer from Orders o", 2, true, 3},
@@ -107,6 +109,47 @@ TEST_F(CatalogueTest, SourcesDecideUpdatability) {
   EXPECT_DAO_ERROR(3027, copy.Call("Edit"));
   EXPECT_EQ(copy.Get("Fields", "twice").Get("Type").AsInteger(), 7);
   EXPECT_EQ(copy.Get("Fields", "twice").Get("Value").AsDouble(), 100.0);
+}
+
+TEST_F(CatalogueTest, TablesWithoutRowidsAreKeyedByTheirPrimaryKey) {
+  RunSql(path_, "CREATE TABLE pairs (a TEXT, b INTEGER, note TEXT, PRIMARY KEY (a, b)) WITHOUT ROWID;"
+                "INSERT INTO pairs VALUES ('y', 1, 'one'), ('x', 2, 'two'), ('x', 1, 'three');");
+  rtl::Variant rs = db_.Call("OpenRecordset", "pairs", 2);
+  auto text = [&](const char* f) { return rs.Get("Fields", f).Get("Value").AsString(); };
+  EXPECT_EQ(text("note"), "three");  // primary key order: (x,1), (x,2), (y,1)
+  rs.Call("MoveNext");
+  rs.Call("Edit");
+  rs.Get("Fields", "note").Put("Value", "deux");
+  rs.Get("Fields", "b").Put("Value", 20);  // a new primary key value
+  rs.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT note FROM pairs WHERE a = 'x' AND b = 20"), "deux");
+  EXPECT_EQ(text("b"), "20");
+  rs.Call("Edit");
+  rs.Get("Fields", "note").Put("Value", "again");
+  rs.Call("Update");
+  EXPECT_EQ(QueryText(path_, "SELECT note FROM pairs WHERE a = 'x' AND b = 20"), "again");
+  rs.Call("AddNew");
+  rs.Get("Fields", "a").Put("Value", "z");
+  rs.Get("Fields", "b").Put("Value", 9);
+  rs.Get("Fields", "note").Put("Value", "new");
+  rs.Call("Update");
+  rs.Call("FindFirst", "a = 'Z'");
+  ASSERT_FALSE(rs.Get("NoMatch").AsBoolean());
+  EXPECT_EQ(text("note"), "new");
+  rs.Call("FindFirst", "note = 'one'");
+  rs.Call("Delete");
+  EXPECT_EQ(QueryText(path_, "SELECT group_concat(note, ',') FROM (SELECT note FROM pairs ORDER BY a, b)"), "three,again,new");
+  rs.Call("MoveFirst");
+  rtl::Variant rows = rs.Call("GetRows", 10);
+  EXPECT_EQ(rows.ArrayHighBound(2), 2);
+  EXPECT_EQ(rows.At(2, 2).AsString(), "new");
+  rs.Call("AddNew");
+  rs.Get("Fields", "a").Put("Value", "x");
+  rs.Get("Fields", "b").Put("Value", 1);
+  EXPECT_DAO_ERROR(3022, rs.Call("Update"));  // that key exists
+  rs.Call("CancelUpdate");
+  rs.Call("Requery");
+  EXPECT_EQ(rs.Get("RecordCount").AsInteger(), 3);
 }
 
 TEST_F(CatalogueTest, BadSourcesAndSqlAreReportedWithTheirText) {
