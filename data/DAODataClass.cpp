@@ -9,7 +9,8 @@ namespace korvane {
 const ui::TClassInfo& TDAOData::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOData>("TDAOData", &ui::TCustomPanel::ClassInfo())
-          // The panel's properties published again as the base panel publishes them.
+          // The panel's properties published again as the base panel publishes them
+          // (the platform's panel has no OnResize event to publish).
           .Republish("Align")
           .Republish("Caption")
           .Republish("Ctl3D")
@@ -33,7 +34,6 @@ const ui::TClassInfo& TDAOData::ClassInfo() {
           .Republish("OnEndDrag")
           .Republish("OnEnter")
           .Republish("OnExit")
-          .Republish("OnResize")
           .Republish("OnStartDrag")
           // The data control's own.
           .Property("About", &TDAOData::GetAbout, &TDAOData::SetAbout)

@@ -288,10 +288,16 @@ TEST_F(Navigation, DaoErrorInAnInterceptedCallPropagatesAndLeavesTheSwitchOff) {
 TEST_F(Navigation, LinkAddNewDoesNotSaveThePendingEditFirst) {
   Open(3);
   ASSERT_TRUE(link.Edit());
+  WriteName("Unsaved");
   log.Clear();
-  // The move to the last record goes straight to DAO: no notification for it.
-  EXPECT_THROW(link.AddNew(), rtl::EOleException);  // DAO refuses AddNew during an edit
+  // The move to the last record goes straight to DAO: no UpdateData, no notification.
+  link.AddNew();
+  EXPECT_EQ(Notifications(log), (Seq{"RecordAdded", "RecordPositionChanged", "OnReposition", "EditModeChanged"}))
+      << log.Text();
+  EXPECT_EQ(EditMode(), dbEditAdd);
   EXPECT_FALSE(control->GetInternalDispatch());
+  EXPECT_EQ(QueryRows(db, "SELECT Name FROM People WHERE Id = 1"), (Seq{"P1"}));
+  control->BtnClick(btCancel);
 }
 
 TEST_F(Navigation, LinkAddNewOnAControlWithNothingPending) {
