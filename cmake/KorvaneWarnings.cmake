@@ -13,13 +13,17 @@ function(korvane_target name)
 endfunction()
 
 # korvane_test(name SOURCES... LIBS...): one GoogleTest binary registered with CTest.
+# Every test program gets KORVANE_CLASS_REGISTRY (the build tree's class registration),
+# KORVANE_SHARED_DATA (the shared fixtures) and KORVANE_HOST=headless as defaults.
 function(korvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
   korvane_target(${name})
+  target_compile_definitions(${name} PRIVATE
+    KORVANE_TEST_CLASS_REGISTRY="${CMAKE_BINARY_DIR}/korvane-classes.reg"
+    KORVANE_TEST_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KORVANE_CLASS_REGISTRY=${CMAKE_BINARY_DIR}/korvane-classes.reg;KORVANE_SHARED_DATA=${CMAKE_SOURCE_DIR}/../shared/data;KORVANE_HOST=headless")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # korvane_package_part(name SOURCES... LIBS...): one folder of the component package as a
@@ -33,4 +37,18 @@ function(korvane_package_part name)
   target_include_directories(korvane_pkg_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(korvane_pkg_${name} PUBLIC korvane_rtl ${P_LIBS})
   set_property(GLOBAL APPEND PROPERTY KORVANE_PACKAGE_PARTS korvane_pkg_${name})
+endfunction()
+
+# korvane_gather(target parts...): put every object of the static parts into a shared
+# library (whole archives), and link the parts normally after that so their own
+# dependencies (Cairo, SQLite ...) follow; nothing is pulled twice since every symbol
+# is already defined by then.
+function(korvane_gather target)
+  set(files "")
+  foreach(p ${ARGN})
+    list(APPEND files "$<TARGET_FILE:${p}>")
+  endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  add_dependencies(${target} ${ARGN})
 endfunction()
