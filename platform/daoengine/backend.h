@@ -110,6 +110,7 @@ struct RowSource {
   std::string schema = "main";
   std::string table;
   std::vector<std::string> columns;
+  std::string keyColumn = "rowid";      // the rowid's name in this table (a column may hide "rowid")
   std::string keyMap;                   // the key map's name; empty for rowid tables
   std::vector<std::string> keyColumns;  // the primary key's columns, with a key map
 };

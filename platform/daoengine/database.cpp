@@ -112,9 +112,10 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
     if (table != tables.end()) {
       if (type == -1) type = dbOpenTable;
       bool system = table->system || rtl::SameText(table->name, kQueryCatalogueTable);
-      std::string key = table->hasRowid ? KeyColumnFor(TableFields("main", table->name, false)) : std::string();
+      const bool updatable = !readOnlyRequest && !system && type != dbOpenSnapshot;
       def.baseTable = table->name;
-      def.fields = TableFields("main", table->name, !readOnlyRequest && !system && type != dbOpenSnapshot);
+      def.fields = TableFields("main", table->name, updatable);
+      std::string key = table->hasRowid ? KeyColumnFor(def.fields) : std::string();
       sql = "SELECT * FROM main." + be.QuoteIdentifier(table->name);
       // Table order: the primary key's, else storage order.
       std::vector<std::pair<int, std::string>> pk;
@@ -125,11 +126,12 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       for (const auto& [i, n] : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
       if (type != dbOpenSnapshot && (!key.empty() || !pk.empty())) {
         def.type = type;
-        def.updatable = !readOnlyRequest && !system;
+        def.updatable = updatable;
         def.source.schema = "main";
         def.source.table = table->name;
         for (const auto& f : def.fields) def.source.columns.push_back(f.sourceField);
         if (!key.empty()) {
+          def.source.keyColumn = key;
           def.keySql = "SELECT " + key + " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " +
                        (order.empty() ? key : order);
         } else {
@@ -198,6 +200,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
         def.updatable = !readOnlyRequest;
         def.source.schema = "main";
         def.source.table = origin;
+        def.source.keyColumn = key;
         for (const auto& c : cols) {
           auto base = std::find_if(tableFields.begin(), tableFields.end(),
                                    [&](const FieldDef& f) { return f.sourceField == c.originColumn; });

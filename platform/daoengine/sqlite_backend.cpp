@@ -284,12 +284,12 @@ std::string SqliteBackend::KeyedFrom(const RowSource& s) const {
 }
 
 std::string SqliteBackend::KeyExpr(const RowSource& s) const {
-  return s.keyMap.empty() ? std::string("rowid") : std::string("korvane_m.korvane_k");
+  return s.keyMap.empty() ? s.keyColumn : std::string("korvane_m.korvane_k");
 }
 
 std::string SqliteBackend::RowOfKey(const RowSource& s, int n) const {
   std::string slot = "?" + std::to_string(n);
-  if (s.keyMap.empty()) return "rowid = " + slot;
+  if (s.keyMap.empty()) return s.keyColumn + " = " + slot;
   std::string cols, mapCols;
   for (size_t i = 0; i < s.keyColumns.size(); ++i) {
     cols += (i ? ", " : "") + QuoteIdentifier(s.keyColumns[i]);

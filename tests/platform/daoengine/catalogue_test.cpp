@@ -152,6 +152,21 @@ TEST_F(CatalogueTest, TablesWithoutRowidsAreKeyedByTheirPrimaryKey) {
   EXPECT_EQ(rs.Get("RecordCount").AsInteger(), 3);
 }
 
+TEST_F(CatalogueTest, AColumnNamedRowidDoesNotConfuseTheKeys) {
+  RunSql(path_, "CREATE TABLE odd (rowid TEXT, v INTEGER); INSERT INTO odd VALUES ('b', 1), ('a', 2);");
+  for (const char* source : {"odd", "SELECT rowid, v FROM odd"}) {
+    SCOPED_TRACE(source);
+    rtl::Variant rs = db_.Call("OpenRecordset", source, 2);
+    EXPECT_TRUE(rs.Get("Updatable").AsBoolean());
+    rs.Call("MoveLast");
+    EXPECT_EQ(rs.Get("Fields", "rowid").Get("Value").AsString(), "a");
+    rs.Call("Edit");
+    rs.Get("Fields", "v").Put("Value", rs.Get("Fields", "v").Get("Value").AsInteger() + 10);
+    rs.Call("Update");
+  }
+  EXPECT_EQ(QueryText(path_, "SELECT group_concat(rowid || v) FROM odd"), "b1,a22");
+}
+
 TEST_F(CatalogueTest, BadSourcesAndSqlAreReportedWithTheirText) {
   std::string message;
   EXPECT_EQ(DaoError([&] { db_.Call("OpenRecordset", "Nowhere"); }, &message), 3078);
