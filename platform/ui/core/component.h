@@ -53,7 +53,10 @@ class TComponent : public TPersistent {
   // A component with an owner must be created with new: the owner deletes it.
   explicit TComponent(TComponent* owner);
   // Tells components that asked for free notification, destroys the owned
-  // components (last first), then leaves the owner.
+  // components (last first), then leaves the owner. This runs after the destructors of
+  // derived classes: a class whose owned components (or children stored elsewhere) call
+  // back into its own members while they go must detach them, or call Destroying() and
+  // DestroyComponents(), in its own destructor.
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;

@@ -197,7 +197,13 @@ const ui::TClassInfo& TSamplePanel::ClassInfo() {
   return info;
 }
 
-TSamplePanel::~TSamplePanel() { SetParentComponent(nullptr); }
+TSamplePanel::~TSamplePanel() {
+  // The children may outlive this part of the object (the form owns them): detach them
+  // while the list still exists.
+  for (TSamplePanel* child : children) child->parent_ = nullptr;
+  children.clear();
+  SetParentComponent(nullptr);
+}
 
 void TSamplePanel::SetParentComponent(ui::TComponent* value) {
   if (parent_) std::erase(parent_->children, this);
