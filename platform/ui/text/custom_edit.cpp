@@ -3,7 +3,7 @@
 #include "ui/text/custom_edit.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <glib.h>
 
 #include "ui/controls/window_system.h"
 #include "ui/graphics/canvas.h"
@@ -99,9 +99,10 @@ void TCustomEdit::SetText(const std::string& value) {
 std::string TCustomEdit::CaseConverted(std::string_view text) const {
   if (charCase_ == ecNormal) return std::string(text);
   std::u32string s = DecodeUtf8(text);
+  // Unicode case mapping, whatever the process's locale.
   for (char32_t& c : s) {
-    auto w = static_cast<wint_t>(c);
-    c = static_cast<char32_t>(charCase_ == ecUpperCase ? std::towupper(w) : std::towlower(w));
+    auto u = static_cast<gunichar>(c);
+    c = static_cast<char32_t>(charCase_ == ecUpperCase ? g_unichar_toupper(u) : g_unichar_tolower(u));
   }
   return EncodeUtf8(s);
 }

@@ -138,6 +138,7 @@ class TCustomEdit : public TWinControl {
   // The area the text is drawn in, in client coordinates.
   TRect TextRect() const;
   bool MultiLine() const { return core_.MultiLine(); }
+  bool LayoutValid() const { return layoutValid_; }
   std::unique_ptr<TTextStorage>& StorageRef() { return storage_; }
   TColor TextColor() const;
 

@@ -2,7 +2,7 @@
 #include "ui/text/text_edit_core.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <glib.h>
 
 #include "ui/controls/clipboard.h"
 #include "ui/richtext/utf8.h"
@@ -10,11 +10,9 @@
 namespace ui {
 
 bool IsWordChar(char32_t c) {
-  if (c == U'_') return true;
-  if (c < 0x80) return std::iswalnum(static_cast<wint_t>(c)) != 0;
-  // Letters of other scripts count as word characters; spaces and punctuation of
-  // the general punctuation block do not.
-  return !(c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || c == 0x3000 || (c >= 0x3001 && c <= 0x3003));
+  // Letters and digits of every script, and the marks that combine with them.
+  auto u = static_cast<gunichar>(c);
+  return c == U'_' || g_unichar_isalnum(u) || g_unichar_ismark(u);
 }
 
 namespace {
