@@ -1,10 +1,11 @@
 // TFont: attribute storage, point/pixel conversion and the drawing family.
 #include "ui/graphics/font.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ui/core/class_builder.h"
-
 #include "ui/graphics/font_faces.h"
 #include "ui/graphics/text_layout.h"
 
