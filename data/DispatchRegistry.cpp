@@ -4,6 +4,8 @@
 #include "data/DispatchRegistry.h"
 
 #include "data/DAOData.h"
+#include "engine/DaoWS.h"
+#include "ui/core/class_registry.h"
 
 namespace korvane {
 
@@ -57,9 +59,13 @@ void DAODataInitialization() {
   savedVarDispProc = rtl::VarDispProc;
   rtl::VarDispProc = &DAODataVarDispProc;
   registry = new TRecordsetDispatchLinks();
+  // Form files name the data control and the workspace by class.
+  ui::RegisterClasses({&TDAOData::ClassInfo(), &TDaoWorkspace::ClassInfo()});
 }
 
 void DAODataFinalization() {
+  ui::UnRegisterClass(TDAOData::ClassInfo());
+  ui::UnRegisterClass(TDaoWorkspace::ClassInfo());
   if (savedVarDispProc) rtl::VarDispProc = savedVarDispProc;
   savedVarDispProc = nullptr;
   delete registry;

@@ -36,8 +36,9 @@ TRecordsetDispatchLinks* RecordsetDispatchLinks();
 void DAODataVarDispProc(rtl::Variant* result, const rtl::Variant& instance, const rtl::CallDesc& desc,
                         std::vector<rtl::Variant>& params);
 
-// Unit initialization: saves rtl::VarDispProc, installs the interception routine and
-// creates the registry. Finalization: puts the saved routine back, frees the registry.
+// Unit initialization: saves rtl::VarDispProc, installs the interception routine,
+// creates the registry and registers TDAOData and TDaoWorkspace for form files.
+// Finalization: unregisters them, puts the saved routine back, frees the registry.
 void DAODataInitialization();
 void DAODataFinalization();
 
