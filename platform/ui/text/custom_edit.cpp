@@ -96,6 +96,20 @@ void TCustomEdit::SetText(const std::string& value) {
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
+void TCustomEdit::ReplaceContent(const std::function<void()>& replace) {
+  settingText_ = true;
+  try {
+    replace();
+    core_.ContentReplaced();
+  } catch (...) {
+    settingText_ = false;
+    throw;
+  }
+  settingText_ = false;
+  modified_ = false;
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
 std::string TCustomEdit::CaseConverted(std::string_view text) const {
   if (charCase_ == ecNormal) return std::string(text);
   std::u32string s = DecodeUtf8(text);

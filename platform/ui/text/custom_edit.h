@@ -139,6 +139,11 @@ class TCustomEdit : public TWinControl {
   TRect TextRect() const;
   bool MultiLine() const { return core_.MultiLine(); }
   bool LayoutValid() const { return layoutValid_; }
+  // Replaces the content as code does (a stream loaded): replace changes the storage,
+  // then the caret goes to the start, undo is forgotten and Change runs.
+  void ReplaceContent(const std::function<void()>& replace);
+  // The next control character (the one a shortcut key makes) is not text.
+  void ConsumeNextControlChar() { eatNextControlChar_ = true; }
   std::unique_ptr<TTextStorage>& StorageRef() { return storage_; }
   TColor TextColor() const;
 

@@ -58,7 +58,7 @@ std::string TTextEditCore::PrepareInput(std::string_view text, bool applyLimit) 
 }
 
 bool TTextEditCore::InsertText(std::string_view text, TEditAction action) {
-  if (readOnly_) return false;
+  if (readOnly_ || (CanChange && !CanChange(SelStart(), SelLength()))) return false;
   std::string in = PrepareInput(text, true);
   if (in.empty() && !text.empty()) return false;  // nothing fits
   if (in.empty() && !HasSelection()) return false;
@@ -67,7 +67,7 @@ bool TTextEditCore::InsertText(std::string_view text, TEditAction action) {
 }
 
 bool TTextEditCore::DeleteSelection() {
-  if (readOnly_ || !HasSelection()) return false;
+  if (readOnly_ || !HasSelection() || (CanChange && !CanChange(SelStart(), SelLength()))) return false;
   ReplaceRange(SelStart(), SelLength(), "", true, TEditAction::Other);
   return true;
 }
@@ -77,6 +77,7 @@ bool TTextEditCore::DeleteBackward(bool word) {
   if (HasSelection()) return DeleteSelection();
   if (caret_ == 0) return false;
   size_t from = word ? WordLeft(caret_) : caret_ - 1;
+  if (CanChange && !CanChange(from, caret_ - from)) return false;
   ReplaceRange(from, caret_ - from, "", true, TEditAction::Other);
   return true;
 }
@@ -86,6 +87,7 @@ bool TTextEditCore::DeleteForward(bool word) {
   if (HasSelection()) return DeleteSelection();
   if (caret_ >= Length()) return false;
   size_t to = word ? WordRight(caret_) : caret_ + 1;
+  if (CanChange && !CanChange(caret_, to - caret_)) return false;
   ReplaceRange(caret_, to - caret_, "", true, TEditAction::Other);
   return true;
 }
@@ -134,7 +136,9 @@ void TTextEditCore::ReplaceRange(size_t start, size_t count, std::string_view te
 
 bool TTextEditCore::CopyToClipboard() const {
   if (CopyDisabled || !HasSelection()) return false;
-  Clipboard()->SetAsText(SelText());
+  std::string text = SelText();
+  Clipboard()->SetAsText(text);
+  if (OnCopied) OnCopied(text);
   return true;
 }
 
@@ -147,6 +151,13 @@ bool TTextEditCore::CutToClipboard() {
 bool TTextEditCore::PasteFromClipboard() {
   if (readOnly_ || !Clipboard()->HasFormat(CF_TEXT)) return false;
   return InsertText(Clipboard()->AsText(), TEditAction::Paste);
+}
+
+void TTextEditCore::ContentReplaced() {
+  undo_.reset();
+  anchor_ = caret_ = 0;
+  TextChanged();
+  SelectionChanged();
 }
 
 bool TTextEditCore::Undo() {

@@ -87,6 +87,15 @@ class TTextEditCore {
   // The word (or run of blanks or punctuation) around pos.
   void WordAt(size_t pos, size_t& start, size_t& end) const;
 
+  // The storage's whole content was replaced from outside (a rich edit loading a
+  // stream): caret to the start, undo forgotten, listeners told.
+  void ContentReplaced();
+
+  // Asked before the user changes count characters from start (insertion: count 0);
+  // false refuses the change (protected text). Null: every change is allowed.
+  std::function<bool(size_t start, size_t count)> CanChange;
+  // Told the text the user copied or cut to the clipboard.
+  std::function<void(const std::string& text)> OnCopied;
   // Told after every change of the text (user or code) and of the selection.
   std::function<void()> OnTextChanged;
   std::function<void()> OnSelectionChanged;
