@@ -378,9 +378,11 @@ void TCustomListBox::SearchByChar(char32_t ch) {
   std::string typed = EncodeUtf8(ch);
   search_ += typed;
   // The same letter typed again steps through the items that start with it.
-  bool repeated = true;
-  for (size_t i = typed.size(); i < search_.size(); i += typed.size())
-    if (search_.compare(i, typed.size(), typed) != 0) repeated = false;
+  std::string upperSearch = rtl::UpperCase(search_);
+  std::string upperTyped = rtl::UpperCase(typed);
+  bool repeated = upperSearch.size() % upperTyped.size() == 0;
+  for (size_t i = 0; repeated && i < upperSearch.size(); i += upperTyped.size())
+    if (upperSearch.compare(i, upperTyped.size(), upperTyped) != 0) repeated = false;
   std::string prefix = repeated ? typed : search_;
   int start = repeated ? itemIndex_ + 1 : std::max(itemIndex_, 0);
   for (int k = 0; k < Count(); ++k) {

@@ -54,6 +54,9 @@ class TCustomListBox : public TCustomControl {
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle value);
 
+  // With IntegralHeight the height is cut to whole items.
+  void SetBounds(int left, int top, int width, int height) override;
+
   int Count() const { return items_->Count(); }
   void Clear() { items_->Clear(); }
   // Rectangle of an item in client coordinates (it may lie outside the client area).
@@ -92,7 +95,6 @@ class TCustomListBox : public TCustomControl {
   void WMLButtonDown(TMessage& m) override;
   void CMFontChanged(TMessage& m) override;
   void CMCtl3DChanged(TMessage& m) override;
-  void SetBounds(int left, int top, int width, int height) override;
   void Loaded() override;
 
   // The default handling of a key the control kept (navigation) and of a typed
