@@ -72,6 +72,9 @@ TCustomEdit::TCustomEdit(TComponent* owner, std::unique_ptr<TTextStorage> storag
 }
 
 TCustomEdit::~TCustomEdit() {
+  // Leave the parent while this is still a whole windowed control: the parent's tab
+  // list holds it as one, and an edit deleted on its own must not stay there.
+  if (Parent()) SetParent(nullptr);
   // The core's callbacks reach this object; nothing may call them from now on.
   core_.OnTextChanged = nullptr;
   core_.OnSelectionChanged = nullptr;
