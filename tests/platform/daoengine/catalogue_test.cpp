@@ -4,7 +4,7 @@
 namespace daoengine::testing {
 namespace {
 
-class CatalogueTest : public EngineTest {
+class DaoCatalogueTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -22,7 +22,7 @@ class CatalogueTest : public EngineTest {
   rtl::Variant db_;
 };
 
-TEST_F(CatalogueTest, TableDefsMarkSystemTables) {
+TEST_F(DaoCatalogueTest, TableDefsMarkSystemTables) {
   rtl::Variant defs = db_.Get("TableDefs");
   std::string names;
   for (int i = 0; i < defs.Get("Count").AsInteger(); ++i) {
@@ -37,7 +37,7 @@ TEST_F(CatalogueTest, TableDefsMarkSystemTables) {
   EXPECT_DAO_ERROR(3265, db_.Get("TableDefs").Get("Item", 4));
 }
 
-TEST_F(CatalogueTest, NamedQueriesAreViewsOrParameterQueries) {
+TEST_F(DaoCatalogueTest, NamedQueriesAreViewsOrParameterQueries) {
   rtl::Variant q = db_.Call("CreateQueryDef", "Cheap", "SELECT * FROM Orders WHERE total < 100");
   EXPECT_EQ(q.Get("Parameters").Get("Count").AsInteger(), 0);
   rtl::Variant p = db_.Call("CreateQueryDef", "ByCustomer", "SELECT * FROM Orders WHERE customer = :who");
@@ -64,7 +64,7 @@ TEST_F(CatalogueTest, NamedQueriesAreViewsOrParameterQueries) {
   EXPECT_DAO_ERROR(3075, db_.Call("CreateQueryDef", "Broken", "SELEC * FROM Orders"));
 }
 
-TEST_F(CatalogueTest, SourcesDecideUpdatability) {
+TEST_F(DaoCatalogueTest, SourcesDecideUpdatability) {
   struct {
     const char* source;
     int type;
@@ -111,7 +111,7 @@ TEST_F(CatalogueTest, SourcesDecideUpdatability) {
   EXPECT_EQ(copy.Get("Fields", "twice").Get("Value").AsDouble(), 100.0);
 }
 
-TEST_F(CatalogueTest, TablesWithoutRowidsAreKeyedByTheirPrimaryKey) {
+TEST_F(DaoCatalogueTest, TablesWithoutRowidsAreKeyedByTheirPrimaryKey) {
   RunSql(path_, "CREATE TABLE pairs (a TEXT, b INTEGER, note TEXT, PRIMARY KEY (a, b)) WITHOUT ROWID;"
                 "INSERT INTO pairs VALUES ('y', 1, 'one'), ('x', 2, 'two'), ('x', 1, 'three');");
   rtl::Variant rs = db_.Call("OpenRecordset", "pairs", 2);
@@ -152,7 +152,7 @@ TEST_F(CatalogueTest, TablesWithoutRowidsAreKeyedByTheirPrimaryKey) {
   EXPECT_EQ(rs.Get("RecordCount").AsInteger(), 3);
 }
 
-TEST_F(CatalogueTest, AColumnNamedRowidDoesNotConfuseTheKeys) {
+TEST_F(DaoCatalogueTest, AColumnNamedRowidDoesNotConfuseTheKeys) {
   RunSql(path_, "CREATE TABLE odd (rowid TEXT, v INTEGER); INSERT INTO odd VALUES ('b', 1), ('a', 2);");
   for (const char* source : {"odd", "SELECT rowid, v FROM odd"}) {
     SCOPED_TRACE(source);
@@ -167,7 +167,7 @@ TEST_F(CatalogueTest, AColumnNamedRowidDoesNotConfuseTheKeys) {
   EXPECT_EQ(QueryText(path_, "SELECT group_concat(rowid || v) FROM odd"), "b1,a22");
 }
 
-TEST_F(CatalogueTest, BadSourcesAndSqlAreReportedWithTheirText) {
+TEST_F(DaoCatalogueTest, BadSourcesAndSqlAreReportedWithTheirText) {
   std::string message;
   EXPECT_EQ(DaoError([&] { db_.Call("OpenRecordset", "Nowhere"); }, &message), 3078);
   EXPECT_EQ(message, "The database engine cannot find the input table or query 'Nowhere'. Make sure it exists and that "
@@ -181,7 +181,7 @@ TEST_F(CatalogueTest, BadSourcesAndSqlAreReportedWithTheirText) {
   EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM Orders"), "3");
 }
 
-TEST_F(CatalogueTest, ExecuteRunsActionSqlOnly) {
+TEST_F(DaoCatalogueTest, ExecuteRunsActionSqlOnly) {
   db_.Call("Execute", "UPDATE Orders SET total = total + 1 WHERE total > 100");
   EXPECT_EQ(db_.Get("RecordsAffected").AsInteger(), 2);
   EXPECT_EQ(QueryText(path_, "SELECT sum(total) FROM Orders"), "452.0");

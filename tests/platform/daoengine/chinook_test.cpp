@@ -5,7 +5,7 @@
 namespace daoengine::testing {
 namespace {
 
-class ChinookTest : public EngineTest {
+class DaoChinookTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -17,7 +17,7 @@ class ChinookTest : public EngineTest {
   rtl::Variant db_;
 };
 
-TEST_F(ChinookTest, TablesAndCounts) {
+TEST_F(DaoChinookTest, TablesAndCounts) {
   struct {
     const char* table;
     int rows;
@@ -35,7 +35,7 @@ TEST_F(ChinookTest, TablesAndCounts) {
   }
 }
 
-TEST_F(ChinookTest, ColumnTypesMapToDaoTypes) {
+TEST_F(DaoChinookTest, ColumnTypesMapToDaoTypes) {
   rtl::Variant inv = db_.Call("OpenRecordset", "Invoice", 2);
   auto f = [&](const char* n) { return inv.Get("Fields", n); };
   EXPECT_EQ(f("InvoiceId").Get("Type").AsInteger(), 4);
@@ -53,7 +53,7 @@ TEST_F(ChinookTest, ColumnTypesMapToDaoTypes) {
   EXPECT_TRUE(track.Get("Fields", "Composer").Get("Value").IsNull());
 }
 
-TEST_F(ChinookTest, JoinReadsButRefusesWrites) {
+TEST_F(DaoChinookTest, JoinReadsButRefusesWrites) {
   rtl::Variant rs = db_.Call("OpenRecordset",
                              "SELECT Album.Title, Artist.Name FROM Album JOIN Artist ON Album.ArtistId = Artist.ArtistId "
                              "ORDER BY Album.AlbumId",
@@ -66,7 +66,7 @@ TEST_F(ChinookTest, JoinReadsButRefusesWrites) {
   EXPECT_DAO_ERROR(3027, rs.Call("AddNew"));
 }
 
-TEST_F(ChinookTest, FindFirstOnNamesWithApostrophes) {
+TEST_F(DaoChinookTest, FindFirstOnNamesWithApostrophes) {
   rtl::Variant rs = db_.Call("OpenRecordset", "Artist", 2);
   rs.Call("FindFirst", "Name = \"Guns N' Roses\"");
   ASSERT_FALSE(rs.Get("NoMatch").AsBoolean());
@@ -85,7 +85,7 @@ TEST_F(ChinookTest, FindFirstOnNamesWithApostrophes) {
   EXPECT_FALSE(rs.Get("NoMatch").AsBoolean());
 }
 
-TEST_F(ChinookTest, EditsOnTheCopyReachTheFile) {
+TEST_F(DaoChinookTest, EditsOnTheCopyReachTheFile) {
   rtl::Variant rs = db_.Call("OpenRecordset", "Artist", 2);
   rs.Call("AddNew");
   rs.Get("Fields", "Name").Put("Value", "Korvane Quartet");

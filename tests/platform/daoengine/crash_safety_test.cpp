@@ -9,9 +9,9 @@
 namespace daoengine::testing {
 namespace {
 
-class CrashSafetyTest : public EngineTest {};
+class DaoCrashSafetyTest : public EngineTest {};
 
-TEST_F(CrashSafetyTest, KilledWriterLosesNoReturnedUpdate) {
+TEST_F(DaoCrashSafetyTest, KilledWriterLosesNoReturnedUpdate) {
   std::string path = MakeDatabase("crash.db",
                                   "CREATE TABLE counter (id INTEGER PRIMARY KEY, n INTEGER NOT NULL);"
                                   "INSERT INTO counter VALUES (1, 0);"

@@ -9,7 +9,7 @@
 namespace daoengine::testing {
 namespace {
 
-class CriteriaTest : public EngineTest {
+class DaoCriteriaTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -88,7 +88,7 @@ const Case kCases[] = {
     {"[Company Name] LIKE '%'", ""},
 };
 
-TEST_F(CriteriaTest, TableOfCriteria) {
+TEST_F(DaoCriteriaTest, TableOfCriteria) {
   for (int type : {2, 4}) {
     for (const auto& c : kCases) {
       SCOPED_TRACE(std::string(c.criteria) + (type == 2 ? " (dynaset)" : " (snapshot)"));
@@ -98,7 +98,7 @@ TEST_F(CriteriaTest, TableOfCriteria) {
   EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM c"), "5");
 }
 
-TEST_F(CriteriaTest, FindLastAndFindPreviousWalkBackwards) {
+TEST_F(DaoCriteriaTest, FindLastAndFindPreviousWalkBackwards) {
   rtl::Variant rs = db_.Call("OpenRecordset", "c", 2);
   rs.Call("FindLast", "City LIKE '*i*'");
   EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 4);
@@ -109,7 +109,7 @@ TEST_F(CriteriaTest, FindLastAndFindPreviousWalkBackwards) {
   EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 3);  // no match leaves the record current
 }
 
-TEST_F(CriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
+TEST_F(DaoCriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
   struct Bad {
     const char* criteria;
     int error;
@@ -142,7 +142,7 @@ TEST_F(CriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
   EXPECT_EQ(QueryText(path_, "SELECT count(*) || group_concat(City) FROM c"), "5Paris,paris,Berlin,Zürich,Åre");
 }
 
-TEST_F(CriteriaTest, RandomTextNeverEscapesTheParser) {
+TEST_F(DaoCriteriaTest, RandomTextNeverEscapesTheParser) {
   // Texts built from criteria pieces and stray characters: each one either finds
   // records or raises one of the criteria errors; none reaches SQL as text.
   const char* pieces[] = {"City", "[Company Name]", "Since", "Balance", " = ", " <> ", " < ", " >= ", "'Paris'",
@@ -166,7 +166,7 @@ TEST_F(CriteriaTest, RandomTextNeverEscapesTheParser) {
   EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM c"), "5");
 }
 
-TEST_F(CriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {
+TEST_F(DaoCriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {
   std::string sql = "CREATE TABLE big (id INTEGER PRIMARY KEY, v INTEGER);"
                     "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 30000) "
                     "INSERT INTO big SELECT i, i % 7 FROM s;";

@@ -7,7 +7,7 @@
 namespace daoengine::testing {
 namespace {
 
-class EditCycleTest : public EngineTest {
+class DaoEditCycleTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -31,7 +31,7 @@ class EditCycleTest : public EngineTest {
   rtl::Variant db_, rs_;
 };
 
-TEST_F(EditCycleTest, EditAndUpdateWriteTheRecord) {
+TEST_F(DaoEditCycleTest, EditAndUpdateWriteTheRecord) {
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
   rs_.Call("Edit");
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 1);
@@ -45,7 +45,7 @@ TEST_F(EditCycleTest, EditAndUpdateWriteTheRecord) {
   EXPECT_EQ(Field("city").Get("Value").AsString(), "Lyon");
 }
 
-TEST_F(EditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
+TEST_F(DaoEditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
   rs_.Put("AbsolutePosition", 1);
   rs_.Call("AddNew");
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 2);
@@ -67,7 +67,7 @@ TEST_F(EditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
   EXPECT_EQ(Field("name").Get("Value").AsString(), "Dee");
 }
 
-TEST_F(EditCycleTest, CancelUpdateAndMovesDiscardPendingChanges) {
+TEST_F(DaoEditCycleTest, CancelUpdateAndMovesDiscardPendingChanges) {
   rs_.Call("Edit");
   Field("city").Put("Value", "Oslo");
   rs_.Call("CancelUpdate");
@@ -94,7 +94,7 @@ struct ErrorCase {
   const char* message;  // exact text, or nullptr to check only the number
 };
 
-TEST_F(EditCycleTest, ErrorsOfTheCycleLoseNothing) {
+TEST_F(DaoEditCycleTest, ErrorsOfTheCycleLoseNothing) {
   auto set = [](const char* f, rtl::Variant v) {
     return [f, v](rtl::Variant& rs) { rs.Get("Fields", f).Put("Value", v); };
   };
@@ -161,7 +161,7 @@ TEST_F(EditCycleTest, ErrorsOfTheCycleLoseNothing) {
   }
 }
 
-TEST_F(EditCycleTest, AFailedUpdateCanBeCorrectedAndRetried) {
+TEST_F(DaoEditCycleTest, AFailedUpdateCanBeCorrectedAndRetried) {
   rs_.Call("AddNew");
   EXPECT_DAO_ERROR(3314, rs_.Call("Update"));
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 2);
@@ -170,14 +170,14 @@ TEST_F(EditCycleTest, AFailedUpdateCanBeCorrectedAndRetried) {
   EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM people WHERE name = 'Eve'"), "1");
 }
 
-TEST_F(EditCycleTest, TextLengthCountsCharactersNotBytes) {
+TEST_F(DaoEditCycleTest, TextLengthCountsCharactersNotBytes) {
   rs_.Call("Edit");
   Field("name").Put("Value", "ÄÖÜäöüßéèê");  // ten letters, twenty bytes
   rs_.Call("Update");
   EXPECT_EQ(QueryText(path_, "SELECT name FROM people WHERE id = 1"), "ÄÖÜäöüßéèê");
 }
 
-TEST_F(EditCycleTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
+TEST_F(DaoEditCycleTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
   rs_.Put("AbsolutePosition", 1);
   rs_.Call("Delete");
   EXPECT_FALSE(rs_.Get("BOF").AsBoolean());
@@ -196,7 +196,7 @@ TEST_F(EditCycleTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
   EXPECT_EQ(QueryText(path_, "SELECT group_concat(name) FROM people"), "Ann");
 }
 
-TEST_F(EditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
+TEST_F(DaoEditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
   rtl::Variant db2 = Open(path_);
   rtl::Variant rs2 = db2.Call("OpenRecordset", "SELECT id, city FROM people ORDER BY id", 2);
   // The dynaset holds keys only: a change by another connection shows on the next read.
@@ -223,7 +223,7 @@ TEST_F(EditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
   EXPECT_EQ(QueryText(path_, "SELECT city || age FROM people WHERE id = 1"), "Milan31");
 }
 
-TEST_F(EditCycleTest, ReadingRecordByRecordStillSeesEveryChange) {
+TEST_F(DaoEditCycleTest, ReadingRecordByRecordStillSeesEveryChange) {
   std::string sql = "CREATE TABLE seq (id INTEGER PRIMARY KEY, v INTEGER);"
                     "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 200) "
                     "INSERT INTO seq SELECT i, i FROM s;";
@@ -260,7 +260,7 @@ TEST_F(EditCycleTest, ReadingRecordByRecordStillSeesEveryChange) {
   }
 }
 
-TEST_F(EditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
+TEST_F(DaoEditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
   rs_.Call("Edit");
   Field("city").Put("Value", "Bern");
   sqlite3* other = nullptr;
@@ -277,7 +277,7 @@ TEST_F(EditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
   EXPECT_EQ(QueryText(path_, "SELECT age FROM people WHERE id = 2"), "40");
 }
 
-TEST_F(EditCycleTest, ReadOnlyDatabaseRefusesEveryWrite) {
+TEST_F(DaoEditCycleTest, ReadOnlyDatabaseRefusesEveryWrite) {
   rtl::Variant ro = Open(path_, false, true);
   rtl::Variant rs = ro.Call("OpenRecordset", "people", 2);
   EXPECT_FALSE(rs.Get("Updatable").AsBoolean());

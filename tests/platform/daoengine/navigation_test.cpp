@@ -21,7 +21,7 @@ struct NavigationCase {
   std::vector<Step> steps;
 };
 
-class NavigationTest : public EngineTest, public ::testing::WithParamInterface<bool> {
+class DaoNavigationTest : public EngineTest, public ::testing::WithParamInterface<bool> {
  protected:
   rtl::Variant OpenTable(int rows) {
     std::string sql = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);";
@@ -78,7 +78,7 @@ const NavigationCase kCases[] = {
       {"PercentPosition", -0.5, 3001, false, false, 2}}},
 };
 
-TEST_P(NavigationTest, StepsFollowDaoRules) {
+TEST_P(DaoNavigationTest, StepsFollowDaoRules) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     rtl::Variant rs = OpenTable(c.rows);
@@ -108,7 +108,7 @@ TEST_P(NavigationTest, StepsFollowDaoRules) {
   }
 }
 
-TEST_P(NavigationTest, PercentPositionReadsBackToTheSameRecord) {
+TEST_P(DaoNavigationTest, PercentPositionReadsBackToTheSameRecord) {
   rtl::Variant rs = OpenTable(7);
   for (int p = 0; p < 7; ++p) {
     rs.Put("AbsolutePosition", p);
@@ -120,7 +120,7 @@ TEST_P(NavigationTest, PercentPositionReadsBackToTheSameRecord) {
   }
 }
 
-TEST_P(NavigationTest, BookmarksReturnToTheirRecord) {
+TEST_P(DaoNavigationTest, BookmarksReturnToTheirRecord) {
   rtl::Variant rs = OpenTable(5);
   rs.Put("AbsolutePosition", 3);
   rtl::Variant mark = rs.Get("Bookmark");
@@ -134,7 +134,7 @@ TEST_P(NavigationTest, BookmarksReturnToTheirRecord) {
   EXPECT_DAO_ERROR(3021, rs.Get("Bookmark"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, NavigationTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Versions, DaoNavigationTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Dao35" : "Dao30"; });
 
 }  // namespace

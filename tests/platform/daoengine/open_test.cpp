@@ -10,7 +10,7 @@
 namespace daoengine::testing {
 namespace {
 
-class OpenTest : public EngineTest {
+class DaoOpenTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -20,7 +20,7 @@ class OpenTest : public EngineTest {
   std::string path_;
 };
 
-TEST_F(OpenTest, MissingFileIsReportedAndNeverCreated) {
+TEST_F(DaoOpenTest, MissingFileIsReportedAndNeverCreated) {
   std::string missing = dir_ + "/missing.db";
   std::string message;
   EXPECT_EQ(DaoError([&] { Open(missing); }, &message), 3024);
@@ -30,7 +30,7 @@ TEST_F(OpenTest, MissingFileIsReportedAndNeverCreated) {
   EXPECT_DAO_ERROR(3024, Open(""));
 }
 
-TEST_F(OpenTest, FileThatIsNoDatabaseIsUnrecognized) {
+TEST_F(DaoOpenTest, FileThatIsNoDatabaseIsUnrecognized) {
   std::string text = dir_ + "/notes.txt";
   std::ofstream(text) << "This is not a database, just some words that are long enough to look like a header.";
   std::string message;
@@ -42,7 +42,7 @@ TEST_F(OpenTest, FileThatIsNoDatabaseIsUnrecognized) {
   EXPECT_EQ(first.substr(0, 15), "This is not a d");  // untouched
 }
 
-TEST_F(OpenTest, ExclusiveOpenHoldsTheFile) {
+TEST_F(DaoOpenTest, ExclusiveOpenHoldsTheFile) {
   rtl::Variant first = Open(path_, true, false);
   std::string message;
   EXPECT_EQ(DaoError([&] { Engine().Call("OpenDatabase", path_, false, false, ""); }, &message), 3045);
@@ -58,7 +58,7 @@ TEST_F(OpenTest, ExclusiveOpenHoldsTheFile) {
   EXPECT_EQ(again.Call("OpenRecordset", "t").Get("Fields", "v").Get("Value").AsString(), "y");
 }
 
-TEST_F(OpenTest, ReadOnlyFileOpensReadOnly) {
+TEST_F(DaoOpenTest, ReadOnlyFileOpensReadOnly) {
   ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
   if (access(path_.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
   rtl::Variant db = Open(path_);
@@ -66,7 +66,7 @@ TEST_F(OpenTest, ReadOnlyFileOpensReadOnly) {
   EXPECT_DAO_ERROR(3027, db.Call("OpenRecordset", "t", 2).Call("Edit"));
 }
 
-TEST_F(OpenTest, ConnectTextChoosesTheStorage) {
+TEST_F(DaoOpenTest, ConnectTextChoosesTheStorage) {
   EXPECT_NO_THROW(engine_.Call("OpenDatabase", path_, false, false, ";PWD=ignored"));
   std::string message;
   EXPECT_EQ(DaoError([&] { engine_.Call("OpenDatabase", path_, false, false, "dBASE IV;"); }, &message), 3170);
@@ -78,7 +78,7 @@ TEST_F(OpenTest, ConnectTextChoosesTheStorage) {
   EXPECT_NO_THROW(engine_.Call("OpenDatabase", path_, false, true));
 }
 
-TEST_F(OpenTest, ClosedObjectsReportThemselvesInvalid) {
+TEST_F(DaoOpenTest, ClosedObjectsReportThemselvesInvalid) {
   rtl::Variant db = Open(path_);
   rtl::Variant rs = db.Call("OpenRecordset", "t", 2);
   rtl::Variant field = rs.Get("Fields", "v");
@@ -93,7 +93,7 @@ TEST_F(OpenTest, ClosedObjectsReportThemselvesInvalid) {
   EXPECT_NO_THROW(db2.Call("OpenRecordset", "t"));
 }
 
-TEST_F(OpenTest, WrongArgumentsGetClearErrors) {
+TEST_F(DaoOpenTest, WrongArgumentsGetClearErrors) {
   rtl::Variant db = Open(path_);
   std::string message;
   EXPECT_EQ(DaoError([&] { db.Call("OpenRecordset", "t", "dynaset"); }, &message), 3001);

@@ -13,9 +13,9 @@
 namespace daoengine::testing {
 namespace {
 
-class RegistrationTest : public EngineTest {};
+class DaoRegistrationTest : public EngineTest {};
 
-TEST_F(RegistrationTest, BothClassesLoadThroughTheRegistrationFile) {
+TEST_F(DaoRegistrationTest, BothClassesLoadThroughTheRegistrationFile) {
   UnregisterEngineClasses();
   rtl::ReloadClassRegistry();
   ASSERT_NE(std::getenv("KORVANE_CLASS_REGISTRY"), nullptr);
@@ -29,7 +29,7 @@ TEST_F(RegistrationTest, BothClassesLoadThroughTheRegistrationFile) {
   RegisterEngineClasses();
 }
 
-TEST_F(RegistrationTest, EntryPointAnswersOnlyItsClasses) {
+TEST_F(DaoRegistrationTest, EntryPointAnswersOnlyItsClasses) {
   void* out = nullptr;
   EXPECT_EQ(KorvaneDllGetClassObject(rtl::GUID::Parse("{11111111-2222-3333-4444-555555555555}"), rtl::IID_IDispatch, &out),
             rtl::CLASS_E_CLASSNOTAVAILABLE);
@@ -38,7 +38,7 @@ TEST_F(RegistrationTest, EntryPointAnswersOnlyItsClasses) {
   EXPECT_EQ(rtl::Variant(engine).Get("Version").AsString(), "3.5");
 }
 
-TEST_F(RegistrationTest, RecordsetIdentifiersMatchTheInterceptionTable) {
+TEST_F(DaoRegistrationTest, RecordsetIdentifiersMatchTheInterceptionTable) {
   const std::map<std::string, int> common = {
       {"Bookmark", 102},   {"PercentPosition", 123}, {"AbsolutePosition", 124}, {"AddNew", 132},
       {"Close", 133},      {"Delete", 135},          {"Edit", 136},             {"FindFirst", 137},
@@ -73,7 +73,7 @@ TEST_F(RegistrationTest, RecordsetIdentifiersMatchTheInterceptionTable) {
   EXPECT_EQ(got[0], 168);
 }
 
-TEST_F(RegistrationTest, ObjectsAreReleasedWithTheirLastReference) {
+TEST_F(DaoRegistrationTest, ObjectsAreReleasedWithTheirLastReference) {
   long before = rtl::LiveAutomationObjects();
   {
     std::string p = MakeDatabase("rel.db", "CREATE TABLE t (a); INSERT INTO t VALUES (1);");

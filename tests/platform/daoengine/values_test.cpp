@@ -8,7 +8,7 @@
 namespace daoengine::testing {
 namespace {
 
-class ValuesTest : public EngineTest {
+class DaoValuesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -25,7 +25,7 @@ class ValuesTest : public EngineTest {
   rtl::Variant db_, rs_;
 };
 
-TEST_F(ValuesTest, DeclaredTypesGiveDaoTypeCodesAndSizes) {
+TEST_F(DaoValuesTest, DeclaredTypesGiveDaoTypeCodesAndSizes) {
   struct {
     const char* field;
     int type;
@@ -47,7 +47,7 @@ TEST_F(ValuesTest, DeclaredTypesGiveDaoTypeCodesAndSizes) {
   EXPECT_DAO_ERROR(3265, rs_.Get("Fields", -1));
 }
 
-TEST_F(ValuesTest, ValuesRoundTripAndStayReadableByOtherTools) {
+TEST_F(DaoValuesTest, ValuesRoundTripAndStayReadableByOtherTools) {
   rtl::DateTime when = rtl::EncodeDateTime(2021, 3, 4, 5, 6, 7);
   rs_.Call("Edit");
   Field("b").Put("Value", true);
@@ -89,7 +89,7 @@ TEST_F(ValuesTest, ValuesRoundTripAndStayReadableByOtherTools) {
   EXPECT_EQ(rs.Get("Fields", "m").Get("FieldSize").AsInteger(), 70000);
 }
 
-TEST_F(ValuesTest, ValuesWrittenByOtherToolsReadSensibly) {
+TEST_F(DaoValuesTest, ValuesWrittenByOtherToolsReadSensibly) {
   RunSql(path_,
          "UPDATE v SET b = 'yes', s = 'n/a', r = 0.1, t = '2020-05-06', c = 0.99, n = 0.99, x = 42, "
          "d = '3.5', l = 2.0, g = x'00112233445566778899AABBCCDDEEFF', big = 9007199254740993");
@@ -109,7 +109,7 @@ TEST_F(ValuesTest, ValuesWrittenByOtherToolsReadSensibly) {
   EXPECT_EQ(f("big").AsInt64(), 9007199254740993);
 }
 
-TEST_F(ValuesTest, SingleFieldsKeepEveryDigitWritten) {
+TEST_F(DaoValuesTest, SingleFieldsKeepEveryDigitWritten) {
   rs_.Call("Edit");
   Field("r").Put("Value", 0.1);
   rs_.Call("Update");
@@ -119,7 +119,7 @@ TEST_F(ValuesTest, SingleFieldsKeepEveryDigitWritten) {
   EXPECT_DAO_ERROR(3421, Field("r").Put("Value", 1e300));
 }
 
-TEST_F(ValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {
+TEST_F(DaoValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {
   std::string p = MakeDatabase("rows.db",
                                "CREATE TABLE r (id INTEGER PRIMARY KEY, name TEXT);"
                                "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 100) "
@@ -154,7 +154,7 @@ TEST_F(ValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {
   }
 }
 
-TEST_F(ValuesTest, ChunksRoundTripAtEverySize) {
+TEST_F(DaoValuesTest, ChunksRoundTripAtEverySize) {
   for (int size : {0, 1, 32768, 32769, 100000}) {
     SCOPED_TRACE(size);
     std::vector<uint8_t> data(static_cast<size_t>(size));
@@ -188,7 +188,7 @@ TEST_F(ValuesTest, ChunksRoundTripAtEverySize) {
   EXPECT_DAO_ERROR(3020, Field("bin").Call("AppendChunk", rtl::Variant::ByteArray(std::vector<uint8_t>{1})));
 }
 
-TEST_F(ValuesTest, MemoChunksAppendText) {
+TEST_F(DaoValuesTest, MemoChunksAppendText) {
   rs_.Call("Edit");
   Field("m").Call("AppendChunk", "abc");
   Field("m").Call("AppendChunk", "déf");

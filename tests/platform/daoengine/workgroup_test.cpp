@@ -11,7 +11,7 @@
 namespace daoengine::testing {
 namespace {
 
-class WorkgroupTest : public EngineTest {
+class DaoWorkgroupTest : public EngineTest {
  protected:
   std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -21,7 +21,7 @@ class WorkgroupTest : public EngineTest {
   }
 };
 
-TEST_F(WorkgroupTest, WithoutAWorkgroupFileOnlyAdminWithoutPasswordLogsIn) {
+TEST_F(DaoWorkgroupTest, WithoutAWorkgroupFileOnlyAdminWithoutPasswordLogsIn) {
   rtl::Variant e = Engine();
   EXPECT_EQ(e.Get("SystemDB").AsString(), "");
   rtl::Variant ws = e.Call("CreateWorkspace", "Work", "Admin", "");
@@ -34,7 +34,7 @@ TEST_F(WorkgroupTest, WithoutAWorkgroupFileOnlyAdminWithoutPasswordLogsIn) {
   EXPECT_EQ(e.Get("Workspaces", 0).Get("Name").AsString(), "#Default Workspace#");
 }
 
-TEST_F(WorkgroupTest, LoginsCheckTheHashesOfTheWorkgroupFile) {
+TEST_F(DaoWorkgroupTest, LoginsCheckTheHashesOfTheWorkgroupFile) {
   std::string file = dir_ + "/system.kwg";
   workgroup::CreateWorkgroupFile(file, "adm-pass");
   workgroup::AddUser(file, "Carol", "correct horse");
@@ -70,7 +70,7 @@ TEST_F(WorkgroupTest, LoginsCheckTheHashesOfTheWorkgroupFile) {
   EXPECT_DAO_ERROR(3028, e.Call("CreateWorkspace", "w", "admin", "adm-pass"));
 }
 
-TEST_F(WorkgroupTest, ManagementRefusesBadRequests) {
+TEST_F(DaoWorkgroupTest, ManagementRefusesBadRequests) {
   std::string file = dir_ + "/w.kwg";
   workgroup::CreateWorkgroupFile(file, "");
   EXPECT_THROW(workgroup::CreateWorkgroupFile(file, "x"), workgroup::WorkgroupError);
@@ -83,7 +83,7 @@ TEST_F(WorkgroupTest, ManagementRefusesBadRequests) {
 }
 
 #ifdef KORVANE_WORKGROUP_TOOL
-TEST_F(WorkgroupTest, ToolCreatesFilesAndManagesUsers) {
+TEST_F(DaoWorkgroupTest, ToolCreatesFilesAndManagesUsers) {
   std::string file = dir_ + "/tool.kwg";
   auto run = [&](const std::string& args, const std::string& input) {
     std::string cmd = "printf '%s\\n' '" + input + "' | " KORVANE_WORKGROUP_TOOL " " + args + " >/dev/null 2>&1";
