@@ -138,6 +138,11 @@ class THost {
   // Wakes a PumpEvents that is waiting (from the UI thread or another thread).
   virtual void Wake() = 0;
 
+  // True when the desktop draws top-level windows' frames and captions itself: the
+  // surface of a top-level window then holds only its client area, and input points
+  // are relative to that. Pop-up windows always hold their whole window.
+  virtual bool DecoratesWindows() const { return false; }
+
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& utf8) = 0;
   virtual void Beep() = 0;

@@ -13,8 +13,9 @@ bool BindCanvasToControl(TCanvas& canvas, const TControl& control) {
   HWND top = TopLevelWindow(holder->WindowHandle());
   if (!top || !top->HostWindow()) return false;
   TPoint topOrigin = WindowScreenOrigin(top);
+  TPoint off = SurfaceOffset(top);
   TPoint co = control.ClientOrigin();
-  TPoint o{co.X - topOrigin.X, co.Y - topOrigin.Y};
+  TPoint o{co.X - topOrigin.X - off.X, co.Y - topOrigin.Y - off.Y};
   TRect clip = OffsetRect(control.GetClientRect(), o.X, o.Y);
   canvas.SetDevice(top->HostWindow()->Surface(), o, clip);
   // Whatever is drawn this way is shown (not painted over) by the next paint pass.

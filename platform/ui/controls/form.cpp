@@ -142,7 +142,8 @@ void TCustomForm::BindCanvasToControlForm() {
   if (!h || !h->HostWindow()) return;
   TPoint co = ClientOrigin();
   TPoint wo = WindowScreenOrigin(h);
-  TPoint o{co.X - wo.X, co.Y - wo.Y};
+  TPoint off = SurfaceOffset(h);
+  TPoint o{co.X - wo.X - off.X, co.Y - wo.Y - off.Y};
   canvas_->SetDevice(h->HostWindow()->Surface(), o, OffsetRect(GetClientRect(), o.X, o.Y));
   h->Unpresented() = UnionRect(h->Unpresented(), OffsetRect(GetClientRect(), o.X, o.Y));
 }
@@ -191,8 +192,7 @@ void TCustomForm::CMVisibleChanged(TMessage& m) {
   TWinControl::CMVisibleChanged(m);
   if (Visible()) {
     if (HWND h = WindowHandle(); h && h->HostWindow()) {
-      TPoint o = WindowScreenOrigin(h);
-      h->HostWindow()->SetRect({o.X, o.Y, o.X + Width(), o.Y + Height()});
+      h->HostWindow()->SetRect(HostRectOf(h));
     }
     Activate();
   } else if (active_) {

@@ -46,6 +46,30 @@ unsigned ButtonBit(host::THostButton b) {
   }
 }
 
+// The cursor a control shows: its own, else its parent's (crDefault passes it on).
+host::THostCursor HostCursorOf(const TControl* c) {
+  TCursor cursor = crDefault;
+  for (; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
+  switch (cursor) {
+    case crIBeam: return host::THostCursor::IBeam;
+    case crHourGlass:
+    case crSQLWait:
+    case crAppStart: return host::THostCursor::Wait;
+    case crCross: return host::THostCursor::Cross;
+    case crSizeWE:
+    case crHSplit: return host::THostCursor::SizeWE;
+    case crSizeNS:
+    case crVSplit: return host::THostCursor::SizeNS;
+    case crSizeAll: return host::THostCursor::SizeAll;
+    case crHandPoint: return host::THostCursor::Hand;
+    case crNo:
+    case crNoDrop: return host::THostCursor::No;
+    case crDrag:
+    case crMultiDrag: return host::THostCursor::Drag;
+    default: return host::THostCursor::Arrow;
+  }
+}
+
 TRect WindowScreenRect(HWND w) {
   TPoint o = WindowScreenOrigin(w);
   return Bounds(o.X, o.Y, w->Control()->Width(), w->Control()->Height());
@@ -133,14 +157,16 @@ void TInputRouter::HostMouseButton(host::THostWindow* window, host::THostButton 
   auto top = static_cast<HWND>(window->LayerData());
   if (!IsWindow(top)) return;
   TPoint o = WindowScreenOrigin(top);
-  MouseButton(top, {o.X + x, o.Y + y}, button, down, shift, clicks);
+  TPoint off = SurfaceOffset(top);
+  MouseButton(top, {o.X + off.X + x, o.Y + off.Y + y}, button, down, shift, clicks);
 }
 
 void TInputRouter::HostMouseMove(host::THostWindow* window, int x, int y, unsigned shift) {
   auto top = static_cast<HWND>(window->LayerData());
   if (!IsWindow(top)) return;
   TPoint o = WindowScreenOrigin(top);
-  MouseMove(top, {o.X + x, o.Y + y}, shift);
+  TPoint off = SurfaceOffset(top);
+  MouseMove(top, {o.X + off.X + x, o.Y + off.Y + y}, shift);
 }
 
 void TInputRouter::MouseButtonAt(TPoint screen, host::THostButton button, bool down, unsigned shift, int clicks) {
@@ -251,6 +277,7 @@ void TInputRouter::MouseMove(HWND top, TPoint screen, unsigned shift) {
     if (!target) target = wc;
   }
   TPoint p = target->ScreenToClient(screen);
+  if (auto* hw = top->HostWindow()) hw->SetCursor(HostCursorOf(target));
   Guarded([&] { target->Perform(WM_MOUSEMOVE, MouseKeys(shift), MakeLParam(p.X, p.Y)); });
 }
 
@@ -258,7 +285,8 @@ void TInputRouter::HostMouseWheel(host::THostWindow* window, int delta, int x, i
   auto top = static_cast<HWND>(window->LayerData());
   if (!IsWindow(top) || BlockedByModal(top)) return;
   TPoint o = WindowScreenOrigin(top);
-  TPoint screen{o.X + x, o.Y + y};
+  TPoint off = SurfaceOffset(top);
+  TPoint screen{o.X + off.X + x, o.Y + off.Y + y};
   Guarded([&] {
     TWinControl* target = KeyTarget();
     LRESULT handled = 0;
@@ -516,7 +544,17 @@ void TInputRouter::HostExposed(host::THostWindow* window) {
 void TInputRouter::HostMovedOrResized(host::THostWindow* window, const host::TScreenRect& rect) {
   auto top = static_cast<HWND>(window->LayerData());
   if (!IsWindow(top)) return;
-  Guarded([&] { top->Control()->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height()); });
+  Guarded([&] {
+    TWinControl* c = top->Control();
+    if (FramedByHost(top)) {
+      // The host reports the client area; the window is that plus its frame.
+      TRect in = NonClientInsets(top->Style(), top->ExStyle());
+      c->SetBounds(rect.Left - in.Left, rect.Top - in.Top, rect.Width() + in.Left + in.Right,
+                   rect.Height() + in.Top + in.Bottom);
+    } else {
+      c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+    }
+  });
 }
 
 }  // namespace ui

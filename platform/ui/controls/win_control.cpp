@@ -215,8 +215,7 @@ void TWinControl::CreateWnd() {
   if (popup || !Parent()) {
     host::THostWindowParams hp;
     hp.kind = popup && Parent() ? host::THostWindowKind::Popup : host::THostWindowKind::TopLevel;
-    TPoint o = WindowScreenOrigin(handle_);
-    hp.rect = {o.X, o.Y, o.X + Width(), o.Y + Height()};
+    hp.rect = HostRectOf(handle_);
     hp.title = params.Caption;
     hp.toolWindow = (params.ExStyle & WS_EX_TOOLWINDOW) != 0;
     auto hw = CurrentHost().CreateWindow(hp);
@@ -342,8 +341,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   TControl::SetBounds(left, top, width, height);
   if (handle_) {
     if (auto* hw = handle_->HostWindow()) {
-      TPoint o = WindowScreenOrigin(handle_);
-      hw->SetRect({o.X, o.Y, o.X + Width(), o.Y + Height()});
+      hw->SetRect(HostRectOf(handle_));
     }
     InvalidateWindowFrame(handle_);
   }
@@ -666,7 +664,7 @@ void TWinControl::PaintControls(TCanvas& canvas, TControl* first) {
 void TWinControl::PaintWindowTree(TCanvas& canvas) {
   TPoint o = canvas.GetOrigin();
   TRect deviceClip = OffsetRect(canvas.GetClipRect(), o.X, o.Y);
-  if (handle_) {
+  if (handle_ && !FramedByHost(handle_)) {
     HWND active = GetActiveWindow();
     PaintNonClient(handle_, canvas, active && active == TopLevelWindow(handle_));
   }

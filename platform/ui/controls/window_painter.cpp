@@ -191,12 +191,14 @@ void PaintTopLevelWindow(HWND top) {
   host::THostWindow* hw = top->HostWindow();
   if (!hw) return;
   cairo_surface_t* surface = hw->Surface();
+  // Dirty is in window coordinates; the surface may start at the client area.
+  TPoint off = SurfaceOffset(top);
   TRect all{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-  TRect dirty = IntersectRect(top->Dirty(), all);
+  TRect dirty = IntersectRect(OffsetRect(top->Dirty(), -off.X, -off.Y), all);
   top->Dirty() = {};
   if (dirty.IsEmpty() || !top->Control()->Visible()) return;
   TCanvas canvas;
-  canvas.SetDevice(surface, {0, 0}, dirty);
+  canvas.SetDevice(surface, {-off.X, -off.Y}, dirty);
   try {
     top->Control()->PaintWindowTree(canvas);
   } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "ui/controls/host_registry.h"
 #include "ui/controls/input_router.h"
 #include "ui/controls/win_control.h"
+#include "ui/controls/window_internal.h"
 
 namespace ui {
 
@@ -195,7 +196,26 @@ HWND TopLevelWindow(HWND wnd) {
   return nullptr;
 }
 
-TPoint SurfaceOffset(HWND) { return {0, 0}; }
+bool FramedByHost(HWND top) {
+  return top && HostInstalled() && CurrentHost().DecoratesWindows() && !top->IsPopup() && !top->Control()->Parent();
+}
+
+TPoint SurfaceOffset(HWND top) {
+  if (!FramedByHost(top)) return {0, 0};
+  TRect in = NonClientInsets(top->Style(), top->ExStyle());
+  return {in.Left, in.Top};
+}
+
+host::TScreenRect HostRectOf(HWND top) {
+  TWinControl* c = top->Control();
+  TPoint o = WindowScreenOrigin(top);
+  if (FramedByHost(top)) {
+    TPoint co = c->ClientOrigin();
+    TRect cr = c->GetClientRect();
+    return {co.X, co.Y, co.X + cr.Width(), co.Y + cr.Height()};
+  }
+  return {o.X, o.Y, o.X + c->Width(), o.Y + c->Height()};
+}
 
 HWND GetFocus() { return State().focus; }
 HWND GetActiveWindow() { return State().active; }

@@ -59,8 +59,13 @@ bool IsWindow(HWND wnd);
 // The top-level or pop-up window a window is shown in.
 HWND TopLevelWindow(HWND wnd);
 // Where the window's surface lies in the window's own coordinates: (0, 0) when the
-// surface holds the whole window.
+// surface holds the whole window, the client area's corner when the host draws the
+// frame.
 TPoint SurfaceOffset(HWND topLevel);
+// The screen rectangle the window's host window covers.
+host::TScreenRect HostRectOf(HWND topLevel);
+// The host draws this window's frame and caption (so the layer does not).
+bool FramedByHost(HWND topLevel);
 
 // The modifier keys and buttons held, as the input router last saw them (host::hs*).
 unsigned HeldShift();

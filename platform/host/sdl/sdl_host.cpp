@@ -1,0 +1,265 @@
+// The SDL2 host: display, event loop, clock, clipboard and bell.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_window.h"
+#include "ui/controls/host_registry.h"
+
+#ifdef KORVANE_SDL_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace host {
+
+namespace {
+
+// The desktop's scale factor: KORVANE_SCALE (any positive number), else GDK_SCALE
+// (a whole number, as GTK desktops set it), else 1.
+double DesktopScale() {
+  for (const char* name : {"KORVANE_SCALE", "GDK_SCALE"}) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) continue;
+    char* end = nullptr;
+    double s = std::strtod(v, &end);
+    if (end && *end == '\0' && s >= 1.0 && s <= 8.0) return s;
+  }
+  return 1.0;
+}
+
+THostButton ButtonOf(Uint8 sdlButton, bool& known) {
+  known = true;
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return THostButton::Left;
+    case SDL_BUTTON_RIGHT: return THostButton::Right;
+    case SDL_BUTTON_MIDDLE: return THostButton::Middle;
+    default: known = false; return THostButton::Left;
+  }
+}
+
+unsigned ButtonBit(THostButton b) {
+  switch (b) {
+    case THostButton::Left: return hsLeft;
+    case THostButton::Right: return hsRight;
+    default: return hsMiddle;
+  }
+}
+
+bool hostOpen = false;  // SDL's video state is process-wide: one host at a time
+
+}  // namespace
+
+TSdlHost::TSdlHost() {
+  if (hostOpen) throw ui::EHostError("Host 'sdl' is already open in this process");
+  // A form program is an ordinary desktop program: the screen saver stays on, the
+  // compositor keeps compositing, closing the last window is the program's business,
+  // and a click that activates a window also reaches it.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw ui::EHostError(std::string("Host 'sdl' cannot open the display: ") + SDL_GetError());
+  hostOpen = true;
+  scale_ = DesktopScale();
+  startTicks_ = SDL_GetTicks64();
+  wakeEvent_ = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
+}
+
+TSdlHost::~TSdlHost() {
+  for (auto& [id, w] : windows_) w->Detach();
+  for (SDL_Cursor* c : cursors_)
+    if (c) SDL_FreeCursor(c);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+  hostOpen = false;
+}
+
+int TSdlHost::ToScreen(int logical) const {
+  return scale_ == 1.0 ? logical : static_cast<int>(std::lround(logical * scale_));
+}
+
+int TSdlHost::ToLogical(int screen) const {
+  return scale_ == 1.0 ? screen : static_cast<int>(std::lround(screen / scale_));
+}
+
+int TSdlHost::ScreenWidth() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayBounds(0, &r) != 0) return 0;
+  return ToLogical(r.w);
+}
+
+int TSdlHost::ScreenHeight() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayBounds(0, &r) != 0) return 0;
+  return ToLogical(r.h);
+}
+
+std::unique_ptr<THostWindow> TSdlHost::CreateWindow(const THostWindowParams& params) {
+  auto w = std::make_unique<TSdlWindow>(this, params);
+  windows_[w->Id()] = w.get();
+  return w;
+}
+
+void TSdlHost::Forget(TSdlWindow* window) { windows_.erase(window->Id()); }
+
+uint32_t TSdlHost::TickCount() const { return static_cast<uint32_t>(SDL_GetTicks64() - startTicks_); }
+
+SDL_Cursor* TSdlHost::SystemCursor(THostCursor cursor) {
+  auto index = static_cast<size_t>(cursor);
+  if (index >= cursors_.size()) return nullptr;
+  if (!cursors_[index]) {
+    SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
+    switch (cursor) {
+      case THostCursor::Arrow: shape = SDL_SYSTEM_CURSOR_ARROW; break;
+      case THostCursor::IBeam: shape = SDL_SYSTEM_CURSOR_IBEAM; break;
+      case THostCursor::Wait: shape = SDL_SYSTEM_CURSOR_WAIT; break;
+      case THostCursor::Cross: shape = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+      case THostCursor::SizeWE: shape = SDL_SYSTEM_CURSOR_SIZEWE; break;
+      case THostCursor::SizeNS: shape = SDL_SYSTEM_CURSOR_SIZENS; break;
+      case THostCursor::SizeAll: shape = SDL_SYSTEM_CURSOR_SIZEALL; break;
+      case THostCursor::Hand: shape = SDL_SYSTEM_CURSOR_HAND; break;
+      case THostCursor::No: shape = SDL_SYSTEM_CURSOR_NO; break;
+      // SDL has no drag cursor; the arrow with the move cross says the same.
+      case THostCursor::Drag: shape = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    }
+    cursors_[index] = SDL_CreateSystemCursor(shape);
+  }
+  return cursors_[index];
+}
+
+TSdlWindow* TSdlHost::WindowOf(Uint32 windowId) const {
+  auto it = windows_.find(windowId);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+TSdlWindow* TSdlHost::KeyWindow(Uint32 windowId) const {
+  if (TSdlWindow* w = WindowOf(windowId)) return w;
+  for (auto& [id, w] : windows_)
+    if (w->Visible() && !w->IsPopup()) return w;
+  return nullptr;
+}
+
+// --- Events --------------------------------------------------------------------------
+
+bool TSdlHost::PumpEvents(int timeoutMs) {
+  SDL_Event e;
+  bool any = false;
+  // Sleep until the first event or the timeout; then take whatever else is queued.
+  if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, timeoutMs)) any = Dispatch(e) || any;
+  while (SDL_PollEvent(&e)) any = Dispatch(e) || any;
+  return any;
+}
+
+void TSdlHost::Wake() {
+  SDL_Event e{};
+  e.type = wakeEvent_;
+  SDL_PushEvent(&e);
+}
+
+bool TSdlHost::Dispatch(const SDL_Event& e) {
+  if (e.type == wakeEvent_) return true;  // the loop looks at its own work next
+  if (!sink_) return false;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      TSdlWindow* w = WindowOf(e.button.windowID);
+      bool known = false;
+      THostButton b = ButtonOf(e.button.button, known);
+      if (!w || !known || e.button.which == SDL_TOUCH_MOUSEID) return false;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      unsigned shift = SdlShiftState(SDL_GetModState(), 0) | buttons_;
+      buttons_ = down ? (buttons_ | ButtonBit(b)) : (buttons_ & ~ButtonBit(b));
+      // SDL counts clicks within the double-click interval and distance.
+      sink_->HostMouseButton(w, b, down, ToLogical(e.button.x), ToLogical(e.button.y), shift, e.button.clicks);
+      return true;
+    }
+    case SDL_MOUSEMOTION: {
+      TSdlWindow* w = WindowOf(e.motion.windowID);
+      if (!w || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      buttons_ = SdlShiftState(0, e.motion.state);
+      sink_->HostMouseMove(w, ToLogical(e.motion.x), ToLogical(e.motion.y),
+                           SdlShiftState(SDL_GetModState(), e.motion.state));
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      TSdlWindow* w = WindowOf(e.wheel.windowID);
+      if (!w || e.wheel.y == 0) return false;
+      int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      sink_->HostMouseWheel(w, delta, ToLogical(e.wheel.mouseX), ToLogical(e.wheel.mouseY),
+                            SdlShiftState(SDL_GetModState(), 0) | buttons_);
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int vk = SdlVirtualKey(e.key.keysym.sym, e.key.keysym.scancode);
+      TSdlWindow* w = KeyWindow(e.key.windowID);
+      if (!vk || !w) return false;
+      sink_->HostKey(w, vk, e.type == SDL_KEYDOWN, SdlShiftState(e.key.keysym.mod, 0) | buttons_);
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      TSdlWindow* w = KeyWindow(e.text.windowID);
+      if (!w || SdlTextIsKeyOnly(e.text.text, SDL_GetModState())) return false;
+      sink_->HostText(w, e.text.text);
+      return true;
+    }
+    case SDL_WINDOWEVENT: {
+      TSdlWindow* w = WindowOf(e.window.windowID);
+      if (!w) return false;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: sink_->HostCloseRequested(w); return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (w->IsPopup()) return false;  // pop-ups never hold the focus for the layer
+          sink_->HostActivated(w, e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED: sink_->HostExposed(w); return true;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (!w->TakeDesktopGeometry()) return false;
+          sink_->HostMovedOrResized(w, w->Rect());
+          return true;
+        case SDL_WINDOWEVENT_ENTER: w->ApplyCursor(); return false;
+        default: return false;
+      }
+    }
+    default: return false;
+  }
+}
+
+// --- Clipboard and bell --------------------------------------------------------------
+
+std::string TSdlHost::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string s = text;
+  SDL_free(text);
+  return s;
+}
+
+void TSdlHost::SetClipboardText(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+
+void TSdlHost::Beep() {
+#ifdef KORVANE_SDL_X11
+  // The desktop's bell rings on the display of any of our windows.
+  for (auto& [id, w] : windows_) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w->Handle(), &info) && info.subsystem == SDL_SYSWM_X11) {
+      XBell(info.info.x11.display, 0);
+      XFlush(info.info.x11.display);
+      return;
+    }
+  }
+#endif
+}
+
+}  // namespace host
