@@ -110,10 +110,16 @@ void FireTimer(TTimerEntry& t) {
 // --- Host --------------------------------------------------------------------------
 
 void InstallHost(std::unique_ptr<host::THost> h) {
-  State().timers.clear();
   State().posted.clear();
   State().host = std::move(h);
-  if (State().host) State().host->SetEventSink(&InputRouter());
+  if (!State().host) {
+    State().timers.clear();
+    return;
+  }
+  State().host->SetEventSink(&InputRouter());
+  // Running timers carry over to the new clock, each a whole interval from now.
+  uint32_t now = State().host->TickCount();
+  for (auto& t : State().timers) t.due = now + t.interval;
 }
 
 host::THost& CurrentHost() {

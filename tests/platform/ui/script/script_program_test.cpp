@@ -118,6 +118,20 @@ TEST_F(ScriptProgramTest, ScrollBarClicksAndDragsDriveTheList) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(ScriptProgramTest, FormReadFromAFileRunsItsHandlers) {
+  std::string script = Write("file.ui",
+                             "print Form1.Caption\n"
+                             "expect Panel1.Caption = 'Loaded'\n"
+                             "click Button1\n"
+                             "answer OK\n"
+                             "expect Panel1.Caption = 'Hello'\n"
+                             "print List1.LineCount\n"
+                             "print Form1.ClientWidth\n");
+  TRunResult r = Run("--host=headless --script=" + script + " '" + KORVANE_SCRIPT_TEST_DIR + "/demo_form.txt'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "'Form from a file'\n10\n250\n");
+}
+
 TEST_F(ScriptProgramTest, ScreenshotIsAPngOfTheForm) {
   TRunResult r = Run("--host=headless --screenshot=shot.png");
   EXPECT_EQ(r.status, 0) << r.err;
