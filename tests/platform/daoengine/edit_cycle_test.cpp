@@ -277,6 +277,24 @@ TEST_F(DaoEditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
   EXPECT_EQ(QueryText(path_, "SELECT age FROM people WHERE id = 2"), "40");
 }
 
+TEST_F(DaoEditCycleTest, RequeryAndAppendOnlyDecideWhichRecordsShow) {
+  RunSql(path_, "INSERT INTO people (id, name) VALUES (10, 'Tom')");
+  EXPECT_EQ(rs_.Get("RecordCount").AsInteger(), 3);  // membership is fixed when opened
+  rs_.Call("MoveLast");
+  rs_.Call("Requery");
+  EXPECT_EQ(rs_.Get("RecordCount").AsInteger(), 4);
+  EXPECT_EQ(rs_.Get("AbsolutePosition").AsInteger(), 0);
+  rtl::Variant add = db_.Call("OpenRecordset", "people", 2, 8);
+  EXPECT_EQ(add.Get("RecordCount").AsInteger(), 0);
+  EXPECT_TRUE(add.Get("EOF").AsBoolean());
+  add.Call("AddNew");
+  add.Get("Fields", "name").Put("Value", "New");
+  add.Call("Update");
+  add.Call("MoveFirst");
+  EXPECT_EQ(add.Get("RecordCount").AsInteger(), 1);
+  EXPECT_EQ(add.Get("Fields", "name").Get("Value").AsString(), "New");
+}
+
 TEST_F(DaoEditCycleTest, ReadOnlyDatabaseRefusesEveryWrite) {
   rtl::Variant ro = Open(path_, false, true);
   rtl::Variant rs = ro.Call("OpenRecordset", "people", 2);
