@@ -370,28 +370,8 @@ void TCustomListBox::NavigateByKey(uint16_t key, TShiftState shift) {
 }
 
 void TCustomListBox::SearchByChar(char32_t ch) {
-  if (ch < 32 || Count() == 0) return;
-  uint32_t now = GetTickCount();
-  // A pause in typing starts a new prefix.
-  if (now - lastSearchTick_ > 1000) search_.clear();
-  lastSearchTick_ = now;
-  std::string typed = EncodeUtf8(ch);
-  search_ += typed;
-  // The same letter typed again steps through the items that start with it.
-  std::string upperSearch = rtl::UpperCase(search_);
-  std::string upperTyped = rtl::UpperCase(typed);
-  bool repeated = upperSearch.size() % upperTyped.size() == 0;
-  for (size_t i = 0; repeated && i < upperSearch.size(); i += upperTyped.size())
-    if (upperSearch.compare(i, upperTyped.size(), upperTyped) != 0) repeated = false;
-  std::string prefix = repeated ? typed : search_;
-  int start = repeated ? itemIndex_ + 1 : std::max(itemIndex_, 0);
-  for (int k = 0; k < Count(); ++k) {
-    int i = (start + k) % Count();
-    if (StartsWithText(items_->Get(i), prefix)) {
-      SelectByUser(i);
-      return;
-    }
-  }
+  int found = search_.Find(*items_, itemIndex_, ch, GetTickCount());
+  if (found >= 0) SelectByUser(found);
 }
 
 void TCustomListBox::DefaultHandler(TMessage& m) {

@@ -15,6 +15,7 @@
 
 #include "rtl/classes.h"
 #include "ui/controls/custom_control.h"
+#include "ui/stdctrls/text_utils.h"
 
 namespace ui {
 
@@ -123,8 +124,7 @@ class TCustomListBox : public TCustomControl {
   bool sorted_ = false;
   TBorderStyle borderStyle_ = bsSingle;
   bool tracking_ = false;       // the left button went down on an item
-  std::string search_;          // typed prefix of the incremental search
-  uint32_t lastSearchTick_ = 0;
+  TTypedSearch search_;         // the incremental search by typed letters
 };
 
 class TListBox : public TCustomListBox {
