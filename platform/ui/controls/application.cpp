@@ -7,6 +7,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/dialogs.h"
 #include "ui/controls/form.h"
+#include "ui/controls/hint_window.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
 
@@ -72,6 +73,11 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::SetShowHint(bool value) {
+  showHint_ = value;
+  if (!value) Hints().Cancel();
+}
 
 void TApplication::HandleException(rtl::TObject* sender, const std::exception& e) {
   ++unhandled_;

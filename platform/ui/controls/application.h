@@ -70,6 +70,15 @@ class TApplication : public rtl::TObject {
   // Exceptions that escaped handlers, counted (tests read it).
   int UnhandledExceptions() const { return unhandled_; }
 
+  // Hints: shown after the pointer rests HintPause ms on a control with ShowHint on,
+  // hidden after HintHidePause ms.
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool value);
+  unsigned HintPause() const { return hintPause_; }
+  void SetHintPause(unsigned value) { hintPause_ = value; }
+  unsigned HintHidePause() const { return hintHidePause_; }
+  void SetHintHidePause(unsigned value) { hintHidePause_ = value; }
+
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& value) { title_ = value; }
 
@@ -96,6 +105,9 @@ class TApplication : public rtl::TObject {
   int exitCode_ = 0;
   int unhandled_ = 0;
   std::string title_;
+  bool showHint_ = true;
+  unsigned hintPause_ = 500;
+  unsigned hintHidePause_ = 2500;
   IApplicationDriver* driver_ = nullptr;
   std::deque<TModalResult> answers_;
   bool startupReported_ = false;

@@ -7,6 +7,7 @@
 
 #include "ui/controls/application.h"
 #include "ui/controls/form.h"
+#include "ui/controls/hint_window.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/win_control.h"
 #include "ui/controls/window_internal.h"
@@ -204,6 +205,7 @@ void TInputRouter::MouseButton(HWND top, TPoint screen, host::THostButton button
                                int clicks) {
   unsigned held = down ? (shift | ButtonBit(button)) : (shift & ~ButtonBit(button));
   SetHeldShift(held);
+  if (down) Hints().Cancel();
   if (scroll_.wnd) {
     if (!down && button == host::THostButton::Left) Guarded([&] { EndScrollTracking(); });
     return;
@@ -278,6 +280,7 @@ void TInputRouter::MouseMove(HWND top, TPoint screen, unsigned shift) {
   }
   TPoint p = target->ScreenToClient(screen);
   if (auto* hw = top->HostWindow()) hw->SetCursor(HostCursorOf(target));
+  if (!(shift & (host::hsLeft | host::hsRight | host::hsMiddle)) && !GetCaptureControl()) Hints().MouseOver(target, screen);
   Guarded([&] { target->Perform(WM_MOUSEMOVE, MouseKeys(shift), MakeLParam(p.X, p.Y)); });
 }
 
@@ -444,6 +447,7 @@ void TInputRouter::HostKey(host::THostWindow*, int virtualKey, bool down, unsign
 void TInputRouter::Key(int virtualKey, bool down, unsigned shift) {
   SetHeldShift((HeldShift() & (host::hsLeft | host::hsRight | host::hsMiddle)) |
                (shift & (host::hsShift | host::hsCtrl | host::hsAlt)));
+  if (down) Hints().Cancel();
   TWinControl* target = KeyTarget();
   if (!target) return;
   bool alt = shift & host::hsAlt;

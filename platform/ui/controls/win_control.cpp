@@ -214,7 +214,8 @@ void TWinControl::CreateWnd() {
   bool popup = (params.Style & WS_POPUP) != 0;
   if (popup || !Parent()) {
     host::THostWindowParams hp;
-    hp.kind = popup && Parent() ? host::THostWindowKind::Popup : host::THostWindowKind::TopLevel;
+    bool isForm = dynamic_cast<TCustomForm*>(this) != nullptr;
+    hp.kind = popup && !isForm ? host::THostWindowKind::Popup : host::THostWindowKind::TopLevel;
     hp.rect = HostRectOf(handle_);
     hp.title = params.Caption;
     hp.toolWindow = (params.ExStyle & WS_EX_TOOLWINDOW) != 0;

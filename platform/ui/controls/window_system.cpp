@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/controls/control.h"
+#include "ui/controls/hint_window.h"
 #include "ui/controls/host_registry.h"
 #include "ui/controls/input_router.h"
 #include "ui/controls/win_control.h"
@@ -130,6 +131,7 @@ host::THost& CurrentHost() {
 bool HostInstalled() { return State().host != nullptr; }
 
 void ShutdownHost() {
+  Hints().Reset();
   State().timers.clear();
   State().posted.clear();
   State().host.reset();
