@@ -1,0 +1,31 @@
+// The C++ core used directly, as benchmarks and embedding programs use it: a dynaset
+// holds its keys only, whatever the size of the rows.
+#include "daoengine/database.h"
+#include "daoengine/recordset.h"
+#include "engine_fixture.h"
+
+namespace daoengine::testing {
+namespace {
+
+class DaoCoreTest : public EngineTest {};
+
+TEST_F(DaoCoreTest, DynasetMemoryFollowsTheKeyCountNotTheRows) {
+  std::string p = MakeDatabase("wide.db",
+                               "CREATE TABLE wide (id INTEGER PRIMARY KEY, payload BLOB);"
+                               "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 5000) "
+                               "INSERT INTO wide SELECT i, zeroblob(4000) FROM s;");
+  auto db = Database::Open(p, {});
+  auto rs = db->OpenRecordset("wide", dbOpenDynaset);
+  EXPECT_EQ(rs->RecordCount(), 5000);
+  EXPECT_EQ(rs->KeyMemoryBytes(), 5000 * sizeof(int64_t));  // 40 KB for 20 MB of rows
+  rs->SetAbsolutePosition(4321);
+  EXPECT_EQ(rs->GetValue(0).AsInteger(), 4322);
+  EXPECT_EQ(rs->FieldSize(1), 4000);
+  rs->Close();
+  EXPECT_EQ(rs->KeyMemoryBytes(), 0u);
+  db->Close();
+  EXPECT_TRUE(db->IsClosed());
+}
+
+}  // namespace
+}  // namespace daoengine::testing
