@@ -97,6 +97,16 @@ TEST_F(FormRoundTrip, PropertiesEqualToTheirDefaultsAreNotStored) {
             "end\n");
 }
 
+TEST_F(FormRoundTrip, NestedObjectsStoreTheirOwnDataUnderTheirPath) {
+  TSampleComponent c(nullptr);
+  c.SetName("C");
+  c.font.spacing = 3;
+  std::string text = Write(&c, ui::TFormFormat::Text);
+  EXPECT_NE(text.find("  Font.Name = 'Sans'\n  Font.Spacing = 3\n"), std::string::npos) << text;
+  auto copy = Read(text);
+  EXPECT_EQ(static_cast<TSampleComponent*>(copy.get())->font.spacing, 3);
+}
+
 TEST_F(FormRoundTrip, ReferencesAreResolvedBeforeLoadedWhichRunsOnceInCreationOrder) {
   std::unique_ptr<TSampleForm> original(sample::BuildRichForm());
   auto copy = Read(Write(original.get(), ui::TFormFormat::Binary));

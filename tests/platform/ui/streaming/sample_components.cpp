@@ -29,9 +29,16 @@ void TSampleFont::Assign(const ui::TPersistent& source) {
     name = f->name;
     size = f->size;
     color = f->color;
+    spacing = f->spacing;
     return;
   }
   TPersistent::Assign(source);
+}
+
+void TSampleFont::DefineProperties(ui::TFiler& filer) {
+  filer.DefineProperty(
+      "Spacing", [this](ui::TReader& r) { spacing = r.ReadInteger(); },
+      [this](ui::TWriter& w) { w.WriteInteger(spacing); }, spacing != 0);
 }
 
 const ui::TClassInfo& TSampleColumn::ClassInfo() {

@@ -28,7 +28,9 @@ class TSampleFont : public ui::TPersistent {
   std::string name = "Sans";
   int size = 8;
   int color = 0;
+  int spacing = 0;  // stored through DefineProperties, as "Font.Spacing"
   void Assign(const ui::TPersistent& source) override;
+  void DefineProperties(ui::TFiler& filer) override;
 };
 
 // A collection item with its own properties, one of them a component reference.
