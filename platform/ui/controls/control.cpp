@@ -395,6 +395,7 @@ void TControl::WMLButtonDown(TMessage& m) {
   if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (controlStyle_.Contains(csClickEvents)) controlState_.Include(csClicked);
   controlState_.Include(csLButtonDown);
+  if (dragMode_ == dmAutomatic && !IsDesigning()) BeginDrag(false);
   DoMouseDown(m, mbLeft, {});
 }
 
@@ -473,6 +474,27 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::DoStartDrag(rtl::TObject*& dragObject) {
+  if (OnStartDrag) OnStartDrag(this, dragObject);
+}
+
+void TControl::DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept) {
+  // Without a handler nothing is accepted, as in the class library.
+  accept = false;
+  if (OnDragOver) {
+    accept = true;
+    OnDragOver(this, source, x, y, state, accept);
+  }
+}
+
+void TControl::DragDrop(rtl::TObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoEndDrag(rtl::TObject* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
 }
 
 void TControl::Click() {

@@ -163,6 +163,21 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
+  // Drag and drop. BeginDrag starts dragging this control now (immediate) or once
+  // the pointer has moved threshold pixels with the button held (-1: the desktop's
+  // distance). While dragging, the control under the pointer is asked DragOver; a
+  // release over one that accepts drops there (DragDrop); the source hears EndDrag
+  // with the target, or with null when nothing accepted or Escape cancelled.
+  void BeginDrag(bool immediate, int threshold = -1);
+  bool Dragging() const;
+  void EndDrag(bool drop);
+
+  // Drag hooks: each fires its event; derived classes add their behaviour.
+  virtual void DoStartDrag(rtl::TObject*& dragObject);
+  virtual void DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(rtl::TObject* source, int x, int y);
+  virtual void DoEndDrag(rtl::TObject* target, int x, int y);
+
  protected:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "ui/controls/application.h"
+#include "ui/controls/drag_drop.h"
 #include "ui/controls/form.h"
 #include "ui/controls/hint_window.h"
 #include "ui/controls/screen.h"
@@ -205,7 +206,18 @@ void TInputRouter::MouseButton(HWND top, TPoint screen, host::THostButton button
                                int clicks) {
   unsigned held = down ? (shift | ButtonBit(button)) : (shift & ~ButtonBit(button));
   SetHeldShift(held);
+  last_ = screen;
   if (down) Hints().Cancel();
+  if (!down && button == host::THostButton::Left && DragManager().Pending()) {
+    bool wasActive = DragManager().Active();
+    TControl* source = DragManager().Source();
+    Guarded([&] { DragManager().Finish(screen, true); });
+    if (wasActive) {
+      // The release ended the drag; the source does not see it as a click.
+      if (source) source->SetControlState(source->ControlState() - TControlState{csLButtonDown, csClicked});
+      return;
+    }
+  }
   if (scroll_.wnd) {
     if (!down && button == host::THostButton::Left) Guarded([&] { EndScrollTracking(); });
     return;
@@ -264,6 +276,11 @@ void TInputRouter::MouseButton(HWND top, TPoint screen, host::THostButton button
 
 void TInputRouter::MouseMove(HWND top, TPoint screen, unsigned shift) {
   SetHeldShift(shift);
+  last_ = screen;
+  if (DragManager().Pending()) {
+    Guarded([&] { DragManager().Move(screen); });
+    return;
+  }
   if (scroll_.wnd) {
     Guarded([&] { ScrollTrackMove(screen); });
     return;
@@ -448,6 +465,10 @@ void TInputRouter::Key(int virtualKey, bool down, unsigned shift) {
   SetHeldShift((HeldShift() & (host::hsLeft | host::hsRight | host::hsMiddle)) |
                (shift & (host::hsShift | host::hsCtrl | host::hsAlt)));
   if (down) Hints().Cancel();
+  if (down && virtualKey == VK_ESCAPE && DragManager().Pending()) {
+    Guarded([&] { DragManager().Cancel(); });
+    return;
+  }
   TWinControl* target = KeyTarget();
   if (!target) return;
   bool alt = shift & host::hsAlt;

@@ -36,6 +36,9 @@ class TInputRouter : public host::THostEventSink {
   void Key(int virtualKey, bool down, unsigned shift);
   void Char(char32_t ch);
 
+  // Where the pointer was last seen (screen coordinates).
+  TPoint LastPoint() const { return last_; }
+
   // The control the mouse would reach at a screen point (ignoring capture).
   TControl* ControlAtScreen(TPoint screen) const;
   // The scroll-bar part held down in wnd's bar (see PressedScrollPart).
@@ -62,6 +65,7 @@ class TInputRouter : public host::THostEventSink {
     TPoint last;           // last pointer position (screen)
     bool inside = false;   // the pointer is over the pressed part
   } scroll_;
+  TPoint last_;
 };
 
 // The process's input router (the sink of every host).
