@@ -14,6 +14,7 @@
 #include "ui/core/component.h"
 #include "ui/graphics/colors.h"
 #include "ui/graphics/font.h"
+#include "ui/controls/palette.h"
 
 namespace ui {
 
@@ -124,6 +125,10 @@ class TControl : public TComponent {
   // The mouse is captured by this control.
   bool MouseCapture() const;
   void SetMouseCapture(bool value);
+
+  // The colour table the control wants realised while it paints (a bitmap's), or
+  // null. The screen is true colour: palettes are accepted and change nothing.
+  virtual HPALETTE GetPalette() const { return nullptr; }
 
   // --- Painting ---
   // Marks the control's area for painting.
