@@ -6,7 +6,6 @@
 
 #include "ui/controls/window_system.h"
 #include "ui/graphics/text_layout.h"
-#include "ui/stdctrls/drag_tracker.h"
 #include "ui/stdctrls/menus.h"
 #include "ui/stdctrls/text_utils.h"
 
@@ -46,10 +45,7 @@ TCustomListBox::TCustomListBox(TComponent* owner)
   items_->OnChange = [this](rtl::TObject*) { ItemsChanged(); };
 }
 
-TCustomListBox::~TCustomListBox() {
-  TDragTracker::ControlDestroyed(this);
-  items_->OnChange = nullptr;
-}
+TCustomListBox::~TCustomListBox() { items_->OnChange = nullptr; }
 
 void TCustomListBox::SetItems(rtl::TStrings* value) {
   if (value && value != items_.get()) items_->Assign(*value);
@@ -319,11 +315,6 @@ void TCustomListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
 
 // --- Input ------------------------------------------------------------------------
 
-void TCustomListBox::WndProc(TMessage& m) {
-  if (TDragTracker::RouteDragMessage(this, m)) return;
-  TCustomControl::WndProc(m);
-}
-
 void TCustomListBox::WMGetDlgCode(TMessage& m) { m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 void TCustomListBox::WMSetFocus(TMessage& m) {
@@ -334,11 +325,6 @@ void TCustomListBox::WMSetFocus(TMessage& m) {
 void TCustomListBox::WMKillFocus(TMessage& m) {
   TCustomControl::WMKillFocus(m);
   Invalidate();
-}
-
-void TCustomListBox::WMLButtonDown(TMessage& m) {
-  TCustomControl::WMLButtonDown(m);
-  if (DragMode() == dmAutomatic && !IsDesigning() && !TDragTracker::Source()) BeginDrag(false);
 }
 
 void TCustomListBox::SelectByUser(int index) {
@@ -397,6 +383,7 @@ void TCustomListBox::DefaultHandler(TMessage& m) {
       return;
     }
     case WM_MOUSEMOVE:
+      if (tracking_ && Dragging()) tracking_ = false;
       if (tracking_ && MouseCapture() && Count() > 0) {
         TWMMouse mm{m};
         int y = mm.YPos();
@@ -422,19 +409,6 @@ void TCustomListBox::DefaultHandler(TMessage& m) {
       TCustomControl::DefaultHandler(m);
   }
 }
-
-// --- Drag -------------------------------------------------------------------------
-
-void TCustomListBox::BeginDrag(bool immediate, int threshold) {
-  tracking_ = false;
-  TDragTracker::BeginDrag(this, immediate, threshold);
-}
-
-void TCustomListBox::EndDrag(bool drop) {
-  if (TDragTracker::Source() == this) TDragTracker::EndDrag(drop);
-}
-
-bool TCustomListBox::Dragging() const { return TDragTracker::Dragging(this); }
 
 // --- TListBox ---------------------------------------------------------------------
 

@@ -5,8 +5,8 @@
 // message handlers run first, so a derived class can discard a key after the base
 // KeyDown or answer a press without selecting. Click runs on every selection change
 // the user makes; setting ItemIndex in code does not run it. Items may be drawn by
-// the owner (OnDrawItem, and OnMeasureItem for items of varying height), and the
-// list takes part in drag and drop (BeginDrag, OnStartDrag, OnDragOver, OnEndDrag).
+// the owner (OnDrawItem, and OnMeasureItem for items of varying height). A drag
+// started from the list (BeginDrag) stops its selecting by mouse.
 #pragma once
 
 #include <memory>
@@ -68,11 +68,6 @@ class TCustomListBox : public TCustomControl {
   // Whole items that fit the client height, at least 1.
   int VisibleItemCount() const;
 
-  // Starts a drag of this control, at once or once the mouse moved a few pixels.
-  void BeginDrag(bool immediate, int threshold = -1);
-  void EndDrag(bool drop);
-  bool Dragging() const;
-
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
 
@@ -86,14 +81,12 @@ class TCustomListBox : public TCustomControl {
   void Paint() override;
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
-  void WndProc(TMessage& m) override;
   void DefaultHandler(TMessage& m) override;
   void WMGetDlgCode(TMessage& m) override;
   void WMSetFocus(TMessage& m) override;
   void WMKillFocus(TMessage& m) override;
   void WMSize(TMessage& m) override;
   void WMVScroll(TMessage& m) override;
-  void WMLButtonDown(TMessage& m) override;
   void CMFontChanged(TMessage& m) override;
   void CMCtl3DChanged(TMessage& m) override;
   void Loaded() override;

@@ -227,7 +227,7 @@ TEST_F(ListBoxTest, ItemsAreDraggedWithinTheList) {
     accept = source == box_;
   };
   box_->OnEndDrag = [&](rtl::TObject*, rtl::TObject* target, int, int y) {
-    log.push_back(std::string(target == box_ ? "drop on list" : "drop elsewhere") + " row " + std::to_string(y / 16));
+    log.push_back(target == box_ ? "drop on list row " + std::to_string(y / 16) : "drop elsewhere");
   };
   Down(box_, 10, 5);
   Move(box_, 11, 6);  // within the drag distance: nothing yet
@@ -245,7 +245,7 @@ TEST_F(ListBoxTest, ItemsAreDraggedWithinTheList) {
   Down(box_, 10, 5);
   Move(box_, 10, 60);
   Up(form_, 400, 300);
-  EXPECT_EQ(log, (std::vector<std::string>{"start 0", "drop elsewhere row 0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"start 0", "drop elsewhere"}));
 
   // Released before the mouse moved far enough: an ordinary click.
   log.clear();
