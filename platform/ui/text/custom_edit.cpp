@@ -235,7 +235,6 @@ TLayoutParagraph TCustomEdit::LayoutParagraph(int index) const {
     std::u32string shown(DecodeUtf8(p.text).size(), static_cast<char32_t>(static_cast<unsigned char>(passwordChar_)));
     p.text = EncodeUtf8(shown);
   }
-  p.font = CreateFontDescription(*Font());
   TFontStyles style = Font()->GetStyle();
   if (style.Contains(fsUnderline) || style.Contains(fsStrikeOut)) {
     p.attrs = pango_attr_list_new();
@@ -253,7 +252,9 @@ void TCustomEdit::EnsureLayout() const {
   paras.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) paras.push_back(LayoutParagraph(i));
   int width = std::max(1, TextRect().Width());
-  layout_.Build(std::move(paras), WordWrapActive() ? width : 0, width);
+  PangoFontDescription* font = CreateFontDescription(*Font());
+  layout_.Build(std::move(paras), WordWrapActive() ? width : 0, width, font);
+  pango_font_description_free(font);
   layoutValid_ = true;
 }
 

@@ -9,39 +9,98 @@
 
 namespace ui {
 
-TTextViewLayout::~TTextViewLayout() { Clear(); }
+TTextViewLayout::~TTextViewLayout() {
+  Clear();
+  if (defaultFont_) pango_font_description_free(defaultFont_);
+}
+
+void TTextViewLayout::Release(TPara& p) {
+  if (p.layout) g_object_unref(p.layout);
+  if (p.font) pango_font_description_free(p.font);
+  if (p.attrs) pango_attr_list_unref(p.attrs);
+  p.layout = nullptr;
+  p.font = nullptr;
+  p.attrs = nullptr;
+}
 
 void TTextViewLayout::Clear() {
-  for (TPara& p : paras_)
-    if (p.layout) g_object_unref(p.layout);
+  for (TPara& p : paras_) Release(p);
   paras_.clear();
   lines_.clear();
   width_ = height_ = 0;
   length_ = 0;
 }
 
-void TTextViewLayout::Build(std::vector<TLayoutParagraph> paragraphs, int wrapWidth, int alignWidth) {
+PangoLayout* TTextViewLayout::Reuse(std::vector<TPara>& old, size_t index, const TLayoutParagraph& src) const {
+  if (index >= old.size()) return nullptr;
+  TPara& o = old[index];
+  if (!o.layout || o.text != src.text || o.alignment != src.alignment || o.leftIndent != src.leftIndent ||
+      o.rightIndent != src.rightIndent || o.firstIndent != src.firstIndent)
+    return nullptr;
+  if ((o.font == nullptr) != (src.font == nullptr) || (o.font && !pango_font_description_equal(o.font, src.font)))
+    return nullptr;
+  if ((o.attrs == nullptr) != (src.attrs == nullptr) || (o.attrs && !pango_attr_list_equal(o.attrs, src.attrs)))
+    return nullptr;
+  PangoLayout* layout = o.layout;
+  o.layout = nullptr;
+  return layout;
+}
+
+void TTextViewLayout::Build(std::vector<TLayoutParagraph> paragraphs, int wrapWidth, int alignWidth,
+                            const PangoFontDescription* defaultFont) {
+  // Old layouts can serve again when the geometry and the default font stayed.
+  std::vector<TPara> old = std::move(paras_);
+  paras_.clear();
+  bool sameFrame = wrapWidth == wrapWidth_ && alignWidth == alignWidth_ && defaultFont && defaultFont_ &&
+                   pango_font_description_equal(defaultFont, defaultFont_);
+  if (!sameFrame) {
+    for (TPara& o : old) Release(o);
+    old.clear();
+  }
   Clear();
+  if (defaultFont_) pango_font_description_free(defaultFont_);
+  defaultFont_ = defaultFont ? pango_font_description_copy(defaultFont) : nullptr;
+  wrapWidth_ = wrapWidth;
+  alignWidth_ = alignWidth;
+  // Paragraphs after an edit moved by the number of paragraphs it added or removed.
+  long shift = static_cast<long>(paragraphs.size()) - static_cast<long>(old.size());
   size_t pos = 0;
   int y = 0;
-  for (TLayoutParagraph& src : paragraphs) {
+  for (size_t i = 0; i < paragraphs.size(); ++i) {
+    TLayoutParagraph& src = paragraphs[i];
     TPara p;
-    p.layout = pango_layout_new(SharedTextContext());
-    if (src.font) {
-      pango_layout_set_font_description(p.layout, src.font);
-      pango_font_description_free(src.font);
+    p.layout = Reuse(old, i, src);
+    if (!p.layout && shift != 0 && static_cast<long>(i) - shift >= 0)
+      p.layout = Reuse(old, static_cast<size_t>(static_cast<long>(i) - shift), src);
+    bool fresh = p.layout == nullptr;
+    if (fresh) {
+      p.layout = pango_layout_new(SharedTextContext());
+      if (src.font) pango_layout_set_font_description(p.layout, src.font);
+      else if (defaultFont_) pango_layout_set_font_description(p.layout, defaultFont_);
+      if (src.attrs) pango_layout_set_attributes(p.layout, src.attrs);
+      // Line breaks inside a paragraph come only as U+2028; everything else is a glyph.
+      pango_layout_set_single_paragraph_mode(p.layout, TRUE);
+      pango_layout_set_text(p.layout, src.text.data(), static_cast<int>(src.text.size()));
+      pango_layout_set_indent(p.layout, src.firstIndent * PANGO_SCALE);
     }
-    if (src.attrs) {
-      pango_layout_set_attributes(p.layout, src.attrs);
-      pango_attr_list_unref(src.attrs);
-    }
-    // Line breaks inside a paragraph come only as U+2028; everything else is a glyph.
-    pango_layout_set_single_paragraph_mode(p.layout, TRUE);
-    pango_layout_set_text(p.layout, src.text.data(), static_cast<int>(src.text.size()));
+    p.font = src.font;
+    p.attrs = src.attrs;
+    p.alignment = src.alignment;
+    p.leftIndent = src.leftIndent;
+    p.rightIndent = src.rightIndent;
+    p.firstIndent = src.firstIndent;
     int offset = src.leftIndent + std::min(src.firstIndent, 0);
-    pango_layout_set_indent(p.layout, src.firstIndent * PANGO_SCALE);
     PangoRectangle logical;
-    if (wrapWidth > 0) {
+    if (!fresh) {
+      pango_layout_get_pixel_extents(p.layout, nullptr, &logical);
+      if (wrapWidth > 0) {
+        p.x = offset;
+      } else {
+        int avail = alignWidth - offset - src.rightIndent;
+        int slack = std::max(0, avail - logical.width);
+        p.x = offset + (src.alignment == laRight ? slack : src.alignment == laCenter ? slack / 2 : 0);
+      }
+    } else if (wrapWidth > 0) {
       int w = std::max(1, wrapWidth - offset - src.rightIndent);
       pango_layout_set_width(p.layout, w * PANGO_SCALE);
       pango_layout_set_wrap(p.layout, PANGO_WRAP_WORD_CHAR);
@@ -86,6 +145,7 @@ void TTextViewLayout::Build(std::vector<TLayoutParagraph> paragraphs, int wrapWi
     pos += p.length + 1;
     paras_.push_back(std::move(p));
   }
+  for (TPara& o : old) Release(o);
   height_ = y;
   length_ = pos > 0 ? pos - 1 : 0;
 }

@@ -22,7 +22,7 @@ enum TLayoutAlignment { laLeft, laRight, laCenter, laJustify };
 // What one paragraph looks like; the layout takes over the references it holds.
 struct TLayoutParagraph {
   std::string text;                          // shown text, one code point per position
-  PangoFontDescription* font = nullptr;      // base font (owned, freed by the layout)
+  PangoFontDescription* font = nullptr;      // base font (owned); null: the default font
   PangoAttrList* attrs = nullptr;            // formatting runs, or null (owned)
   TLayoutAlignment alignment = laLeft;
   int leftIndent = 0;                        // pixels
@@ -39,8 +39,11 @@ class TTextViewLayout {
   TTextViewLayout& operator=(const TTextViewLayout&) = delete;
 
   // Lays the paragraphs out. wrapWidth > 0 wraps lines at that width; otherwise each
-  // paragraph is one line, aligned within alignWidth.
-  void Build(std::vector<TLayoutParagraph> paragraphs, int wrapWidth, int alignWidth);
+  // paragraph is one line, aligned within alignWidth. defaultFont (copied) serves
+  // paragraphs without a font. A paragraph that looks as it did in the last build
+  // keeps its layout, so an edit lays out only what it changed.
+  void Build(std::vector<TLayoutParagraph> paragraphs, int wrapWidth, int alignWidth,
+             const PangoFontDescription* defaultFont);
   bool Empty() const { return paras_.empty(); }
 
   int Width() const { return width_; }    // widest line
@@ -72,6 +75,12 @@ class TTextViewLayout {
  private:
   struct TPara {
     PangoLayout* layout = nullptr;
+    PangoFontDescription* font = nullptr;  // as given (owned), for reuse checks
+    PangoAttrList* attrs = nullptr;        // as given (a reference), for reuse checks
+    TLayoutAlignment alignment = laLeft;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
     std::string text;
     size_t start = 0;   // position of its first character
     size_t length = 0;  // code points, without the break
@@ -89,11 +98,17 @@ class TTextViewLayout {
     int height = 0;
   };
   void Clear();
+  static void Release(TPara& p);
+  // The layout of an old paragraph that looks exactly like src, taken out of it.
+  PangoLayout* Reuse(std::vector<TPara>& old, size_t index, const TLayoutParagraph& src) const;
   int ByteOf(const TPara& p, size_t pos) const;
   size_t PosOfByte(const TPara& p, int byte) const;
   int ParaOf(size_t pos) const;
 
   std::vector<TPara> paras_;
+  int wrapWidth_ = 0;   // of the last build
+  int alignWidth_ = 0;
+  PangoFontDescription* defaultFont_ = nullptr;
   std::vector<TLine> lines_;
   int width_ = 0;
   int height_ = 0;
