@@ -60,48 +60,57 @@ const TClassInfo& TTextAttributes::ClassInfo() {
 }
 
 TCharFormat TTextAttributes::Format() const {
-  const TRichDocument& doc = edit_.Document();
+  if (!edit_) return own_;
+  const TRichDocument& doc = edit_->Document();
   if (type_ == atDefaultText) return doc.DefAttributes();
-  const TTextEditCore& core = edit_.EditCore();
-  if (!core.HasSelection() && edit_.storage_.InsertFormat()) return *edit_.storage_.InsertFormat();
+  const TTextEditCore& core = edit_->EditCore();
+  if (!core.HasSelection() && edit_->storage_.InsertFormat()) return *edit_->storage_.InsertFormat();
   TCharFormat f;
   doc.GetCharFormat(core.SelStart(), core.SelLength(), f);
   return f;
 }
 
 TCharAttributes TTextAttributes::ConsistentAttributes() const {
-  if (type_ == atDefaultText) return kAllCharAttributes;
-  const TTextEditCore& core = edit_.EditCore();
+  if (!edit_ || type_ == atDefaultText) return kAllCharAttributes;
+  const TTextEditCore& core = edit_->EditCore();
   TCharFormat f;
-  return edit_.Document().GetCharFormat(core.SelStart(), core.SelLength(), f);
+  return edit_->Document().GetCharFormat(core.SelStart(), core.SelLength(), f);
 }
 
 void TTextAttributes::SetFormat(const TCharFormat& format, TCharAttributes mask) {
-  TRichDocument& doc = edit_.Document();
+  if (!edit_) {
+    AssignCharAttributes(own_, format, mask);
+    return;
+  }
+  TRichDocument& doc = edit_->Document();
   if (type_ == atDefaultText) {
     TCharFormat f = doc.DefAttributes();
     AssignCharAttributes(f, format, mask);
     doc.SetDefAttributes(f);
     // An empty text shows and types in the default attributes at once.
-    if (doc.Length() == 0) doc.ApplyCharFormat(0, 0, f, kAllCharAttributes);
-    edit_.FormatChanged(false);
+    if (doc.Length() == 0) {
+      TParaFormat para = doc.Paragraph(0).Format;
+      doc.Clear();
+      doc.ApplyParaFormat(0, 0, para, kAllParaAttributes);
+    }
+    edit_->FormatChanged(false);
     return;
   }
-  const TTextEditCore& core = edit_.EditCore();
+  const TTextEditCore& core = edit_->EditCore();
   if (!core.HasSelection()) {
     TCharFormat f = Format();
     AssignCharAttributes(f, format, mask);
-    edit_.storage_.SetInsertFormat(f);
-    edit_.FormatChanged(false);
+    edit_->storage_.SetInsertFormat(f);
+    edit_->FormatChanged(false);
     return;
   }
   doc.ApplyCharFormat(core.SelStart(), core.SelLength(), format, mask);
-  edit_.FormatChanged(true);
+  edit_->FormatChanged(true);
 }
 
 std::string TTextAttributes::Name() const {
   TCharFormat f = Format();
-  return f.Name.empty() ? edit_.Font()->GetName() : f.Name;
+  return f.Name.empty() && edit_ ? edit_->Font()->GetName() : f.Name;
 }
 
 void TTextAttributes::SetName(const std::string& value) {

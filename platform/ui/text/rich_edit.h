@@ -20,11 +20,13 @@ class TCustomRichEdit;
 
 enum TAttributeType { atSelected, atDefaultText };
 
-// Character attributes of a rich edit: its default ones or the selection's.
+// Character attributes of a rich edit: its default ones or the selection's. Made
+// without a rich edit, it holds attributes of its own (a saved copy to put back later).
 class TTextAttributes : public TPersistent {
   KORVANE_PUBLISHED
  public:
-  TTextAttributes(TCustomRichEdit& edit, TAttributeType type) : edit_(edit), type_(type) {}
+  TTextAttributes(TCustomRichEdit& edit, TAttributeType type) : edit_(&edit), type_(type) {}
+  TTextAttributes() : type_(atDefaultText) {}
 
   std::string Name() const;
   void SetName(const std::string& value);
@@ -51,8 +53,9 @@ class TTextAttributes : public TPersistent {
   void AssignTo(TPersistent& dest) const override;
 
  private:
-  TCustomRichEdit& edit_;
+  TCustomRichEdit* edit_ = nullptr;  // null: the attributes are own_
   TAttributeType type_;
+  TCharFormat own_;
 };
 
 // Paragraph attributes of the paragraphs the selection touches. Indents in pixels.

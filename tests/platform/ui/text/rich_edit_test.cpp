@@ -299,6 +299,23 @@ TEST_F(RichEditTest, DefAttributesFollowTheFontAndApplyToTextSetByCode) {
   EXPECT_EQ(font.GetStyle(), TFontStyles{fsItalic});
 }
 
+TEST_F(RichEditTest, ASavedCopyOfTheDefaultAttributesPutsThemBack) {
+  rich_->DefAttributes()->SetColor(clNavy);
+  rich_->DefAttributes()->SetSize(15);
+  TTextAttributes saved;
+  saved.Assign(*rich_->DefAttributes());
+  rich_->DefAttributes()->SetColor(clRed);
+  rich_->DefAttributes()->SetStyle({fsBold});
+  EXPECT_EQ(saved.Color(), clNavy);  // the copy does not follow the control
+  rich_->DefAttributes()->Assign(saved);
+  EXPECT_EQ(rich_->DefAttributes()->Color(), clNavy);
+  EXPECT_EQ(rich_->DefAttributes()->Size(), 15);
+  EXPECT_EQ(rich_->DefAttributes()->Style(), TFontStyles{});
+  Type("typed");
+  rich_->SelectAll();
+  EXPECT_EQ(rich_->SelAttributes()->Color(), clNavy);
+}
+
 TEST_F(RichEditTest, ProtectedTextAsksOnProtectChange) {
   Type("free locked free");
   SelectText("locked");
