@@ -32,6 +32,8 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner), brush_(std::make_
 TWinControl::~TWinControl() {
   Destroying();
   if (TCustomForm* form = GetParentForm(); form && form != this) form->ControlDestroying(this);
+  // Leave the parent while this is still a windowed control, so its tab list forgets it.
+  if (Parent()) Parent()->RemoveControl(this);
   DestroyHandle();
   // A windowed control destroys its children, whoever owns them.
   while (!controls_.empty()) {
