@@ -244,6 +244,14 @@ void TCalendar::FitCells() {
   int rowHeight = std::max(1, (h - 6 * lw) / 7);
   if (colWidth != DefaultColWidth()) SetDefaultColWidth(colWidth);
   if (rowHeight != DefaultRowHeight()) SetDefaultRowHeight(rowHeight);
+  // Everything fits: the whole month is in view.
+  SetLeftCol(0);
+  SetTopRow(1);
+}
+
+void TCalendar::SetBounds(int left, int top, int width, int height) {
+  TCustomGrid::SetBounds(left, top, width, height);
+  FitCells();
 }
 
 void TCalendar::WMSize(TMessage& m) {

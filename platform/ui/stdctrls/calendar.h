@@ -52,6 +52,8 @@ class TCalendar : public TCustomGrid {
   TNotifyEvent OnChange;
   // A day picked in the grid becomes the date; then OnClick.
   void Click() override;
+  // The seven columns and rows share the new size.
+  void SetBounds(int left, int top, int width, int height) override;
 
  protected:
   virtual void Change();
