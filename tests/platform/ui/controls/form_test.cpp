@@ -1,0 +1,100 @@
+// Forms: events in order, placement, closing, and the cancel-mode notice that closes
+// drop-downs when the user clicks elsewhere.
+#include <string>
+#include <vector>
+
+#include "headless_fixture.h"
+#include "ui/controls/button.h"
+#include "ui/controls/form.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/screen.h"
+
+namespace ui::testing {
+namespace {
+
+TEST_F(HeadlessTest, FormEventsComeInOrder) {
+  std::vector<std::string> log;
+  auto* form = Application->CreateForm<TForm>();
+  form->OnCreate = [&](rtl::TObject*) { log.push_back("create"); };  // already created by CreateForm
+  form->OnShow = [&](rtl::TObject*) { log.push_back("show"); };
+  form->OnActivate = [&](rtl::TObject*) { log.push_back("activate"); };
+  form->OnHide = [&](rtl::TObject*) { log.push_back("hide"); };
+  form->OnDeactivate = [&](rtl::TObject*) { log.push_back("deactivate"); };
+  form->Show();
+  form->Hide();
+  EXPECT_EQ(log, (std::vector<std::string>{"show", "activate", "hide", "deactivate"}));
+}
+
+TEST_F(HeadlessTest, ScreenCenterPlacesTheForm) {
+  auto* form = Application->CreateForm<TForm>();
+  form->SetBounds(0, 0, 200, 100);
+  form->SetPosition(poScreenCenter);
+  form->Show();
+  EXPECT_EQ(form->Left(), (800 - 200) / 2);
+  EXPECT_EQ(form->Top(), (600 - 100) / 2);
+  host::TScreenRect r = form->WindowHandle()->HostWindow()->Rect();
+  EXPECT_EQ(r.Left, 300);
+  EXPECT_EQ(r.Width(), 200);
+}
+
+TEST_F(HeadlessTest, ClosingTheMainFormEndsTheApplication) {
+  auto* main = Application->CreateForm<TForm>();
+  auto* other = Application->CreateForm<TForm>();
+  main->Show();
+  other->Show();
+  other->Close();
+  EXPECT_FALSE(other->Visible());
+  EXPECT_FALSE(Application->Terminated());
+  bool asked = false;
+  main->OnCloseQuery = [&](rtl::TObject*, bool& can) {
+    asked = true;
+    can = false;
+  };
+  main->Close();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(Application->Terminated());
+  main->OnCloseQuery = nullptr;
+  main->Close();
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(HeadlessTest, ReleaseDestroysTheFormAfterTheMessage) {
+  auto* form = new TForm(nullptr);
+  bool destroyed = false;
+  form->DoCreate();
+  form->OnDestroy = [&](rtl::TObject*) { destroyed = true; };
+  form->Show();
+  form->Release();
+  EXPECT_FALSE(destroyed);
+  ProcessPendingMessages();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+// Hears the cancel-mode notice a drop-down closes on.
+class TDropDown : public TCustomControl {
+ public:
+  explicit TDropDown(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
+  std::vector<TControl*> cancelledBy;
+
+ protected:
+  void CMCancelMode(TMessage& m) override { cancelledBy.push_back(reinterpret_cast<TControl*>(m.LParam)); }
+};
+
+TEST_F(HeadlessTest, ClickElsewhereTellsTheActiveControl) {
+  auto* form = Application->CreateForm<TForm>();
+  form->SetBounds(0, 0, 300, 200);
+  auto* drop = new TDropDown(form);
+  drop->SetBounds(10, 10, 100, 20);
+  drop->SetParent(form);
+  auto* panel = new TPanel(form);
+  panel->SetBounds(10, 50, 100, 50);
+  panel->SetParent(form);
+  form->Show();
+  drop->SetFocus();
+  Click(panel, 5, 5);
+  EXPECT_EQ(drop->cancelledBy, (std::vector<TControl*>{panel}));
+}
+
+}  // namespace
+}  // namespace ui::testing
