@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/sdl/desktop_settings.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_window.h"
 #include "ui/controls/host_registry.h"
@@ -64,9 +65,22 @@ TSdlHost::TSdlHost() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+  // Windows are presented from their own framebuffer (shared memory on X11): no
+  // OpenGL context is made, and no hidden probe window comes and goes at the first
+  // present to decide otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw ui::EHostError(std::string("Host 'sdl' cannot open the display: ") + SDL_GetError());
   hostOpen = true;
+  // Double clicks follow the desktop's interval and distance where it publishes them
+  // (SDL counts the clicks).
+  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+    TDesktopSettings desktop = ReadDesktopSettings();
+    if (desktop.doubleClickMs > 0)
+      SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(desktop.doubleClickMs).c_str());
+    if (desktop.doubleClickDistance >= 0)
+      SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(desktop.doubleClickDistance).c_str());
+  }
   scale_ = DesktopScale();
   startTicks_ = SDL_GetTicks64();
   wakeEvent_ = SDL_RegisterEvents(1);

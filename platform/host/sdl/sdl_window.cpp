@@ -33,6 +33,13 @@ TSdlWindow::~TSdlWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
+void TSdlWindow::Detach() {
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  owner_ = nullptr;
+  visible_ = false;
+}
+
 SDL_Rect TSdlWindow::ScreenRect(const TScreenRect& r) const {
   if (!owner_) return {r.Left, r.Top, std::max(1, r.Width()), std::max(1, r.Height())};
   // Positions scale exactly; sizes round up so the whole logical area fits.
@@ -53,22 +60,23 @@ void TSdlWindow::SetRect(const TScreenRect& rect) {
   if (rect == rect_) return;
   bool resized = rect.Width() != rect_.Width() || rect.Height() != rect_.Height();
   rect_ = rect;
+  if (resized) Allocate();
+  if (!window_) return;
   SDL_Rect r = ScreenRect(rect_);
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &w, &h);
   if (x != r.x || y != r.y) SDL_SetWindowPosition(window_, r.x, r.y);
   if (w != r.w || h != r.h) SDL_SetWindowSize(window_, r.w, r.h);
-  if (resized) Allocate();
 }
 
 bool TSdlWindow::TakeDesktopGeometry() {
+  if (!window_ || !owner_) return false;
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &w, &h);
-  if (!owner_) return false;
-  if (ScreenRect(rect_).x == x && ScreenRect(rect_).y == y && ScreenRect(rect_).w == w && ScreenRect(rect_).h == h)
-    return false;
+  SDL_Rect now = ScreenRect(rect_);
+  if (now.x == x && now.y == y && now.w == w && now.h == h) return false;
   TScreenRect logical{owner_->ToLogical(x), owner_->ToLogical(y), 0, 0};
   logical.Right = logical.Left + owner_->ToLogical(w);
   logical.Bottom = logical.Top + owner_->ToLogical(h);
@@ -79,10 +87,12 @@ bool TSdlWindow::TakeDesktopGeometry() {
   return true;
 }
 
-void TSdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void TSdlWindow::SetTitle(const std::string& title) {
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
 
 void TSdlWindow::SetVisible(bool visible) {
-  if (visible == visible_) return;
+  if (visible == visible_ || !window_) return;
   visible_ = visible;
   if (visible) {
     SDL_ShowWindow(window_);
@@ -101,11 +111,11 @@ void TSdlWindow::Raise() {
 
 void TSdlWindow::SetCursor(THostCursor cursor) {
   cursor_ = cursor;
-  if (SDL_GetMouseFocus() == window_) ApplyCursor();
+  if (window_ && SDL_GetMouseFocus() == window_) ApplyCursor();
 }
 
 void TSdlWindow::ApplyCursor() {
-  if (!owner_) return;
+  if (!owner_ || !window_) return;
   if (SDL_Cursor* c = owner_->SystemCursor(cursor_); c && SDL_GetCursor() != c) SDL_SetCursor(c);
 }
 
@@ -137,6 +147,7 @@ void TSdlWindow::Present(const TScreenRect& dirty) {
 }
 
 void TSdlWindow::SetMouseCapture(bool on) {
+  if (!window_) return;
   // SDL already follows the pointer outside while a button is held; the explicit
   // capture keeps that up for the layer's whole capture.
   SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);

@@ -41,7 +41,9 @@ class TSdlWindow : public THostWindow {
   // The desktop moved or resized the window (screen pixels); true when the logical
   // rectangle changed, which the layer is then told.
   bool TakeDesktopGeometry();
-  void Detach() { owner_ = nullptr; }
+  // The host is going away (and SDL with it): the window closes now and the object
+  // stays an empty shell until the layer lets go of it.
+  void Detach();
 
  private:
   void Allocate();

@@ -1,0 +1,182 @@
+// The SDL host end to end: the form program runs in the test's X server and is
+// driven from outside by real X input (xdotool); its own UI scripts report what
+// arrived. Also: an idle form sleeps, and clipboard text crosses between programs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "x_session.h"
+
+namespace {
+
+using namespace xtest;
+
+// Generous bounds: the machines that run this may be heavily loaded.
+constexpr int kStartMs = 60000;
+constexpr int kStepMs = 30000;
+
+class SdlProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = MissingXReason();
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+
+  std::unique_ptr<TChild> Start(const std::string& name, std::vector<std::string> args) {
+    std::vector<std::string> argv{KORVANE_SDL_FORM_PROGRAM, "--host=sdl"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<TChild>(argv, dir_.Path(), name);
+  }
+
+  // The program's window (titled after its process) and where its controls are.
+  struct TShown {
+    unsigned long window = 0;
+    std::map<std::string, std::pair<int, int>> at;
+  };
+  TShown WaitShown(TChild& p) {
+    TShown s;
+    if (!p.WaitForLine("at Button2 ", kStartMs)) {
+      ADD_FAILURE() << "the program did not start: " << p.Err();
+      return s;
+    }
+    for (const std::string& line : p.OutLines()) {
+      std::stringstream ss(line);
+      std::string word, name;
+      int x = 0, y = 0;
+      if (ss >> word >> name >> x >> y && word == "at") s.at[name] = {x, y};
+    }
+    s.window = FindWindow("Korvane SDL " + std::to_string(p.Pid()), kStartMs);
+    EXPECT_NE(s.window, 0u) << "no window appeared: " << p.Err();
+    return s;
+  }
+  static bool Click(const TShown& s, const std::string& control) {
+    auto it = s.at.find(control);
+    return it != s.at.end() && ClickAt(s.window, it->second.first, it->second.second);
+  }
+
+  TTempDir dir_;
+};
+
+TEST_F(SdlProgramTest, TypedTextAndButtonPressArriveFromTheXServer) {
+  fs::path shot = dir_.Path() / "shot.png";
+  fs::path onDone = dir_.Write("done.ui",
+                               "screenshot " + shot.string() + "\n"
+                               "print Edit1.Text\n"
+                               "expect Edit1.Text = 'Hello, SDL 42'\n");
+  auto p = Start("form", {onDone.string()});
+  TShown s = WaitShown(*p);
+  ASSERT_NE(s.window, 0u);
+
+  ASSERT_TRUE(Click(s, "Edit1"));
+  ASSERT_EQ(RunCommand({"xdotool", "type", "--delay", "30", "Hello, SDL 42"}, kStepMs), 0);
+  ASSERT_TRUE(Click(s, "Button1"));
+  auto printed = p->WaitForLine("'", kStepMs);
+  ASSERT_TRUE(printed) << "Done did not run its script: " << p->Out() << p->Err();
+  EXPECT_EQ(*printed, "'Hello, SDL 42'");
+  ASSERT_TRUE(p->Running()) << "the script's expect failed: " << p->Err();
+
+  // The program's own picture of its window is not blank ...
+  auto png = ReadPng(shot);
+  ASSERT_TRUE(png) << "no screenshot at " << shot;
+  std::set<uint32_t> colours(png->pixels.begin(), png->pixels.end());
+  EXPECT_GE(colours.size(), 4u) << "the screenshot is (nearly) one colour";
+
+  // ... and the X server shows the same pixels where the window is.
+  auto screen = ReadScreen();
+  if (std::getenv("KORVANE_XVFB_FBDIR")) {
+    ASSERT_TRUE(screen) << "cannot read the X server's framebuffer";
+  }
+  if (screen) {
+    auto g = WindowGeometry(s.window);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->width, png->width);
+    ASSERT_EQ(g->height, png->height);
+    size_t same = 0;
+    for (int y = 0; y < png->height; ++y)
+      for (int x = 0; x < png->width; ++x)
+        if (g->x + x < screen->width && g->y + y < screen->height && screen->At(g->x + x, g->y + y) == png->At(x, y))
+          ++same;
+    // The pressed button may have been drawn again since; the rest must match.
+    EXPECT_GE(same * 10, png->pixels.size() * 9) << same << " of " << png->pixels.size() << " pixels match";
+    auto [ex, ey] = s.at["Edit1"];
+    for (int dx = -90; dx <= 90; dx += 3)
+      ASSERT_EQ(screen->At(g->x + ex + dx, g->y + ey), png->At(ex + dx, ey)) << "edit box differs at dx " << dx;
+  }
+
+  ASSERT_TRUE(Click(s, "Button2"));
+  EXPECT_EQ(p->Wait(kStepMs), 0) << p->Err();
+}
+
+TEST_F(SdlProgramTest, WrongTextMakesTheProgramsExpectFail) {
+  // The same path with a different expectation: the status tells the difference,
+  // so the test above cannot pass by accident.
+  fs::path onDone = dir_.Write("done.ui", "expect Edit1.Text = 'something else'\n");
+  auto p = Start("form", {onDone.string()});
+  TShown s = WaitShown(*p);
+  ASSERT_NE(s.window, 0u);
+  ASSERT_TRUE(Click(s, "Edit1"));
+  ASSERT_EQ(RunCommand({"xdotool", "type", "--delay", "30", "abc"}, kStepMs), 0);
+  ASSERT_TRUE(Click(s, "Button1"));
+  EXPECT_EQ(p->Wait(kStepMs), 3);
+  EXPECT_NE(p->Err().find("expected 'something else' but found 'abc'"), std::string::npos) << p->Err();
+}
+
+TEST_F(SdlProgramTest, IdleFormUsesUnderTwoPercentOfACore) {
+  fs::path startup = dir_.Write("startup.ui", "focus Edit1\nprint Form1.Name\n");
+  auto p = Start("idle", {"--script=" + startup.string()});
+  TShown s = WaitShown(*p);
+  ASSERT_NE(s.window, 0u);
+  ASSERT_TRUE(p->WaitForLine("'Form1'", kStartMs)) << p->Err();
+  // Start-up work (fonts, first paint) is over once the window is shown and the
+  // script ran; what follows is the idle loop alone.
+  double before = p->CpuSeconds();
+  ASSERT_GE(before, 0.0);
+  auto t0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  double after = p->CpuSeconds();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double share = (after - before) / wall;
+  RecordProperty("idle_cpu_percent", std::to_string(share * 100));
+  std::cout << "idle CPU: " << (after - before) * 1000 << " ms in " << wall << " s (" << share * 100 << "%)\n";
+  EXPECT_LT(share, 0.02) << "idle CPU " << share * 100 << "% over " << wall << " s";
+  ASSERT_TRUE(Click(s, "Button2"));
+  EXPECT_EQ(p->Wait(kStepMs), 0) << p->Err();
+}
+
+TEST_F(SdlProgramTest, ClipboardTextCopiedInOneProgramIsPastedInAnother) {
+  const std::string text = "Grüße aus A – 東京";
+  fs::path copy = dir_.Write("copy.ui",
+                             "set Edit1.Text = '" + text + "'\n"
+                             "key Edit1 Home\n"
+                             "key Edit1 End shift\n"
+                             "key Edit1 C ctrl\n"
+                             "print Form1.Name\n");
+  auto a = Start("a", {"--script=" + copy.string()});
+  TShown sa = WaitShown(*a);
+  ASSERT_NE(sa.window, 0u);
+  ASSERT_TRUE(a->WaitForLine("'Form1'", kStartMs)) << a->Err();
+
+  // The copying program keeps running: on X it is the one that hands the text over.
+  fs::path paste = dir_.Write("paste.ui",
+                              "focus Edit1\n"
+                              "key Edit1 V ctrl\n"
+                              "print Edit1.Text\n"
+                              "quit\n");
+  auto b = Start("b", {"--script=" + paste.string()});
+  EXPECT_EQ(b->Wait(kStartMs), 0) << b->Err();
+  // print writes values in form-file syntax: characters beyond ASCII by code point.
+  EXPECT_EQ(b->OutLines().back(), "'Gr'#252#223'e aus A '#8211' '#26481#20140") << b->Out();
+
+  ASSERT_TRUE(Click(sa, "Button2"));
+  EXPECT_EQ(a->Wait(kStepMs), 0) << a->Err();
+}
+
+}  // namespace
