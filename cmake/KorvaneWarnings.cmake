@@ -23,6 +23,10 @@ function(korvane_test name)
     KORVANE_TEST_CLASS_REGISTRY="${CMAKE_BINARY_DIR}/korvane-classes.reg"
     KORVANE_TEST_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # Tests reach the engine through the registration file, which names its library.
+  if(TARGET korvane_daoengine)
+    add_dependencies(${name} korvane_daoengine)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 
+#include "data/DispatchRegistry.h"
 #include "engine/Dao.h"
 
 namespace korvane {
@@ -18,6 +19,7 @@ struct Unit {
 // Units with an initialization or finalization, in the package's unit order.
 const Unit kUnits[] = {
     {"Dao", &DaoInitialization, &DaoFinalization},
+    {"DAOData", &DAODataInitialization, &DAODataFinalization},
 };
 
 size_t initializedCount = 0;

@@ -34,6 +34,7 @@ TEST(Package, LoadsWithTheEngineAndUnloads) {
   rtl::TVarDispProc before = rtl::VarDispProc;
   rtl::HModule m = rtl::LoadPackage(KORVANE_PACKAGE_PATH);
   ASSERT_NE(m, nullptr);
+  EXPECT_NE(rtl::VarDispProc, before);  // the data control's interception is installed
   rtl::UnloadPackage(m);
   EXPECT_EQ(rtl::VarDispProc, before);  // the dispatch routine is the platform's again
 }
