@@ -1,0 +1,138 @@
+// Unit bufflink: TDAOBufferedDataLink, the data link of controls that show many
+// records at once. It keeps a window (the rows the control shows, around the current
+// record), a larger buffer of rows read with one GetRows call, from which every cell
+// of the window is answered, and the current record's pending values with a dirty
+// mark per column. A record being added is held apart in a one-row array and shown
+// as one extra row after the last record. Positions are zero-based AbsolutePosition
+// values, -1 for none.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DAODataLink.h"
+#include "rtl/classes.h"
+#include "rtl/variant.h"
+
+namespace korvane {
+
+// The link's error messages.
+inline constexpr const char* kDatalinkNotActive = "Datalink not active";
+inline constexpr const char* kInvalidRowValue = "Invalid row value";
+inline constexpr const char* kInvalidColumnValue = "Invalid column value";
+inline constexpr const char* kSizeMustNotBeNegative = "Size must be greater than or equal to zero";
+inline constexpr const char* kCountMustNotBeNegative = "Count must be greater than or equal to zero";
+inline constexpr const char* kCannotRefreshInEditMode = "Can not refresh data buffer when in edit mode";
+inline constexpr const char* kNotOnValidRecord = "Recordset not on a valid record";
+
+class TDAOBufferedDataLink : public TDAODataLink {
+  KORVANE_PUBLISHED
+ public:
+  TDAOBufferedDataLink();
+  ~TDAOBufferedDataLink() override;
+
+  // --- Notifications this link handles itself ---
+  void ActiveChanged() override;
+  void RecordAdded() override;
+  void RecordPositionChanged() override;
+  void RecordValuesChanged() override;
+  void CancelUpdate() override;
+  void UpdateData() override;
+
+  // --- Positions and counts (as of the last position notification) ---
+  int GetRecordCount() const { return RecordCount_; }
+  int GetCurrentRecordsetPosition() const { return CurrentRecordsetPosition_; }
+  // Moves the recordset to absolute position Value (a navigation request unless the
+  // caller has switched InternalDispatch on). "Datalink not active".
+  void SetCurrentRecordsetPosition(int Value);
+  int GetCurrentWindowPosition() const { return CurrentWindowPosition_; }
+  // Moves the recordset to window row Row. "Datalink not active", "Invalid row value".
+  void SetCurrentWindowPosition(int Row);
+
+  int GetWindowFirst() const { return WindowFirst_; }
+  int GetWindowLast() const { return WindowLast_; }
+  int GetWindowRowCount() const { return WindowRowCount_; }
+  int GetRequestedWindowRowCount() const { return RequestedWindowRowCount_; }
+  // "Count must be greater than or equal to zero".
+  void SetRequestedWindowRowCount(int Value);
+  int GetBufferFirst() const { return BufferFirst_; }
+  int GetBufferLast() const { return BufferLast_; }
+  int GetBufferRowCount() const { return BufferRowCount_; }
+  int GetCurrentBufferPosition() const { return CurrentBufferPosition_; }
+  int GetMaxBufferSize() const { return MaxBufferSize_; }
+  // "Size must be greater than or equal to zero".
+  void SetMaxBufferSize(int Value);
+  int GetFieldCount() const { return FieldCount_; }
+  bool GetMargin() const { return Margin_ == 1; }
+  void SetMargin(bool Value) { Margin_ = Value ? 1 : 0; }
+  bool GetSuppressEdit() const { return SuppressEdit_; }
+  void SetSuppressEdit(bool Value) { SuppressEdit_ = Value; }
+  bool GetOnAddedRecord() const { return OnAddedRecord_; }
+  bool GetAddPending() const { return AddPending_; }
+  bool GetActivationPending() const { return ActivationPending_; }
+  // The rows read by the last GetRows ([field, buffer row]); Null when invalid.
+  const rtl::Variant& GetBuffer() const { return Buffer_; }
+  // The values of the record being added ([field]); Null when none.
+  const rtl::Variant& GetAddedRow() const { return AddedRow_; }
+  // Whether field Col of the current record holds a value not yet sent to the
+  // recordset; false while inactive or for a column outside the fields.
+  bool GetColumnDirty(int Col) const;
+  // The fields' names in field order; null while inactive.
+  const rtl::TStringList* GetFieldNamesList() const { return FieldNamesList_.get(); }
+
+  // --- Cells ---
+  // Field Col of window row Row. "Invalid column value", "Invalid row value".
+  rtl::Variant GetWindowCell(int Col, int Row) const;
+  // Field Col of the current record. "Invalid column value", "Recordset not on a
+  // valid record"; a failure reading the buffer gives an unassigned value.
+  rtl::Variant GetCellValue(int Col) const;
+  // Writes field Col of the current record into the buffer, starting an edit unless
+  // SuppressEdit; the column is marked. Failures after the checks are swallowed.
+  void SetCellValue(int Col, const rtl::Variant& Value);
+  // Index of the field called Name (letter case ignored), -1 if none. "Datalink not active".
+  int ColumnOf(const std::string& Name) const;
+
+  // --- Window and buffer ---
+  void CalculateWindow();
+  void CalculateBuffer();
+  // Reads the buffer's rows again. "Can not refresh data buffer when in edit mode".
+  void RefreshBuffer();
+
+  void CreateColumnDirtyList();
+  void DestroyColumnDirtyList();
+  void CreateFieldNamesList();
+  void DestroyFieldNamesList();
+
+ private:
+  // Stores a value into the current record's slot of field i (AddedRow or Buffer).
+  void StoreCurrent(int i, const rtl::Variant& Value);
+  const rtl::Variant& CurrentSlot(int i) const;
+  void CheckColumn(int Col) const;
+
+  bool ActivationPending_ = false;
+  int WindowFirst_ = -1;
+  int WindowLast_ = -1;
+  int WindowRowCount_ = 0;
+  int CurrentWindowPosition_ = -1;
+  int RequestedWindowRowCount_ = 0;
+  int FieldCount_ = 0;
+  int Margin_ = 0;  // rows kept visible below the current record when moving down (0 or 1)
+  std::unique_ptr<std::vector<uint8_t>> ColumnDirtyList_;  // 1 = written, not yet sent
+  std::unique_ptr<rtl::TStringList> FieldNamesList_;
+  int CurrentRecordsetPosition_ = -1;
+  int RecordCount_ = 0;
+  rtl::Variant Buffer_ = rtl::Variant::Null();
+  int BufferFirst_ = -1;
+  int BufferLast_ = -1;
+  int BufferRowCount_ = 0;
+  int CurrentBufferPosition_ = -1;
+  int MaxBufferSize_ = 128;
+  rtl::Variant AddedRow_ = rtl::Variant::Null();
+  bool OnAddedRecord_ = false;
+  bool AddPending_ = false;  // RecordAdded seen; the next position lands on the new record
+  bool SuppressEdit_ = false;
+};
+
+}  // namespace korvane
