@@ -24,10 +24,14 @@ class Exception : public std::exception {
   std::string message_;
 };
 
+// Declares an exception class that adds nothing but its name; usable in any namespace
+// with a qualified base (RTL_EXCEPTION_CLASS(EFooError, rtl::Exception)).
 #define RTL_EXCEPTION_CLASS(Name, Base)                         \
   class Name : public Base {                                    \
+    using BaseClass = Base;                                     \
+                                                                \
    public:                                                      \
-    using Base::Base;                                           \
+    using BaseClass::BaseClass;                                 \
     const char* ClassName() const override { return #Name; }    \
   };
 
