@@ -213,6 +213,13 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
         Invalidate();
       }
     }
+  } else if (gridState_ == gsSelecting) {
+    // Dragging over the cells selects a range from the cell first pressed.
+    if (options_.Contains(goRangeSelect) && !options_.Contains(goRowSelect)) {
+      TGridCoord cell = MouseCoord(std::clamp(x, 0, std::max(0, ClientWidth() - 1)),
+                                   std::clamp(y, 0, std::max(0, ClientHeight() - 1)));
+      if (cell.X >= fixedCols_ && cell.Y >= fixedRows_ && !(cell == current_)) MoveCurrent(cell.X, cell.Y, false, true);
+    }
   } else {
     SetCursor(SizingColumnAt(x, y) >= 0 ? crHSplit : crDefault);
   }

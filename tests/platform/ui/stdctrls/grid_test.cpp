@@ -145,6 +145,20 @@ TEST_F(GridTest, SelectCellRefusingKeepsTheCurrentCell) {
   EXPECT_EQ(grid_->Row(), 6);
 }
 
+TEST_F(GridTest, DraggingOverCellsSelectsARange) {
+  TRect from = grid_->CellRect(2, 2);
+  TRect to = grid_->CellRect(4, 3);
+  Down(grid_, from.Left + 5, from.Top + 5);
+  Move(grid_, to.Left + 5, to.Top + 5);
+  Up(grid_, to.Left + 5, to.Top + 5);
+  EXPECT_EQ(grid_->Selection(), (TGridRect{2, 2, 4, 3}));
+  EXPECT_EQ(grid_->Col(), 4);
+  EXPECT_EQ(grid_->Row(), 3);
+  // A plain click selects one cell again.
+  Click(grid_, from.Left + 5, from.Top + 5);
+  EXPECT_EQ(grid_->Selection(), (TGridRect{2, 2, 2, 2}));
+}
+
 TEST_F(GridTest, DraggingAColumnBorderSizesTheColumn) {
   grid_->SetOptions(grid_->Options() + TGridOptions{goColSizing});
   grid_->log.clear();
