@@ -1,0 +1,164 @@
+// TDAOListBox: the property table, activation, display, write-back, and the selection,
+// key and mouse handling with its ReadOnly rules.
+#include "controls/daolist.h"
+
+#include "controls/EditStart.h"
+#include "engine/DaoConst.h"
+#include "ui/core/class_builder.h"
+
+namespace korvane {
+
+namespace {
+
+// Types shown by a placeholder and forcing ReadOnly on.
+constexpr std::initializer_list<int> kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
+
+bool IsNavigationKey(uint16_t key) { return key >= ui::VK_PRIOR && key <= ui::VK_DOWN; }
+
+}  // namespace
+
+const ui::TClassInfo& TDAOListBox::ClassInfo() {
+  static const ui::TClassInfo info =
+      ui::TClassBuilder<TDAOListBox>("TDAOListBox", &ui::TCustomListBox::ClassInfo())
+          .Property("DataControl", &TDAOListBox::GetDataControl, &TDAOListBox::SetDataControl)
+          .Property("DataFieldName", &TDAOListBox::GetDataFieldName, &TDAOListBox::SetDataFieldName)
+          .Property("ReadOnly", &TDAOListBox::GetReadOnly, &TDAOListBox::SetReadOnly)
+          .Default(false)
+          .Property("Items", &TDAOListBox::Items, &TDAOListBox::SetItems)
+          .Republish("Align")
+          .Republish("BorderStyle")
+          .Default(ui::bsSingle)
+          .Republish("Color")
+          .Default(ui::clWindow)
+          .Republish("Ctl3D")
+          .Default(true)
+          .Republish("DragCursor")
+          .Republish("DragMode")
+          .Republish("Enabled")
+          .Republish("Font")
+          .Republish("IntegralHeight")
+          .Default(false)
+          .Republish("ItemHeight")
+          .Republish("ParentColor")
+          .Default(false)
+          .Republish("ParentCtl3D")
+          .Republish("ParentFont")
+          .Republish("ParentShowHint")
+          .Republish("PopupMenu")
+          .Republish("ShowHint")
+          .Republish("Style")
+          .Default(ui::lbStandard)
+          .Republish("TabOrder")
+          .Republish("TabStop")
+          .Default(true)
+          .Republish("Visible")
+          .Republish("OnClick")
+          .Republish("OnDblClick")
+          .Republish("OnDragDrop")
+          .Republish("OnDragOver")
+          .Republish("OnDrawItem")
+          .Republish("OnEndDrag")
+          .Republish("OnEnter")
+          .Republish("OnExit")
+          .Republish("OnKeyDown")
+          .Republish("OnKeyPress")
+          .Republish("OnKeyUp")
+          .Republish("OnMeasureItem")
+          .Republish("OnMouseDown")
+          .Republish("OnMouseMove")
+          .Republish("OnMouseUp")
+          .Republish("OnStartDrag")
+          .Build();
+  return info;
+}
+
+TDAOListBox::TDAOListBox(ui::TComponent* AOwner) : ui::TCustomListBox(AOwner), binding_(*this) {
+  binding_.Wire({.Activated = [this] { ActiveChanged(nullptr); },
+                 .Display = [this] { DataChanged(nullptr); },
+                 .WriteBack = [this] { UpdateData(nullptr); }});
+}
+
+TDAOListBox::~TDAOListBox() = default;
+
+void TDAOListBox::SetItems(rtl::TStrings* Value) {
+  ui::TCustomListBox::SetItems(Value);
+  DataChanged(nullptr);
+}
+
+std::string TDAOListBox::GetText() const {
+  if (binding_.Destroying()) return std::string();
+  try {
+    int i = ItemIndex();
+    return i >= 0 && i < Count() ? Items()->Get(i) : std::string();
+  } catch (...) {
+    return std::string();
+  }
+}
+
+void TDAOListBox::SetText(const std::string& Value) {
+  TFieldBinding::UpdatingDisplay updating(binding_);
+  try {
+    if (Value == GetText()) return;
+    SetItemIndex(Value.empty() ? -1 : Items()->IndexOf(Value));
+  } catch (...) {
+    // A list that cannot be searched shows no selection change.
+  }
+}
+
+std::string TDAOListBox::GetTextString() const { return binding_.DisplayText(kNoTextTypes); }
+
+void TDAOListBox::ActiveChanged(rtl::TObject*) {
+  if (binding_.Active()) {
+    // The value follows with the position notification.
+    binding_.ApplyActivationReadOnly(kNoTextTypes, nullptr);
+    return;
+  }
+  SetText(GetTextString());
+  Invalidate();
+}
+
+void TDAOListBox::DataChanged(rtl::TObject*) {
+  SetText(GetTextString());
+  Invalidate();
+}
+
+void TDAOListBox::UpdateData(rtl::TObject*) {
+  // No selection is an empty string, never Null.
+  binding_.WriteValue(rtl::Variant(GetText()));
+}
+
+void TDAOListBox::Click() {
+  if (binding_.UpdatingDisplayNow()) {
+    ui::TCustomListBox::Click();
+    return;
+  }
+  if (binding_.ReadOnly()) {
+    binding_.Link().Reset();
+    return;
+  }
+  if (!StartEditOrReset(binding_)) return;
+  ui::TCustomListBox::Click();
+}
+
+void TDAOListBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
+  ui::TCustomListBox::KeyDown(Key, Shift);
+  if (binding_.ReadOnly() && IsNavigationKey(Key)) Key = 0;
+}
+
+void TDAOListBox::KeyPress(char32_t& Key) {
+  ui::TCustomListBox::KeyPress(Key);
+  // Control characters (Enter, Escape ...) still pass; letters would search.
+  if (binding_.ReadOnly() && Key >= 32) Key = 0;
+}
+
+void TDAOListBox::WMLButtonDown(ui::TMessage& Message) {
+  if (!binding_.ReadOnly()) {
+    ui::TCustomListBox::WMLButtonDown(Message);
+    return;
+  }
+  if (CanFocus() && !Focused()) SetFocus();
+  ui::TWMMouse mm{Message};
+  MouseDown(ui::mbLeft, MouseShift(Message.WParam), mm.XPos(), mm.YPos());
+}
+
+}  // namespace korvane
