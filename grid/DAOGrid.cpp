@@ -1,0 +1,473 @@
+// TDAOGrid: construction, binding to the data control, the link's notifications,
+// options, the percent-position scroll bar, keys, cell selection, painting and the
+// in-place editor's text.
+#include "grid/DAOGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Dao.h"
+#include "engine/DaoConst.h"
+#include "grid/DAOGridGlyphs.h"
+#include "ui/controls/window_system.h"
+
+namespace korvane {
+
+namespace {
+
+// The link's InternalDispatch on for a group of calls, off again on leaving.
+class DispatchOn {
+ public:
+  explicit DispatchOn(TDAODataLink& link) : link_(link) { link_.SetInternalDispatch(true); }
+  ~DispatchOn() { link_.SetInternalDispatch(false); }
+  DispatchOn(const DispatchOn&) = delete;
+  DispatchOn& operator=(const DispatchOn&) = delete;
+
+ private:
+  TDAODataLink& link_;
+};
+
+constexpr int kScrollMax = 1000;  // the vertical bar stands for PercentPosition x 10
+
+// Base grid options of the constructor: fixed and cell lines, focused cell drawn
+// selected, column sizing and moving, editing, tabs.
+const ui::TGridOptions kInitialBaseOptions{ui::goFixedVertLine, ui::goFixedHorzLine, ui::goVertLine,
+                                           ui::goHorzLine,      ui::goDrawFocusSelected, ui::goColSizing,
+                                           ui::goColMoving,     ui::goEditing,       ui::goTabs};
+
+bool HiddenFieldType(int type) { return type == dbLongBinary || type == dbMemo || type == dbGUID; }
+
+}  // namespace
+
+const ui::TEnumInfo& TDAOGridOptionInfo() {
+  static const ui::TEnumInfo info("TDAOGridOption",
+                                  {"dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator", "dgColumnResize",
+                                   "dgColLines", "dgRowLines", "dgTabs", "dgRowSelect", "dgTrack"});
+  return info;
+}
+
+TDAOGrid::TDAOGrid(ui::TComponent* AOwner) : ui::TCustomGrid(AOwner) {
+  LoadResources();
+  DataLink_ = std::make_unique<TDAOBufferedDataLink>();
+  DataLink_->OnActiveChanged = [this](rtl::TObject* s) { ActiveChanged(s); };
+  DataLink_->OnCurrentRecordDeleted = [this](rtl::TObject* s) { RecordDeleted(s); };
+  DataLink_->OnEditModeChanged = [this](rtl::TObject* s) { EditModeChanged(s); };
+  DataLink_->OnRecordAdded = [this](rtl::TObject* s) { RecordAdded(s); };
+  DataLink_->OnRecordPositionChanged = [this](rtl::TObject* s) { RecordPositionChanged(s); };
+  DataLink_->OnRecordValuesChanged = [this](rtl::TObject* s) { DataChanged(s); };
+  DataLink_->OnCancelUpdate = [this](rtl::TObject* s) { UpdateChange(s); };
+  DataLink_->SetMargin(true);
+  Columns_ = std::make_unique<TDAOColumns>();
+  SetColCount(2);
+  SetRowCount(2);
+  SetDefaultRowHeight(17);
+  SetColWidths(0, kIndicatorWidth);
+  SetScrollBars(ui::ssNone);
+  GridOptions_ = kDefaultDAOGridOptions;
+  SetOptions(kInitialBaseOptions);
+}
+
+TDAOGrid::~TDAOGrid() {
+  // The link detaches as it goes; the grid hears nothing more of it.
+  Destroying_ = true;
+  DataLink_->OnActiveChanged = nullptr;
+  DataLink_.reset();
+  Columns_.reset();
+}
+
+void TDAOGrid::Loaded() {
+  ui::TCustomGrid::Loaded();
+  EditingOffAtLoad_ = !GridOptions_.Contains(dgEditing);
+}
+
+void TDAOGrid::LoadResources() {
+  IndicatorImages_ = std::make_unique<ui::TImageList>(kIndicatorGlyphWidth, kIndicatorGlyphHeight);
+  for (int i = 0; i < kIndicatorGlyphCount; ++i) IndicatorImages_->AddMasked(*IndicatorGlyph(i), ui::clWhite);
+  IndicatorIndex_ = 0;
+}
+
+// ------------------------------------------------------------- properties
+
+TDAOData* TDAOGrid::GetDataControl() const { return DataLink_ ? DataLink_->GetDAOData() : nullptr; }
+
+void TDAOGrid::SetDataControl(TDAOData* Value) {
+  if (Value == GetDataControl()) return;
+  if (Value && Value->GetRecordsetType() == dbOpenTable) throw EKorvaneError(kCannotUseTableType);
+  DataLink_->SetDAOData(Value);
+}
+
+void TDAOGrid::SetDefaultColWidth(int Value) {
+  ui::TCustomGrid::SetDefaultColWidth(Value);
+  SetColWidths(0, kIndicatorWidth);
+}
+
+bool TDAOGrid::GetActive() const { return DataLink_ && DataLink_->GetActive(); }
+
+int TDAOGrid::GetFieldType(int Field) const {
+  return Field >= 0 && Field < kMaxGridFields ? FieldTypes_[static_cast<size_t>(Field)] : 0;
+}
+
+int TDAOGrid::FieldOfColumn(int ACol) const {
+  return Columns_->Count() > 0 ? Columns_->GetCol(ACol - 1)->FieldIndex : ACol - 1;
+}
+
+void TDAOGrid::SetGridOptions(TDAOGridOptions Value) {
+  if (Value == GridOptions_) return;
+  GridOptions_ = Value;
+  ui::TGridOptions base;
+  if (Value.Contains(dgColLines)) base += ui::TGridOptions{ui::goFixedVertLine, ui::goVertLine};
+  if (Value.Contains(dgRowLines)) base += ui::TGridOptions{ui::goFixedHorzLine, ui::goHorzLine};
+  if (Value.Contains(dgColumnResize)) base += ui::TGridOptions{ui::goColSizing, ui::goColMoving};
+  if (Value.Contains(dgTabs)) base.Include(ui::goTabs);
+  TDAOGridOptions effective = Value;
+  if (Value.Contains(dgRowSelect)) {
+    // Whole-row selection does not edit; the stored options keep the editing bits.
+    base.Include(ui::goRowSelect);
+    effective.Exclude(dgEditing);
+    effective.Exclude(dgAlwaysShowEditor);
+  }
+  if (effective.Contains(dgEditing)) {
+    if (DataLink_->GetReadOnly()) {
+      GridOptions_.Exclude(dgEditing);
+      throw EKorvaneError(kCannotSetEditingReadOnly);
+    }
+    base.Include(ui::goEditing);
+  }
+  if (effective.Contains(dgAlwaysShowEditor)) base.Include(ui::goAlwaysShowEditor);
+  SetOptions(base);
+  Invalidate();
+}
+
+// ------------------------------------------------------------- link handlers
+
+void TDAOGrid::ActiveChanged(rtl::TObject*) {
+  if (Destroying_) return;
+  if (GetActive()) {
+    {
+      DispatchOn on(*DataLink_);
+      if (DataLink_->GetReadOnly()) SetGridOptions(GridOptions_ - TDAOGridOptions{dgEditing});
+      rtl::Variant rs = DataLink_->GetRecordset();
+      FieldCount_ = rs.Get("Fields").Get("Count").AsInteger();
+      FieldTypes_.fill(0);
+      // Types past the table's end are not kept; such fields show as text.
+      for (int i = 0; i < std::min(FieldCount_, kMaxGridFields); ++i)
+        FieldTypes_[static_cast<size_t>(i)] = rs.Get("Fields", i).Get("Type").AsInteger();
+    }
+    SetScrollBars(ui::ssHorizontal);
+    SetColCount(FieldCount_ + 1);
+    const int records = DataLink_->GetRecordCount();
+    SetRowCount(records >= 1 ? records + 1 : 2);
+    DataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
+    DataLink_->SetMaxBufferSize(MaxBufferSize_);
+    SetRow(1);
+    SetCol(1);
+    if (Columns_->Count() != FieldCount_) ResetColumns();
+    Columns_->LockWidths = true;
+    for (int i = 1; i <= Columns_->Count() && i < ColCount(); ++i) SetColWidths(i, Columns_->GetCol(i - 1)->Width);
+    Columns_->LockWidths = false;
+    if (HandleAllocated()) {
+      ui::SetScrollRange(WindowHandle(), ui::SB_VERT, 0, kScrollMax, false);
+      ui::SetScrollPos(WindowHandle(), ui::SB_VERT, 0, true);
+    }
+    return;
+  }
+  if (!EditingOffAtLoad_) SetGridOptions(GridOptions_ + TDAOGridOptions{dgEditing});
+  SetScrollBars(ui::ssNone);
+  if (HandleAllocated()) ui::SetScrollRange(WindowHandle(), ui::SB_VERT, 0, 0, true);
+  SetRowCount(2);
+  SetColCount(2);
+  Columns_->LockWidths = true;
+  SetColWidths(1, DefaultColWidth());
+  Columns_->LockWidths = false;
+  FieldCount_ = 0;
+}
+
+int TDAOGrid::ScrollPosition() const {
+  if (DataLink_->GetCurrentRecordsetPosition() == DataLink_->GetRecordCount() - 1) return kScrollMax;
+  return static_cast<int>(LastPercentPosition_ * 10);
+}
+
+void TDAOGrid::SetVerticalScroll(bool setRange, bool redraw) {
+  if (!HandleAllocated()) return;
+  if (setRange) ui::SetScrollRange(WindowHandle(), ui::SB_VERT, 0, kScrollMax, false);
+  ui::SetScrollPos(WindowHandle(), ui::SB_VERT, ScrollPosition(), redraw);
+}
+
+void TDAOGrid::InvalidateIndicatorStrip() {
+  if (!HandleAllocated()) return;
+  ui::TRect r = ui::Rect(0, 0, kIndicatorWidth, ClientHeight());
+  ui::InvalidateRect(WindowHandle(), &r, false);
+}
+
+void TDAOGrid::RecordPositionChanged(rtl::TObject*) {
+  if (Destroying_) return;
+  if (PendingRow_ > 0) {
+    // Back to the row of a deleted record; the move is plain, not a navigation.
+    const int target = std::min(PendingRow_, RowCount() - 1);
+    PendingRow_ = 0;
+    DataLink_->SetInternalDispatch(true);
+    try {
+      SetRow(target);
+      DataLink_->SetInternalDispatch(true);
+      DataLink_->SetCurrentRecordsetPosition(Row() - 1);
+    } catch (...) {
+      DataLink_->SetInternalDispatch(false);
+      throw;
+    }
+    DataLink_->SetInternalDispatch(false);
+  }
+  {
+    DispatchOn on(*DataLink_);
+    if (DataLink_->GetRecordCount() == 0 || GetDataControl()->GetEmpty())
+      LastPercentPosition_ = 0;
+    else
+      LastPercentPosition_ = static_cast<float>(DataLink_->GetRecordset().Get("PercentPosition").AsDouble());
+  }
+  const int pos = DataLink_->GetCurrentRecordsetPosition();
+  if (pos >= 0) {
+    HideEditor();
+    if (pos + 1 < RowCount()) SetRow(pos + 1);
+  } else {
+    SetRow(1);
+  }
+  SetVerticalScroll(false, true);
+  if (GridOptions_.Contains(dgIndicator)) InvalidateIndicatorStrip();
+  InvalidateRow(TopRow() + 1);
+  InvalidateRow(TopRow() + VisibleRowCount() - 1);
+}
+
+void TDAOGrid::ReloadCurrentCellText(bool fromRecordset) {
+  std::string text;
+  try {
+    const int field = FieldOfColumn(Col());
+    rtl::Variant value = rtl::Variant::Null();
+    if (fromRecordset || !GetDataControl()->GetEmpty()) value = DataLink_->GetRecordset().Get("Fields", field).Get("Value");
+    text = rtl::VarToStr(value);
+  } catch (const std::exception&) {
+    text.clear();
+  }
+  SetEditText(Col(), Row(), text);
+}
+
+void TDAOGrid::DataChanged(rtl::TObject*) {
+  if (Destroying_) return;
+  DataLink_->SetSuppressEdit(true);
+  HideEditor();
+  if (!DeletingRecord_) ReloadCurrentCellText(true);
+  DataLink_->SetSuppressEdit(false);
+  if (!DeletingRecord_) {
+    DispatchOn on(*DataLink_);
+    try {
+      LastPercentPosition_ = static_cast<float>(DataLink_->GetRecordset().Get("PercentPosition").AsDouble());
+    } catch (const std::exception&) {
+      // An emptied recordset has no position.
+      LastPercentPosition_ = 0;
+    }
+  }
+  SetRowCount(std::max(2, DataLink_->GetRecordCount() + 1));
+  const int pos = DataLink_->GetCurrentRecordsetPosition();
+  if (pos >= 0 && pos + 1 < RowCount()) SetRow(pos + 1);
+  SetVerticalScroll(true, true);
+  InvalidateRow(Row());
+}
+
+void TDAOGrid::UpdateChange(rtl::TObject*) {
+  if (Destroying_) return;
+  DataLink_->SetSuppressEdit(true);
+  HideEditor();
+  ReloadCurrentCellText(false);
+  DataLink_->SetSuppressEdit(false);
+  Invalidate();
+}
+
+void TDAOGrid::RecordAdded(rtl::TObject*) {
+  if (Destroying_) return;
+  // The count is the one before the new record: an empty recordset already has a row.
+  if (DataLink_->GetRecordCount() != 0) SetRowCount(RowCount() + 1);
+}
+
+void TDAOGrid::RecordDeleted(rtl::TObject*) {
+  if (Destroying_) return;
+  PendingRow_ = Row();
+  DeletingRecord_ = true;
+  try {
+    DataChanged(DataLink_.get());
+  } catch (...) {
+    DeletingRecord_ = false;
+    throw;
+  }
+  DeletingRecord_ = false;
+  if (RowCount() > 2) {
+    DispatchOn on(*DataLink_);
+    SetRowCount(RowCount() - 1);
+  }
+  DataLink_->RefreshBuffer();
+  Invalidate();
+}
+
+void TDAOGrid::EditModeChanged(rtl::TObject*) {
+  if (Destroying_) return;
+  IndicatorIndex_ = 0;
+  SetEnabled(true);
+  int mode = dbEditNone;
+  {
+    DispatchOn on(*DataLink_);
+    mode = DataLink_->GetRecordset().Get("EditMode").AsInteger();
+  }
+  if (mode == dbEditNone) DataLink_->RefreshBuffer();
+  if (mode == dbEditInProgress) IndicatorIndex_ = 1;
+  if (mode == dbEditAdd) IndicatorIndex_ = 2;
+  InvalidateCell(0, DataLink_->GetCurrentRecordsetPosition() + 1);
+}
+
+// ------------------------------------------------------------- scrolling and keys
+
+void TDAOGrid::WMVScroll(ui::TMessage& Message) {
+  Message.Result = 0;
+  if (!GetActive() || DataLink_->GetIsEmpty()) return;
+  ui::TWMScroll s{Message};
+  rtl::Variant rs = DataLink_->GetRecordset();
+  const int page = VisibleRowCount() - 1;
+  switch (s.ScrollCode()) {
+    case ui::SB_LINEUP: rs.Call("MovePrevious"); break;
+    case ui::SB_LINEDOWN: rs.Call("MoveNext"); break;
+    case ui::SB_PAGEUP: rs.Call("Move", -page); break;
+    case ui::SB_PAGEDOWN: rs.Call("Move", page); break;
+    case ui::SB_THUMBTRACK:
+      if (!GridOptions_.Contains(dgTrack)) return;
+      rs.Put("PercentPosition", s.Pos() * 0.1);
+      break;
+    case ui::SB_THUMBPOSITION: rs.Put("PercentPosition", s.Pos() * 0.1); break;
+    case ui::SB_TOP: rs.Call("MoveFirst"); break;
+    case ui::SB_BOTTOM: rs.Call("MoveLast"); break;
+    default: return;
+  }
+}
+
+void TDAOGrid::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
+  unsigned code = 0;
+  switch (Key) {
+    case ui::VK_PRIOR: code = ui::SB_PAGEUP; break;
+    case ui::VK_NEXT: code = ui::SB_PAGEDOWN; break;
+    case ui::VK_UP: code = ui::SB_LINEUP; break;
+    case ui::VK_DOWN: code = ui::SB_LINEDOWN; break;
+    default: ui::TCustomGrid::KeyDown(Key, Shift); return;
+  }
+  Perform(ui::WM_VSCROLL, code, 0);
+  Key = 0;
+}
+
+void TDAOGrid::WMSize(ui::TMessage& Message) {
+  ui::TCustomGrid::WMSize(Message);
+  if (!GetActive() || Destroying_) return;
+  // The window grows with the grid and never shrinks.
+  if (VisibleRowCount() + 2 > DataLink_->GetRequestedWindowRowCount())
+    DataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
+  DataLink_->RefreshBuffer();
+  Invalidate();
+}
+
+void TDAOGrid::CMFontChanged(ui::TMessage& Message) {
+  SetDefaultRowHeight(6 - Font()->GetHeight());
+  if (GetActive() && !Destroying_) DataLink_->RefreshBuffer();
+  ui::TCustomGrid::CMFontChanged(Message);
+}
+
+void TDAOGrid::TopLeftChanged() {
+  ui::TCustomGrid::TopLeftChanged();
+  if (!GridOptions_.Contains(dgRowSelect) && VisibleColCount() > 0) {
+    if (Col() < LeftCol())
+      SetCol(LeftCol());
+    else if (Col() > LeftCol() + VisibleColCount() - 1)
+      SetCol(LeftCol() + VisibleColCount() - 1);
+  }
+  if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+// ------------------------------------------------------------- cells
+
+rtl::Variant TDAOGrid::GetCellData(int ACol, int ARow) const {
+  if (!GetActive()) return rtl::Variant::Null();
+  if (ACol <= 0) return rtl::Variant();
+  try {
+    return DataLink_->GetWindowCell(FieldOfColumn(ACol), (ARow - 1) - DataLink_->GetWindowFirst());
+  } catch (const std::exception&) {
+    return rtl::Variant::Null();
+  }
+}
+
+bool TDAOGrid::SelectCell(int ACol, int ARow) {
+  if (SelectingRecord_ || Busy() || !GetActive()) return false;
+  if (ACol >= 1 && HiddenFieldType(GetFieldType(FieldOfColumn(ACol)))) return false;
+  bool result = true;
+  if (ARow != DataLink_->GetCurrentRecordsetPosition() + 1) {
+    SelectingRecord_ = true;
+    try {
+      DataLink_->SetCurrentRecordsetPosition(ARow - 1);
+    } catch (...) {
+      SelectingRecord_ = false;
+      throw;
+    }
+    SelectingRecord_ = false;
+    InvalidateCell(0, ARow);
+  }
+  if (OnSelectCell) OnSelectCell(this, ACol, ARow, result);
+  return result;
+}
+
+void TDAOGrid::DrawCell(int ACol, int ARow, ui::TRect ARect, ui::TGridDrawState AState) {
+  if (!GetActive()) return;
+  ui::TCanvas& canvas = *Canvas();
+  if (ACol >= 1 && ARow >= 1) {
+    std::string text;
+    const int field = FieldOfColumn(ACol);
+    switch (GetFieldType(field)) {
+      case dbLongBinary: text = kLongBinaryText; break;
+      case dbMemo: text = kMemoText; break;
+      case dbGUID: text = kGUIDText; break;
+      default:
+        if (DataLink_->GetWindowRowCount() > 0) {
+          try {
+            text = rtl::VarToStr(
+                DataLink_->GetWindowCell(field, (ARow - 1) - DataLink_->GetWindowFirst()));
+          } catch (const std::exception&) {
+            text.clear();
+          }
+        }
+    }
+    canvas.TextRect(ARect, ARect.Left + 2, ARect.Top + 2, text);
+  } else if (ACol >= 1 && ARow == 0) {
+    if (GridOptions_.Contains(dgTitles)) {
+      std::string title = Columns_->Count() >= ACol ? Columns_->GetCol(ACol - 1)->Title : std::string();
+      canvas.TextRect(ARect, ARect.Left + 1, ARect.Top + 1, title);
+    }
+  } else if (ACol == 0) {
+    if (ARow > 0 && ARow == DataLink_->GetCurrentRecordsetPosition() + 1 && GridOptions_.Contains(dgIndicator))
+      IndicatorImages_->Draw(canvas, ARect.Left + 3, ARect.Top + 3, IndicatorIndex_);
+  }
+  if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
+}
+
+std::string TDAOGrid::GetEditText(int ACol, int ARow) {
+  if (!GetActive()) return {};
+  if (DataLink_->GetIsEmpty()) {
+    // Editing an empty recordset starts a new record.
+    if (GetDataControl()->GetEditMode() != dbEditAdd) DataLink_->AddNew();
+    return {};
+  }
+  return rtl::VarToStr(DataLink_->GetCellValue(FieldOfColumn(ACol)));
+}
+
+void TDAOGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
+  if (!GetActive() || DataLink_->GetRecordCount() == 0) return;
+  try {
+    const int field = FieldOfColumn(ACol);
+    const std::string shown =
+        rtl::VarToStr(DataLink_->GetWindowCell(field, (ARow - 1) - DataLink_->GetWindowFirst()));
+    if (shown != Value) DataLink_->SetCellValue(field, rtl::Variant(Value));
+  } catch (const std::exception&) {
+    // The text stays in the editor; nothing is written.
+  }
+}
+
+}  // namespace korvane
