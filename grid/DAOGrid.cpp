@@ -225,7 +225,7 @@ void TDAOGrid::RecordPositionChanged(rtl::TObject*) {
   }
   const int pos = DataLink_->GetCurrentRecordsetPosition();
   if (pos >= 0) {
-    HideEditor();
+    if (!StartingRecord_) HideEditor();
     if (pos + 1 < RowCount()) SetRow(pos + 1);
   } else {
     SetRow(1);
@@ -452,7 +452,18 @@ std::string TDAOGrid::GetEditText(int ACol, int ARow) {
   if (!GetActive()) return {};
   if (DataLink_->GetIsEmpty()) {
     // Editing an empty recordset starts a new record.
-    if (GetDataControl()->GetEditMode() != dbEditAdd) DataLink_->AddNew();
+    // The position report of the new record comes while the base grid is loading its
+    // editor: the editor stays open for the new record's first value.
+    if (GetDataControl()->GetEditMode() != dbEditAdd) {
+      StartingRecord_ = true;
+      try {
+        DataLink_->AddNew();
+      } catch (...) {
+        StartingRecord_ = false;
+        throw;
+      }
+      StartingRecord_ = false;
+    }
     return {};
   }
   return rtl::VarToStr(DataLink_->GetCellValue(FieldOfColumn(ACol)));

@@ -152,6 +152,7 @@ class TDAOGrid : public ui::TCustomGrid {
   int MaxBufferSize_ = 128;
   TDAOGridOptions GridOptions_ = kDefaultDAOGridOptions;
   bool Destroying_ = false;
+  bool StartingRecord_ = false;  // GetEditText is adding a record for the editor
 };
 
 // Unit initialization: registers TDAOGrid for form files; the finalization removes it.
