@@ -76,7 +76,9 @@ TEST_F(PublishedSurfaceTest, NamesDefaultsAndStorage) {
     for (const char* name : c.unpublished) EXPECT_EQ(c.info->FindProperty(name), nullptr) << name;
     // A new control holds every declared default, so nothing it did not change is stored.
     for (const ui::TPropInfo* p : c.info->Properties()) {
-      if (p->hasDefault) EXPECT_TRUE(p->IsDefault(*control)) << p->name;
+      if (p->hasDefault) {
+        EXPECT_TRUE(p->IsDefault(*control)) << p->name;
+      }
     }
   }
 }
