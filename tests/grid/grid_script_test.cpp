@@ -1,0 +1,109 @@
+// A UI script over a form file: a grid and its data control over the sample
+// database's Track table in the form runner. The script pages down, selects a row
+// with the mouse, types a new name into the cell and presses the navigator's Update
+// while the editor is still open; the database file is then checked with the
+// sqlite3 command.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "DataTestSupport.h"
+
+namespace korvane::test {
+namespace {
+
+std::string RunCommand(const std::string& command, int& status) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) {
+    status = -1;
+    return out;
+  }
+  std::array<char, 512> buf{};
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
+  status = ::pclose(p);
+  return out;
+}
+
+std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string FormQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+TEST(GridScript, EditACellOfTheTrackTableAndSaveWithTheNavigator) {
+  TempDir dir;
+  const auto db = CopyChinook(dir);
+  const auto form = dir.Path() / "tracks.txt";
+  const auto script = dir.Path() / "edit.script";
+  // The grid shows a title row and 16 whole rows of 18 pixels.
+  std::ofstream(form) << "object Form1: TForm\n"
+                         "  Left = 0\n"
+                         "  Top = 0\n"
+                         "  Width = 640\n"
+                         "  Height = 400\n"
+                         "  object DAOData1: TDAOData\n"
+                         "    Left = 8\n"
+                         "    Top = 8\n"
+                         "    Width = 240\n"
+                         "    Height = 25\n"
+                         "    Active = True\n"
+                         "    DatabaseName = "
+                      << FormQuote(db.string())
+                      << "\n"
+                         "    RecordSource = 'Track'\n"
+                         "  end\n"
+                         "  object DAOGrid1: TDAOGrid\n"
+                         "    Left = 8\n"
+                         "    Top = 40\n"
+                         "    Width = 600\n"
+                         "    Height = 316\n"
+                         "    DataControl = DAOData1\n"
+                         "  end\n"
+                         "  object Probe1: TPositionProbe\n"
+                         "    DAOData = DAOData1\n"
+                         "  end\n"
+                         "end\n";
+  // Two pages of 15 rows, then a click on the third row shown (grid row 18, position
+  // 17) in the Name column; typing opens the editor, Update saves what it holds.
+  std::ofstream(script) << "key DAOGrid1 PageDown\n"
+                           "key DAOGrid1 PageDown\n"
+                           "print Probe1.RecordPosition\n"
+                           "click DAOGrid1 100 62\n"
+                           "print Probe1.RecordPosition\n"
+                           "type DAOGrid1 \"Edited Track\"\n"
+                           "expect Probe1.EditMode = 1\n"
+                           "click DAOData1 195 12\n"
+                           "expect Probe1.EditMode = 0\n"
+                           "quit\n";
+  int status = 0;
+  const std::string out = RunCommand(std::string(KORVANE_GRID_FORM_RUNNER) + " " + ShellQuote(form.string()) +
+                                         " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
+                                     status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("30\n17\n"), std::string::npos) << out;
+
+  const std::string sqlite = "sqlite3 " + ShellQuote(db.string()) + " ";
+  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT TrackId, Name FROM Track WHERE Name = 'Edited Track';"), status),
+            "18|Edited Track\n");
+  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*), SUM(Milliseconds) FROM Track;"), status),
+            "3503|1378778040\n");
+  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT Name FROM Track WHERE TrackId IN (17, 19) ORDER BY TrackId;"),
+                       status),
+            "Let There Be Rock\nProblem Child\n");
+}
+
+}  // namespace
+}  // namespace korvane::test
