@@ -1,7 +1,12 @@
 // Registration of the field-bound controls' classes for form files.
 #include "controls/Controls.h"
 
+#include "controls/DAOCheck.h"
 #include "controls/DAOEdit.h"
+#include "controls/DAOLabel.h"
+#include "controls/DAOMemo.h"
+#include "controls/DAOPanel.h"
+#include "controls/DAORadio.h"
 #include "ui/core/class_registry.h"
 
 namespace korvane {
@@ -11,7 +16,8 @@ namespace {
 // Every field-bound control class a form file may name.
 const ui::TClassInfo* const* ControlClasses(size_t& count) {
   static const ui::TClassInfo* const classes[] = {
-      &TDAOEdit::ClassInfo(),
+      &TDAOEdit::ClassInfo(),     &TDAOMemo::ClassInfo(),  &TDAOCheckBox::ClassInfo(),
+      &TDAORadioGroup::ClassInfo(), &TDAOLabel::ClassInfo(), &TDAOPanel::ClassInfo(),
   };
   count = sizeof(classes) / sizeof(classes[0]);
   return classes;

@@ -145,13 +145,7 @@ void TDAOImage::ClearPicture() {
 void TDAOImage::GetStoredImage() {
   // Loading shows the field; it is no change of the user's, so it starts no edit and
   // a save never writes the loaded bitmap back in another encoding.
-  const bool wasLoading = binding_.UpdatingDisplayNow();
-  binding_.SetUpdatingDisplay(true);
-  struct Restore {
-    TFieldBinding& b;
-    bool v;
-    ~Restore() { b.SetUpdatingDisplay(v); }
-  } restore{binding_, wasLoading};
+  TFieldBinding::UpdatingDisplay loading(binding_);
   rtl::Variant field = binding_.GetField();
   if (field.IsNull() || binding_.Link().GetFieldValue().IsNull()) {
     ClearPicture();

@@ -104,16 +104,20 @@ class TFieldBinding {
   // --- Updating-display flag ---
   bool UpdatingDisplayNow() const { return updatingDisplay_; }
   void SetUpdatingDisplay(bool Value) { updatingDisplay_ = Value; }
-  // Sets the flag for a scope and clears it at the end, also when the scope raises.
+  // Sets the flag for a scope and puts the previous value back at its end, also when
+  // the scope raises (so nested scopes keep the outer one's flag).
   class UpdatingDisplay {
    public:
-    explicit UpdatingDisplay(TFieldBinding& b) : b_(b) { b_.updatingDisplay_ = true; }
-    ~UpdatingDisplay() { b_.updatingDisplay_ = false; }
+    explicit UpdatingDisplay(TFieldBinding& b) : b_(b), previous_(b.updatingDisplay_) {
+      b_.updatingDisplay_ = true;
+    }
+    ~UpdatingDisplay() { b_.updatingDisplay_ = previous_; }
     UpdatingDisplay(const UpdatingDisplay&) = delete;
     UpdatingDisplay& operator=(const UpdatingDisplay&) = delete;
 
    private:
     TFieldBinding& b_;
+    bool previous_;
   };
 
   // --- Field type ---

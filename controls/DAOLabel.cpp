@@ -1,0 +1,59 @@
+// TDAOLabel: construction, the property table and the caption of the field-bound label.
+#include "controls/DAOLabel.h"
+
+#include "ui/core/class_builder.h"
+
+namespace korvane {
+
+const ui::TClassInfo& TDAOLabel::ClassInfo() {
+  static const ui::TClassInfo info =
+      ui::TClassBuilder<TDAOLabel>("TDAOLabel", &ui::TCustomLabel::ClassInfo())
+          .Property("DataFieldName", &TDAOLabel::GetDataField, &TDAOLabel::SetDataField)
+          .Property("DataControl", &TDAOLabel::GetDataSource, &TDAOLabel::SetDataSource)
+          .Republish("Align")
+          .Republish("Alignment")
+          .Republish("AutoSize")
+          .Default(false)
+          .Republish("Color")
+          .Default(ui::clWindow)
+          .Republish("DragCursor")
+          .Republish("DragMode")
+          .Republish("Enabled")
+          .Republish("Font")
+          .Republish("ParentColor")
+          .Default(true)
+          .Republish("ParentFont")
+          .Republish("ParentShowHint")
+          .Republish("PopupMenu")
+          .Republish("Transparent")
+          .Republish("ShowHint")
+          .Republish("Visible")
+          .Republish("OnClick")
+          .Republish("OnDblClick")
+          .Republish("OnDragDrop")
+          .Republish("OnDragOver")
+          .Republish("OnEndDrag")
+          .Republish("OnMouseDown")
+          .Republish("OnMouseMove")
+          .Republish("OnMouseUp")
+          .Republish("OnStartDrag")
+          .Build();
+  return info;
+}
+
+TDAOLabel::TDAOLabel(ui::TComponent* AOwner) : ui::TCustomLabel(AOwner), binding_(*this) {
+  SetAutoSize(false);
+  SetShowAccelChar(false);
+  binding_.Wire({.Activated = nullptr, .Display = [this] { DataChanged(nullptr); }, .WriteBack = nullptr});
+}
+
+TDAOLabel::~TDAOLabel() = default;
+
+std::string TDAOLabel::GetCaptionString() const {
+  if (binding_.GetField().IsNull()) return binding_.InactiveText();
+  return binding_.ValueText();
+}
+
+void TDAOLabel::DataChanged(rtl::TObject*) { SetCaption(GetCaptionString()); }
+
+}  // namespace korvane

@@ -1,0 +1,46 @@
+// Unit DAOMemo: TDAOMemo, the multi-line edit bound to one field. It is the edit box
+// of DAOEdit in a multi-line window, except that a memo field shows and edits its
+// text: only long binary and GUID fields get a placeholder, forced read-only and the
+// discarding key filter.
+#pragma once
+
+#include <string>
+
+#include "controls/FieldBinding.h"
+#include "rtl/variant.h"
+#include "ui/text/custom_memo.h"
+
+namespace korvane {
+
+class TDAOMemo : public ui::TCustomMemo {
+  KORVANE_PUBLISHED
+ public:
+  explicit TDAOMemo(ui::TComponent* AOwner);
+  ~TDAOMemo() override;
+
+  TDAOData* GetDataControl() const { return binding_.GetDataControl(); }
+  void SetDataControl(TDAOData* Value) { binding_.SetDataControl(Value); }
+  const std::string& GetDataFieldName() const { return binding_.GetDataFieldName(); }
+  void SetDataFieldName(const std::string& Value) { binding_.SetDataFieldName(Value); }
+  // The control's own flag; the window's state is ui::TCustomEdit::ReadOnly.
+  bool GetReadOnly() const { return binding_.ReadOnly(); }
+  void SetReadOnly(bool Value);
+
+  rtl::Variant GetField() const { return binding_.GetField(); }
+  std::string GetTextString() const;
+  int GetFieldType() const { return binding_.FieldType(); }
+  TDAOFieldDataLink& DataLink() { return binding_.Link(); }
+
+  void ActiveChanged(rtl::TObject* Sender);
+  void DataChanged(rtl::TObject* Sender);
+  void UpdateData(rtl::TObject* Sender);
+
+ protected:
+  void Change() override;
+  void WMChar(ui::TMessage& Message) override;
+
+ private:
+  TFieldBinding binding_;
+};
+
+}  // namespace korvane
