@@ -7,6 +7,7 @@
 #include "controls/DAOMemo.h"
 #include "controls/DAOPanel.h"
 #include "controls/DAORadio.h"
+#include "controls/DAORich.h"
 #include "ui/core/class_registry.h"
 
 namespace korvane {
@@ -18,6 +19,7 @@ const ui::TClassInfo* const* ControlClasses(size_t& count) {
   static const ui::TClassInfo* const classes[] = {
       &TDAOEdit::ClassInfo(),     &TDAOMemo::ClassInfo(),  &TDAOCheckBox::ClassInfo(),
       &TDAORadioGroup::ClassInfo(), &TDAOLabel::ClassInfo(), &TDAOPanel::ClassInfo(),
+      &TDAORichEdit::ClassInfo(),
   };
   count = sizeof(classes) / sizeof(classes[0]);
   return classes;
