@@ -367,6 +367,11 @@ void TDAOGrid::WMSize(ui::TMessage& Message) {
   Invalidate();
 }
 
+void TDAOGrid::CreateWnd() {
+  ui::TCustomGrid::CreateWnd();
+  if (GetActive()) SetVerticalScroll(true, true);
+}
+
 void TDAOGrid::CMFontChanged(ui::TMessage& Message) {
   SetDefaultRowHeight(6 - Font()->GetHeight());
   if (GetActive() && !Destroying_) DataLink_->RefreshBuffer();

@@ -110,6 +110,8 @@ class TDAOGrid : public ui::TCustomGrid {
   void CMFontChanged(ui::TMessage& Message) override;
   void WMVScroll(ui::TMessage& Message) override;
   void WMSize(ui::TMessage& Message) override;
+  // A grid activated before its window existed shows its scroll bar once it has one.
+  void CreateWnd() override;
 
  private:
   // Handlers of the link's events.
