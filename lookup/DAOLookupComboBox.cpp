@@ -1,0 +1,325 @@
+// TDAOPopupDataList and TDAOLookupComboBox: the pop-up window of the drop-down list,
+// and the combo box's geometry, dropping down and closing up, keys, mouse transfer
+// into the dropped list and painting.
+#include "lookup/DAOLookupComboBox.h"
+
+#include <exception>
+
+#include "ui/controls/screen.h"
+#include "ui/controls/window.h"
+#include "ui/controls/window_system.h"
+#include "ui/graphics/draw_flags.h"
+
+namespace korvane {
+
+const ui::TEnumInfo& TDAODropDownAlignInfo() {
+  static const ui::TEnumInfo info("TDAODropDownAlign", {"daLeft", "daRight", "daCenter"});
+  return info;
+}
+
+// ------------------------------------------------------------- pop-up list
+
+TDAOPopupDataList::TDAOPopupDataList(ui::TComponent* AOwner) : TDAOLookupListBox(AOwner) {
+  SetIsPopup(true);
+  ui::TControlStyle style = ControlStyle();
+  style.Include(ui::csNoDesignVisible);
+  style.Include(ui::csReplicatable);
+  SetControlStyle(style);
+}
+
+void TDAOPopupDataList::CreateParams(ui::TCreateParams& Params) {
+  TDAOLookupListBox::CreateParams(Params);
+  Params.Style = ui::WS_POPUP | ui::WS_BORDER;
+  Params.ExStyle = ui::WS_EX_TOOLWINDOW;
+  Params.WindowClassStyle = ui::CS_SAVEBITS;
+}
+
+void TDAOPopupDataList::WMMouseActivate(ui::TMessage& Message) { Message.Result = ui::MA_NOACTIVATE; }
+
+// ------------------------------------------------------------- combo box
+
+TDAOLookupComboBox::TDAOLookupComboBox(ui::TComponent* AOwner) : TDAOLookupControl(AOwner) {
+  ui::TControlStyle style = ControlStyle();
+  style.Include(ui::csReplicatable);
+  SetControlStyle(style);
+  SetWidth(145);
+  SetHeight(0);
+  PopupList_ = new TDAOPopupDataList(this);
+  PopupList_->SetVisible(false);
+  PopupList_->SetParent(this);
+  PopupList_->OnMouseUp = [this](rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+                                 int Y) { PopupMouseUp(Sender, Button, Shift, X, Y); };
+  DropButtonWidth_ = ui::GetSystemMetrics(ui::SM_CXVSCROLL);
+  DropDownRows_ = 7;
+}
+
+TDAOLookupComboBox::~TDAOLookupComboBox() {
+  if (PopupList_) PopupList_->OnMouseUp = nullptr;
+}
+
+void TDAOLookupComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TDAOLookupControl::SetBounds(ALeft, ATop, AWidth, GetTextHeight() + GetBorderSize() + 4);
+}
+
+void TDAOLookupComboBox::CreateParams(ui::TCreateParams& Params) {
+  TDAOLookupControl::CreateParams(Params);
+  if (ui::NewStyleControls && Ctl3D())
+    Params.ExStyle |= ui::WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= ui::WS_BORDER;
+}
+
+void TDAOLookupComboBox::CMFontChanged(ui::TMessage& Message) {
+  TDAOLookupControl::CMFontChanged(Message);
+  SetHeight(0);
+}
+
+void TDAOLookupComboBox::CMCtl3DChanged(ui::TMessage& Message) {
+  if (ui::NewStyleControls) {
+    RecreateWnd();
+    SetHeight(0);
+  }
+  TDAOLookupControl::CMCtl3DChanged(Message);
+}
+
+void TDAOLookupComboBox::CMGetDataLink(ui::TMessage& Message) {
+  Message.Result = reinterpret_cast<ui::LRESULT>(&GetDataLink());
+}
+
+// ------------------------------------------------------------- key and list
+
+void TDAOLookupComboBox::KeyValueChanged() {
+  DisplayText_.clear();
+  if (GetListActive() && LocateKey()) {
+    try {
+      DisplayText_ = rtl::VarToStr(GetListField().Get("Value"));
+    } catch (const std::exception&) {
+      DisplayText_.clear();
+    }
+  }
+  Invalidate();
+}
+
+void TDAOLookupComboBox::ListLinkActiveChanged() {
+  try {
+    TDAOLookupControl::ListLinkActiveChanged();
+  } catch (...) {
+    KeyValueChanged();
+    throw;
+  }
+  KeyValueChanged();
+}
+
+// ------------------------------------------------------------- dropping down
+
+void TDAOLookupComboBox::DropDown() {
+  if (Dropped_ || !GetListActive()) return;
+  if (OnDropDown) OnDropDown(this);
+  PopupList_->SetColor(Color());
+  PopupList_->Font()->Assign(*Font());
+  PopupList_->SetWidth(DropDownWidth_ > 0 ? DropDownWidth_ : Width());
+  PopupList_->SetDataControl(GetDataControl());
+  PopupList_->SetDataFieldName(GetDataFieldName());
+  PopupList_->SetReadOnly(!CanModify());
+  PopupList_->SetRowCount(DropDownRows_);
+  PopupList_->SetKeyFieldName(GetKeyFieldName());
+  // The list shows exactly the fields this box found, in its order.
+  std::string names;
+  TDAOListDataLink& link = GetListLink();
+  link.SetInternalDispatch(true);
+  try {
+    for (int i = 0; i < GetListFields().GetCount(); ++i) names += GetListFields().GetField(i).Get("Name").AsString() + ";";
+  } catch (...) {
+    link.SetInternalDispatch(false);
+    throw;
+  }
+  link.SetInternalDispatch(false);
+  PopupList_->SetListFieldName(names);
+  PopupList_->SetListFieldIndex(GetListFieldIndex());
+  PopupList_->SetListControl(GetListControl());
+  PopupList_->SetKeyValue(GetKeyValue());
+
+  const ui::TPoint p = Parent() ? Parent()->ClientToScreen({Left(), Top()}) : ClientOrigin();
+  const int listWidth = PopupList_->Width();
+  const int listHeight = PopupList_->Height();
+  int y = p.Y + Height();
+  if (y + listHeight > ui::Screen->Height()) y = p.Y - listHeight;  // opens upwards
+  int x = p.X;
+  if (DropDownAlign_ == daRight)
+    x = p.X - (listWidth - Width());
+  else if (DropDownAlign_ == daCenter)
+    x = p.X - (listWidth - Width()) / 2;
+  PopupList_->SetBounds(x, y, listWidth, listHeight);
+  PopupList_->SetVisible(true);
+  Dropped_ = true;
+  Repaint();
+}
+
+void TDAOLookupComboBox::CloseUp(bool Accept) {
+  if (!Dropped_) return;
+  if (ui::TControl* captured = ui::GetCaptureControl()) captured->Perform(ui::WM_CANCELMODE, 0, 0);
+  const rtl::Variant chosen = PopupList_->GetKeyValue();
+  PopupList_->SetVisible(false);
+  Dropped_ = false;
+  PopupList_->SetDataControl(nullptr);
+  PopupList_->SetListControl(nullptr);
+  Invalidate();
+  ClearSearchText();
+  if (Accept && CanModify()) SelectKeyValue(chosen);
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+// ------------------------------------------------------------- keys
+
+void TDAOLookupComboBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
+  TDAOLookupControl::KeyDown(Key, Shift);
+  if (GetListActive() && (Key == ui::VK_UP || Key == ui::VK_DOWN)) {
+    if (Shift.Contains(ui::ssAlt)) {
+      if (Dropped_)
+        CloseUp(true);
+      else
+        DropDown();
+      Key = 0;
+    } else if (!Dropped_ && CanModify()) {
+      // An empty list has no record to step to.
+      if (GetListLink().GetRecordCount() > 0) {
+        const rtl::Variant rs = GetListLink().GetRecordset();
+        if (!LocateKey())
+          rs.Call("MoveFirst");
+        else
+          rs.Call("Move", Key == ui::VK_UP ? -1 : 1);
+        SelectKeyValue(GetKeyField().Get("Value"));
+      }
+      Key = 0;
+    }
+  }
+  if (Key != 0 && Dropped_) PopupList_->KeyDown(Key, Shift);
+}
+
+void TDAOLookupComboBox::KeyPress(char32_t& Key) {
+  TDAOLookupControl::KeyPress(Key);
+  if (Key == 0) return;
+  if (Dropped_) {
+    if (Key == 13)
+      CloseUp(true);
+    else if (Key == 27)
+      CloseUp(false);
+    else
+      PopupList_->KeyPress(Key);
+    return;
+  }
+  ProcessSearchKey(Key);
+}
+
+// ------------------------------------------------------------- mouse
+
+void TDAOLookupComboBox::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  if (Button == ui::mbLeft) {
+    SetFocus();
+    if (!GetHasFocus()) return;
+    if (Dropped_) {
+      CloseUp(false);
+    } else if (GetListActive()) {
+      // A press anywhere on the box drops the list, not only on the button.
+      SetMouseCapture(true);
+      ButtonTracking_ = true;
+      TrackDropButton(X, Y);
+      DropDown();
+    }
+  }
+  TDAOLookupControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TDAOLookupComboBox::MouseMove(ui::TShiftState Shift, int X, int Y) {
+  if (ButtonTracking_) {
+    TrackDropButton(X, Y);
+    if (Dropped_) {
+      const ui::TPoint p = PopupList_->ScreenToClient(ClientToScreen({X, Y}));
+      if (PopupList_->GetClientRect().Contains(p)) {
+        // The list takes over the press and tracks the pointer itself.
+        EndButtonTracking();
+        PopupList_->Perform(ui::WM_LBUTTONDOWN, 0, ui::MakeLParam(p.X, p.Y));
+        return;
+      }
+    }
+  }
+  TDAOLookupControl::MouseMove(Shift, X, Y);
+}
+
+void TDAOLookupComboBox::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  EndButtonTracking();
+  TDAOLookupControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TDAOLookupComboBox::PopupMouseUp(rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int X, int Y) {
+  if (Button == ui::mbLeft) CloseUp(PopupList_->GetClientRect().Contains({X, Y}));
+}
+
+void TDAOLookupComboBox::TrackDropButton(int X, int Y) {
+  const int w = ClientWidth();
+  const bool pressed = X >= w - DropButtonWidth_ && X < w && Y >= 0 && Y < ClientHeight();
+  if (pressed == ButtonPressed_) return;
+  ButtonPressed_ = pressed;
+  Repaint();
+}
+
+void TDAOLookupComboBox::EndButtonTracking() {
+  if (!ButtonTracking_) return;
+  TrackDropButton(-1, -1);
+  ButtonTracking_ = false;
+  SetMouseCapture(false);
+}
+
+// ------------------------------------------------------------- closing on outside events
+
+void TDAOLookupComboBox::WMKillFocus(ui::TMessage& Message) {
+  TDAOLookupControl::WMKillFocus(Message);
+  CloseUp(false);
+}
+
+void TDAOLookupComboBox::CMCancelMode(ui::TMessage& Message) {
+  auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
+  if (sender != this && sender != PopupList_) CloseUp(false);
+}
+
+void TDAOLookupComboBox::WMCancelMode(ui::TMessage& Message) {
+  EndButtonTracking();
+  TDAOLookupControl::WMCancelMode(Message);
+}
+
+// ------------------------------------------------------------- painting
+
+void TDAOLookupComboBox::Paint() {
+  ui::TCanvas& canvas = *Canvas();
+  const ui::TRect client = GetClientRect();
+  canvas.SetFont(*Font());
+  canvas.GetBrush().SetColor(Color());
+  canvas.FillRect(client);
+  const bool copy = ControlState().Contains(ui::csPaintCopy);
+  const bool selected = GetHasFocus() && !Dropped_ && !copy;
+  if (selected) {
+    canvas.GetFont().SetColor(ui::clHighlightText);
+    canvas.GetBrush().SetColor(ui::clHighlight);
+  }
+  std::string text = DisplayText_;
+  if (copy && GetDataField().IsDispatch()) {
+    try {
+      text = rtl::VarToStr(GetDataField().Get("Value"));
+    } catch (const std::exception&) {
+      text.clear();
+    }
+  }
+  const int w = client.Width() - DropButtonWidth_;
+  const ui::TRect textRect{1, 1, w - 1, client.Height() - 1};
+  canvas.TextRect(textRect, 2, 2, text);
+  if (selected) canvas.DrawFocusRect(textRect);
+  const ui::TRect button{w, 0, client.Width(), client.Height()};
+  unsigned state = ui::DFCS_SCROLLCOMBOBOX;
+  if (!GetListActive())
+    state |= ui::DFCS_INACTIVE;
+  else if (ButtonPressed_)
+    state |= ui::DFCS_FLAT | ui::DFCS_PUSHED;
+  canvas.DrawFrameControl(button, ui::DFC_SCROLL, state);
+}
+
+}  // namespace korvane

@@ -1,0 +1,139 @@
+// TDAOLookupControl: the base of the lookup list box and combo box. It is bound to
+// two data controls: through its data link to DataControl on field DataFieldName,
+// whose value is the selected key, and through its list link to ListControl, whose
+// records are the list. KeyFieldName names the list field holding the key,
+// ListFieldName the list fields shown (";"-separated), ListFieldIndex which of them
+// is the control's text. Choosing a list record puts the data record into editing
+// and writes the record's key into the data field when the data control saves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/DAOData.h"
+#include "data/DAODataLink.h"
+#include "lookup/DAOListDataLink.h"
+#include "lookup/FieldLists.h"
+#include "rtl/variant.h"
+#include "ui/controls/custom_control.h"
+
+namespace korvane {
+
+inline constexpr const char* kCircularDataLink =
+    "DataControl and LookupControl may not refer to the same DAOData control";
+
+// Characters typed within this many milliseconds of each other make one search text.
+inline constexpr uint32_t kSearchTimeout = 2000;
+// The longest search text, in characters.
+inline constexpr int kMaxSearchLength = 32;
+
+// Tick count (milliseconds) of the last character any lookup control's incremental
+// search handled: a character typed in one control restarts the time-out of all.
+uint32_t GetLastSearchTick();
+void SetLastSearchTick(uint32_t Value);
+
+class TDAOLookupControl : public ui::TCustomControl {
+  KORVANE_PUBLISHED
+ public:
+  explicit TDAOLookupControl(ui::TComponent* AOwner);
+  // Frees the list link, then the data link (each detaches from its data control).
+  ~TDAOLookupControl() override;
+
+  // --- Published properties ---
+  TDAOData* GetDataControl() const { return DataLink_->GetDAOData(); }
+  void SetDataControl(TDAOData* Value);
+  const std::string& GetDataFieldName() const { return DataLink_->GetFieldName(); }
+  void SetDataFieldName(const std::string& Value) { DataLink_->SetFieldName(Value); }
+  const std::string& GetKeyFieldName() const { return KeyFieldName_; }
+  // A new name rebuilds the lists.
+  void SetKeyFieldName(const std::string& Value);
+  TDAOData* GetListControl() const { return ListLink_->GetDAOData(); }
+  // Every write re-attaches the list link.
+  void SetListControl(TDAOData* Value) { ListLink_->SetDAOData(Value); }
+  const std::string& GetListFieldName() const { return ListFieldName_; }
+  // A new text rebuilds the lists.
+  void SetListFieldName(const std::string& Value);
+  int GetListFieldIndex() const { return ListFieldIndex_; }
+  // Used at the next rebuild of the lists.
+  void SetListFieldIndex(int Value) { ListFieldIndex_ = Value; }
+  int GetListMaxBufferSize() const { return ListLink_->GetMaxBufferSize(); }
+  // "Size must be greater than or equal to zero" for a negative size.
+  void SetListMaxBufferSize(int Value) { ListLink_->SetMaxBufferSize(Value); }
+  bool GetReadOnly() const { return ReadOnly_; }
+  void SetReadOnly(bool Value) { ReadOnly_ = Value; }
+
+  // --- Operations ---
+  // The list is usable and the control is not read-only.
+  bool CanModify() const { return ListActive_ && !ReadOnly_; }
+  // EKorvaneError kCircularDataLink when the data link is active and both links are
+  // attached to the same data control.
+  void CheckNotCircular() const;
+  // Height of the window borders the control's styles give.
+  int GetBorderSize();
+  // Character height of the control's font.
+  int GetTextHeight() const;
+  // The data link's field object (Null while it is not active).
+  rtl::Variant GetDataField() const { return DataLink_->GetField(); }
+  // Stores a different key and runs KeyValueChanged; an equal one does nothing.
+  void SetKeyValue(const rtl::Variant& Value);
+  // Puts the data record into editing through the data link and, when that works,
+  // selects Value; then repaints and fires OnClick in any case.
+  void SelectKeyValue(const rtl::Variant& Value);
+  // Moves the list to the record of the selected key; false for a Null key, a key
+  // not in the list, or any failure.
+  bool LocateKey();
+  // Incremental search over the text field: characters typed within kSearchTimeout
+  // of each other make a prefix that selects the first list record it starts; a
+  // character that finds nothing is dropped. Backspace and Escape clear the text.
+  void ProcessSearchKey(char32_t Key);
+
+  // --- State ---
+  const rtl::Variant& GetKeyValue() const { return KeyValue_; }
+  const rtl::Variant& GetKeyField() const { return KeyField_; }
+  const rtl::Variant& GetListField() const { return ListField_; }
+  const TFieldList& GetListFields() const { return ListFields_; }
+  const TFieldColumnList& GetListColumns() const { return ListColumns_; }
+  const std::string& GetSearchText() const { return SearchText_; }
+  bool GetListActive() const { return ListActive_; }
+  bool GetHasFocus() const { return HasFocus_; }
+  TDAOFieldDataLink& GetDataLink() const { return *DataLink_; }
+  TDAOListDataLink& GetListLink() const { return *ListLink_; }
+
+ protected:
+  // The selected key changed.
+  virtual void KeyValueChanged() {}
+  // The list link became active or inactive, or the key or shown field names changed:
+  // rebuilds KeyField, ListFields, ListColumns and ListField.
+  virtual void ListLinkActiveChanged();
+  // The list data control's current record or its values changed.
+  virtual void ListLinkRecordPositionChanged() {}
+
+  void WMGetDlgCode(ui::TMessage& Message) override;
+  void WMSetFocus(ui::TMessage& Message) override;
+  void WMKillFocus(ui::TMessage& Message) override;
+
+  void ClearSearchText() { SearchText_.clear(); }
+
+ private:
+  void DataLinkActiveChanged();
+  void DataLinkRecordChanged();
+  void DataLinkUpdateData();
+
+  std::unique_ptr<TDAOFieldDataLink> DataLink_;
+  std::unique_ptr<TDAOListDataLink> ListLink_;
+  std::string KeyFieldName_;
+  std::string ListFieldName_;
+  rtl::Variant KeyField_ = rtl::Variant::Null();   // list field holding the key
+  rtl::Variant ListField_ = rtl::Variant::Null();  // list field holding the text
+  TFieldList ListFields_;
+  TFieldColumnList ListColumns_;
+  int ListFieldIndex_ = 0;
+  rtl::Variant KeyValue_ = rtl::Variant::Null();
+  bool ReadOnly_ = false;
+  std::string SearchText_;  // characters the incremental search accepted so far
+  bool ListActive_ = false;
+  bool HasFocus_ = false;
+};
+
+}  // namespace korvane
