@@ -48,7 +48,8 @@ TEST(GridScript, EditACellOfTheTrackTableAndSaveWithTheNavigator) {
   const auto db = CopyChinook(dir);
   const auto form = dir.Path() / "tracks.txt";
   const auto script = dir.Path() / "edit.script";
-  // The grid shows a title row and 16 whole rows of 18 pixels.
+  // The grid shows a title row and 15 whole rows of 18 pixels above its horizontal
+  // scroll bar.
   std::ofstream(form) << "object Form1: TForm\n"
                          "  Left = 0\n"
                          "  Top = 0\n"
@@ -76,8 +77,8 @@ TEST(GridScript, EditACellOfTheTrackTableAndSaveWithTheNavigator) {
                          "    DAOData = DAOData1\n"
                          "  end\n"
                          "end\n";
-  // Two pages of 15 rows, then a click on the third row shown (grid row 18, position
-  // 17) in the Name column; typing opens the editor, Update saves what it holds.
+  // Two pages of 14 rows, then a click on the third row shown (grid row 17, position
+  // 16) in the Name column; typing opens the editor, Update saves what it holds.
   std::ofstream(script) << "key DAOGrid1 PageDown\n"
                            "key DAOGrid1 PageDown\n"
                            "print Probe1.RecordPosition\n"
@@ -93,16 +94,16 @@ TEST(GridScript, EditACellOfTheTrackTableAndSaveWithTheNavigator) {
                                          " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
                                      status);
   ASSERT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("30\n17\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("28\n16\n"), std::string::npos) << out;
 
   const std::string sqlite = "sqlite3 " + ShellQuote(db.string()) + " ";
   EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT TrackId, Name FROM Track WHERE Name = 'Edited Track';"), status),
-            "18|Edited Track\n");
+            "17|Edited Track\n");
   EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*), SUM(Milliseconds) FROM Track;"), status),
             "3503|1378778040\n");
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT Name FROM Track WHERE TrackId IN (17, 19) ORDER BY TrackId;"),
+  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT Name FROM Track WHERE TrackId IN (16, 18) ORDER BY TrackId;"),
                        status),
-            "Let There Be Rock\nProblem Child\n");
+            "Dog Eat Dog\nBad Boy Boogie\n");
 }
 
 }  // namespace
