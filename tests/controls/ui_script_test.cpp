@@ -1,0 +1,137 @@
+// A UI script over a form file with the field-bound controls on the sample database's
+// Employee table: navigate, type into the edit, toggle the check box, choose a radio
+// button, save with the navigator, then the database file checked with sqlite3.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "ControlsTestSupport.h"
+
+namespace korvane::test {
+namespace {
+
+std::string RunCommand(const std::string& command, int& status) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) {
+    status = -1;
+    return out;
+  }
+  std::array<char, 512> buf{};
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
+  status = ::pclose(p);
+  return out;
+}
+
+std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string FormQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+// The form of the test (and of the committed screenshot) over db.
+std::string FieldControlsForm(const std::filesystem::path& db) {
+  return "object Form1: TForm\n"
+         "  Left = 0\n  Top = 0\n  Width = 420\n  Height = 330\n"
+         "  Caption = 'Employees'\n"
+         "  object DAOData1: TDAOData\n"
+         "    Left = 8\n    Top = 8\n    Width = 240\n    Height = 25\n"
+         "    Active = True\n"
+         "    DatabaseName = " + FormQuote(db.string()) + "\n"
+         "    RecordSource = 'Employee'\n"
+         "  end\n"
+         "  object EditLastName: TDAOEdit\n"
+         "    Left = 8\n    Top = 44\n    Width = 180\n    Height = 24\n"
+         "    DataControl = DAOData1\n    DataFieldName = 'LastName'\n    ReadOnly = False\n"
+         "  end\n"
+         "  object LabelFirstName: TDAOLabel\n"
+         "    Left = 200\n    Top = 48\n    Width = 180\n    Height = 16\n"
+         "    DataFieldName = 'FirstName'\n    DataControl = DAOData1\n"
+         "  end\n"
+         "  object CheckActive: TDAOCheckBox\n"
+         "    Left = 8\n    Top = 78\n    Width = 180\n    Height = 20\n"
+         "    Caption = 'Active'\n"
+         "    DataControl = DAOData1\n    DataFieldName = 'Active'\n"
+         "  end\n"
+         "  object PanelTitle: TDAOPanel\n"
+         "    Left = 200\n    Top = 74\n    Width = 200\n    Height = 28\n"
+         "    DataFieldName = 'Title'\n    DataControl = DAOData1\n"
+         "  end\n"
+         "  object RadioCountry: TDAORadioGroup\n"
+         "    Left = 8\n    Top = 108\n    Width = 180\n    Height = 80\n"
+         "    Caption = 'Country'\n"
+         "    Items.Strings = (\n      'Canada'\n      'USA')\n"
+         "    DataControl = DAOData1\n    DataFieldName = 'Country'\n"
+         "  end\n"
+         "  object MemoAddress: TDAOMemo\n"
+         "    Left = 200\n    Top = 112\n    Width = 200\n    Height = 76\n"
+         "    DataControl = DAOData1\n    DataFieldName = 'Address'\n    ReadOnly = False\n"
+         "  end\n"
+         "end\n";
+}
+
+TEST(FieldControlsScript, EditCheckAndRadioSavedThroughTheNavigator) {
+  TempDir dir;
+  const auto db = dir.Path() / "chinook.sqlite";
+  std::filesystem::copy_file(SharedData() / "chinook" / "Chinook_Sqlite.sqlite", db);
+  ExecSql(db, "ALTER TABLE Employee ADD COLUMN Active BOOLEAN NOT NULL DEFAULT 1");
+  const auto form = dir.Path() / "employees.txt";
+  const auto script = dir.Path() / "edit.script";
+  const auto shot = dir.Path() / "shot.png";
+  std::ofstream(form) << FieldControlsForm(db);
+  // Navigator buttons are 30 pixels wide: Next at 75, Update at 195.
+  std::ofstream(script) << "expect EditLastName.Text = 'Adams'\n"
+                           "click DAOData1 75 12\n"
+                           "expect LabelFirstName.Caption = 'Nancy'\n"
+                           "expect PanelTitle.Caption = 'Sales Manager'\n"
+                           "click EditLastName 170 12\n"
+                           "key EditLastName End\n"
+                           "type EditLastName \"son\"\n"
+                           "click CheckActive 8 10\n"
+                           "click RadioCountry 30 58\n"
+                           "screenshot " + shot.string() + "\n"
+                           "click DAOData1 195 12\n"
+                           "expect EditLastName.Text = 'Edwardsson'\n"
+                           "quit\n";
+  int status = 0;
+  const std::string out = RunCommand(std::string(KORVANE_CONTROLS_FORM_RUNNER) + " " + ShellQuote(form.string()) +
+                                         " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
+                                     status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  if (const char* keep = std::getenv("KORVANE_KEEP_SCREENSHOT")) std::filesystem::copy_file(shot, keep,
+      std::filesystem::copy_options::overwrite_existing);
+
+  const std::string sqlite = "sqlite3 " + ShellQuote(db.string()) + " ";
+  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT LastName, Active, Country, Address FROM Employee "
+                                           "WHERE EmployeeId = 2;"),
+                       status),
+            "Edwardsson|0|USA|825 8 Ave SW\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT LastName, Active, Country FROM Employee WHERE EmployeeId <> 2 "
+                                           "AND (Active <> 1 OR LastName LIKE '%son%son');"),
+                       status),
+            "");
+}
+
+}  // namespace
+}  // namespace korvane::test
