@@ -88,6 +88,7 @@ TSdlHost::TSdlHost() {
 }
 
 TSdlHost::~TSdlHost() {
+  SpendPendingWakeup();
   for (auto& [id, w] : windows_) w->Detach();
   for (SDL_Cursor* c : cursors_)
     if (c) SDL_FreeCursor(c);
@@ -170,6 +171,11 @@ bool TSdlHost::PumpEvents(int timeoutMs) {
   if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, timeoutMs)) any = Dispatch(e) || any;
   while (SDL_PollEvent(&e)) any = Dispatch(e) || any;
   return any;
+}
+
+void TSdlHost::SpendPendingWakeup() {
+  Wake();
+  SDL_FlushEvent(wakeEvent_);
 }
 
 void TSdlHost::Wake() {

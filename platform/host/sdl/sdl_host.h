@@ -58,6 +58,11 @@ class TSdlHost : public THost {
   // Used by the windows.
   SDL_Cursor* SystemCursor(THostCursor cursor);
   void Forget(TSdlWindow* window);
+  // Called before an SDL window is destroyed: SDL may still hold the window it woke
+  // from its last timed-out wait and would send the next wake-up there, to a window
+  // that no longer exists (a fatal X error). Queuing an event spends that wake-up
+  // while the window is still alive.
+  void SpendPendingWakeup();
 
  private:
   // Delivers one SDL event; true when it reached the sink.

@@ -28,7 +28,10 @@ TSdlWindow::TSdlWindow(TSdlHost* owner, const THostWindowParams& params)
 }
 
 TSdlWindow::~TSdlWindow() {
-  if (owner_) owner_->Forget(this);
+  if (owner_) {
+    owner_->Forget(this);
+    owner_->SpendPendingWakeup();
+  }
   if (surface_) cairo_surface_destroy(surface_);
   if (window_) SDL_DestroyWindow(window_);
 }

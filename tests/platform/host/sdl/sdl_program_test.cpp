@@ -175,6 +175,7 @@ TEST_F(SdlProgramTest, ClipboardTextCopiedInOneProgramIsPastedInAnother) {
   // print writes values in form-file syntax: characters beyond ASCII by code point.
   EXPECT_EQ(b->OutLines().back(), "'Gr'#252#223'e aus A '#8211' '#26481#20140") << b->Out();
 
+  ASSERT_TRUE(a->Running()) << "the copying program ended: " << a->Err();
   ASSERT_TRUE(Click(sa, "Button2"));
   EXPECT_EQ(a->Wait(kStepMs), 0) << a->Err();
 }
