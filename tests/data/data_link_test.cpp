@@ -18,10 +18,10 @@ class DataLink : public ::testing::Test {
     db = MakePeopleDb(dir, 3);
     control = MakeDataControl(db, "People");
   }
+  EventLog log;  // outlives the control and the links
   TempDir dir;
   std::filesystem::path db;
   std::unique_ptr<TDAOData> control;
-  EventLog log;
 };
 
 TEST_F(DataLink, AttachingToAnActiveControlSendsActiveChangedThenPositionToThatLinkOnly) {

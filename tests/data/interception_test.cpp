@@ -52,10 +52,10 @@ class Interception : public ::testing::Test {
     return result;
   }
 
+  EventLog log;  // outlives the control, whose handlers write into it
   TempDir dir;
   std::filesystem::path db;
   std::unique_ptr<TDAOData> control;
-  EventLog log;
   RecordingLink link{"L", log};
 };
 

@@ -21,10 +21,10 @@ class Lifecycle : public ::testing::Test {
     db = MakePeopleDb(dir, 3);
     control = MakeDataControl(db, "People");
   }
+  EventLog log;  // outlives the control, whose handlers write into it
   TempDir dir;
   std::filesystem::path db;
   std::unique_ptr<TDAOData> control;
-  EventLog log;
 };
 
 TEST_F(Lifecycle, NewControlHasTheDocumentedDefaults) {

@@ -49,10 +49,10 @@ class Navigation : public ::testing::Test {
     control->SetInternalDispatch(false);
   }
 
+  EventLog log;  // outlives the control, whose handlers write into it
   TempDir dir;
   std::filesystem::path db;
   std::unique_ptr<TDAOData> control;
-  EventLog log;
   RecordingLink link{"L", log};
 };
 
@@ -215,8 +215,8 @@ TEST_F(Navigation, ApplicationMovePastTheEndIsCorrected) {
 
 TEST_F(Navigation, TwoActiveControlsNeverSeeEachOthersCalls) {
   Open(4);
-  auto other = MakeDataControl(db, "People");
   EventLog otherLog;
+  auto other = MakeDataControl(db, "People");
   RecordingLink otherLink("M", otherLog);
   otherLink.SetDAOData(other.get());
   other->SetActive(true);

@@ -57,11 +57,12 @@ class NavigationSequence : public ::testing::TestWithParam<std::tuple<SequenceCa
 TEST_P(NavigationSequence, LinkReceivesTheTableSequence) {
   const SequenceCase& c = std::get<0>(GetParam());
   const bool validate = std::get<1>(GetParam());
+  // The log outlives the control: the control's handlers write into it up to its end.
+  EventLog log;
   TempDir dir;
   auto db = MakePeopleDb(dir, 5);
   auto control = MakeDataControl(db, c.start == Start::EmptyBrowsing ? "Empty" : "People");
   control->SetConfirmDelete(false);
-  EventLog log;
   RecordingLink link("L", log);
   link.SetDAOData(control.get());
   control->SetActive(true);
