@@ -282,6 +282,11 @@ void TDAOLookupComboBox::CMCancelMode(ui::TMessage& Message) {
   if (sender != this && sender != PopupList_) CloseUp(false);
 }
 
+void TDAOLookupComboBox::WMGetDlgCode(ui::TMessage& Message) {
+  TDAOLookupControl::WMGetDlgCode(Message);
+  if (Dropped_) Message.Result |= ui::DLGC_WANTALLKEYS;
+}
+
 void TDAOLookupComboBox::WMCancelMode(ui::TMessage& Message) {
   EndButtonTracking();
   TDAOLookupControl::WMCancelMode(Message);

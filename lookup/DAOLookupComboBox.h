@@ -77,6 +77,8 @@ class TDAOLookupComboBox : public TDAOLookupControl {
   void CMFontChanged(ui::TMessage& Message) override;
   void CMGetDataLink(ui::TMessage& Message) override;
   void WMCancelMode(ui::TMessage& Message) override;
+  // While dropped, Enter and Escape are the list's: they close it.
+  void WMGetDlgCode(ui::TMessage& Message) override;
   void WMKillFocus(ui::TMessage& Message) override;
 
  private:
