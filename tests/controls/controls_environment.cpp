@@ -5,6 +5,7 @@
 #include "controls/Controls.h"
 #include "data/DAOData.h"
 #include "engine/Dao.h"
+#include "ui/controls/control_registration.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ class ControlsEnvironment : public ::testing::Environment {
     korvane::DaoInitialization();
     korvane::DAODataInitialization();
     korvane::ControlsInitialization();
+    ui::RegisterControlClasses();  // TForm for stored forms
   }
   void TearDown() override {
     korvane::ControlsFinalization();

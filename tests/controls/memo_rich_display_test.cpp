@@ -20,6 +20,7 @@
 #include "rtl/classes.h"
 #include "ui/controls/messages.h"
 #include "ui/controls/panel.h"
+#include "ui/richtext/rich_text_error.h"
 
 namespace korvane::test {
 namespace {
@@ -33,6 +34,12 @@ class TextControlsTest : public ::testing::Test {
   void SetUp() override {
     db_ = MakeAllTypesDb(dir_);
     data_ = MakeDataControl(db_, "AllTypes");
+  }
+  // The memo and long binary columns in rich text, as the rich edit stores it.
+  void NotesAsRichText() {
+    ExecSql(db_,
+            "UPDATE AllTypes SET Notes = '{\\rtf1\\ansi Line one\\par}',"
+            " Blob = CAST('{\\rtf1\\ansi Bytes\\par}' AS BLOB) WHERE Notes IS NOT NULL");
   }
   template <class C>
   std::unique_ptr<C> Bound(const std::string& field) {
@@ -109,6 +116,7 @@ void WriteFormattedText(TDAORichEdit& r) {
 }
 
 TEST_F(TextControlsTest, RichTextWithBoldAndColouredWordsSurvivesSaveAndReload) {
+  NotesAsRichText();
   for (const char* field : {"Notes", "Blob"}) {
     auto r = Bound<TDAORichEdit>(field);
     r->SetParent(&parent_);
@@ -203,6 +211,7 @@ TEST_F(TextControlsTest, PlainTextClearedAndSavedEmptiesTheField) {
 }
 
 TEST_F(TextControlsTest, RichEditOnNullFieldRestoresDefaultsAndTypingStartsAnEdit) {
+  NotesAsRichText();
   auto r = Bound<TDAORichEdit>("Notes");
   r->SetParent(&parent_);
   data_->SetActive(true);
@@ -216,7 +225,19 @@ TEST_F(TextControlsTest, RichEditOnNullFieldRestoresDefaultsAndTypingStartsAnEdi
   EXPECT_EQ(r->GetText(), "");
 }
 
+TEST_F(TextControlsTest, RichEditOnBytesThatAreNotRichTextRaisesFromTheDisplay) {
+  auto r = Bound<TDAORichEdit>("Notes");
+  r->SetParent(&parent_);
+  r->SetPlainText(true);
+  data_->SetActive(true);
+  EXPECT_EQ(r->GetText(), "Line one");
+  r->SetPlainText(false);
+  EXPECT_THROW(r->DataLink().Reset(), ui::ERichTextError);  // 'Line one' is no RTF
+  EXPECT_EQ(r->GetText(), "Line one");                      // the text stays as it was
+}
+
 TEST_F(TextControlsTest, RichEditReadOnlyRules) {
+  NotesAsRichText();
   auto r = Bound<TDAORichEdit>("Notes");
   r->SetParent(&parent_);
   r->SetReadOnly(true);
@@ -238,6 +259,7 @@ TEST_F(TextControlsTest, RichEditReadOnlyRules) {
 }
 
 TEST_F(TextControlsTest, RichEditDesignTimeShowsItsName) {
+  NotesAsRichText();
   auto r = Bound<TDAORichEdit>("Notes");
   r->SetParent(&parent_);
   r->SetName("RichNotes");
