@@ -4,8 +4,10 @@
 #include <exception>
 #include <functional>
 
+#include "controls/Controls.h"
 #include "data/DispatchRegistry.h"
 #include "engine/Dao.h"
+#include "grid/DAOGrid.h"
 
 namespace korvane {
 namespace {
@@ -20,6 +22,8 @@ struct Unit {
 const Unit kUnits[] = {
     {"Dao", &DaoInitialization, &DaoFinalization},
     {"DAOData", &DAODataInitialization, &DAODataFinalization},
+    {"Controls", &ControlsInitialization, &ControlsFinalization},
+    {"DAOGrid", &DAOGridInitialization, &DAOGridFinalization},
 };
 
 size_t initializedCount = 0;

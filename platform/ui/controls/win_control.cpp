@@ -101,6 +101,14 @@ void TWinControl::Broadcast(TMessage& message) {
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  // A root (a form) stores its non-visual components first, as they have no parent
+  // control to be stored under; then, as every container, its child controls.
+  if (root == this) {
+    for (int i = 0; i < ComponentCount(); ++i) {
+      TComponent* c = Components(i);
+      if (!c->HasParent()) proc(c);
+    }
+  }
   for (TControl* c : controls_)
     if (c->Owner() == root) proc(c);
 }
