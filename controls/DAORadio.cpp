@@ -59,6 +59,7 @@ TDAORadioGroup::~TDAORadioGroup() = default;
 
 void TDAORadioGroup::SetItems(rtl::TStrings* Value) {
   ui::TCustomRadioGroup::SetItems(Value);
+  SelectButtonOf(value_);  // new lists re-match the value shown
   DataChanged(nullptr);
 }
 
@@ -68,6 +69,7 @@ void TDAORadioGroup::SetValues(rtl::TStrings* Value) {
   } else {
     values_->Clear();
   }
+  SelectButtonOf(value_);
   DataChanged(nullptr);
 }
 
@@ -77,19 +79,21 @@ std::string TDAORadioGroup::GetButtonValue(int Index) const {
   return std::string();
 }
 
+void TDAORadioGroup::SelectButtonOf(const std::string& V) {
+  TFieldBinding::UpdatingDisplay updating(binding_);
+  int found = -1;
+  for (int i = 0; i < Items()->Count(); ++i) {
+    if (GetButtonValue(i) == V) {
+      found = i;
+      break;
+    }
+  }
+  SetItemIndex(found);
+}
+
 void TDAORadioGroup::SetValue(const std::string& V) {
   if (V == value_) return;
-  {
-    TFieldBinding::UpdatingDisplay updating(binding_);
-    int found = -1;
-    for (int i = 0; i < Items()->Count(); ++i) {
-      if (GetButtonValue(i) == V) {
-        found = i;
-        break;
-      }
-    }
-    SetItemIndex(found);
-  }
+  SelectButtonOf(V);
   value_ = V;
   Change();
 }

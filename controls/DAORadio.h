@@ -28,10 +28,10 @@ class TDAORadioGroup : public ui::TCustomRadioGroup {
   bool GetReadOnly() const { return binding_.ReadOnly(); }
   void SetReadOnly(bool Value) { binding_.SetReadOnly(Value); }
   rtl::TStrings* GetItems() const { return Items(); }
-  // Assigns the captions, then redisplays.
+  // Assigns the captions, re-matches the selection to the value, then redisplays.
   void SetItems(rtl::TStrings* Value);
   rtl::TStrings* GetValues() const { return values_.get(); }
-  // Assigns the button values, then redisplays.
+  // Assigns the button values, re-matches the selection, then redisplays.
   void SetValues(rtl::TStrings* Value);
 
   // The value last set: the field's text or the chosen button's value.
@@ -59,6 +59,8 @@ class TDAORadioGroup : public ui::TCustomRadioGroup {
 
  private:
   std::string FieldText() const { return binding_.ValueText(); }
+  // Selects the first button whose value equals V, or none.
+  void SelectButtonOf(const std::string& V);
 
   TFieldBinding binding_;
   std::string value_;                        // the value last set

@@ -235,6 +235,26 @@ TEST_F(ChoiceTest, RadioGroupSelectsByValueThenItem) {
   EXPECT_EQ(r->GetButtonValue(2), "");
 }
 
+TEST_F(ChoiceTest, RadioGroupListsChangedLaterRematchTheShownValue) {
+  auto r = Radio();
+  data_->SetActive(true);
+  MoveTo(*data_, 5);  // Blue: no button yet
+  EXPECT_EQ(r->ItemIndex(), -1);
+  rtl::TStringList items;
+  items.Add("Red");
+  items.Add("Green");
+  items.Add("Blue");
+  r->SetItems(&items);
+  EXPECT_EQ(r->ItemIndex(), 2);
+  rtl::TStringList values;
+  values.Add("R");
+  values.Add("");
+  values.Add("B");
+  r->SetValues(&values);
+  EXPECT_EQ(r->ItemIndex(), -1);
+  EXPECT_FALSE(r->DataLink().GetEditStarted());
+}
+
 TEST_F(ChoiceTest, RadioGroupChoiceWritesTheButtonValue) {
   auto r = Radio();
   data_->SetActive(true);
