@@ -253,7 +253,8 @@ TEST_F(ComboBox, DroppedListIsDrawnWithTheKeysRowHighlighted) {
   ui::PaintPendingWindows();
   cairo_surface_t* s = popup->WindowHandle()->HostWindow()->Surface();
   cairo_surface_flush(s);
-  // The key's row (Accept, the second record) is highlighted; the first is not.
+  // The list opens on the key's record (Accept), which is its highlighted top row;
+  // the row under it is not highlighted.
   const int h = popup->GetTextHeight();
   auto pixel = [&](int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -263,8 +264,8 @@ TEST_F(ComboBox, DroppedListIsDrawnWithTheKeysRowHighlighted) {
   };
   const uint32_t highlight = static_cast<uint32_t>(ui::ColorToRGB(ui::clHighlight));
   const uint32_t hl = ((highlight & 0xFF) << 16) | (highlight & 0xFF00) | ((highlight >> 16) & 0xFF);
-  EXPECT_EQ(pixel(popup->Width() - 30, 1 + h + h / 2), hl);
-  EXPECT_NE(pixel(popup->Width() - 30, 1 + h / 2), hl);
+  EXPECT_EQ(pixel(popup->Width() - 30, 1 + h / 2), hl);
+  EXPECT_NE(pixel(popup->Width() - 30, 1 + h + h / 2), hl);
   const char* out = std::getenv("KORVANE_LOOKUP_SCREENSHOT");
   SaveScreen(*form, *popup, out && *out ? out : (dir.Path() / "lookup_combo.png").string());
 }

@@ -144,11 +144,11 @@ TEST_F(LookupCore, LocateIntegerAndDigitString) {
   TDAOListDataLink& link = box->GetListLink();
   EXPECT_TRUE(link.Locate("ArtistId", rtl::Variant(int32_t{42}), {}));
   EXPECT_EQ(FieldOf(*list, "ArtistId").AsInteger(), 42);
-  // Digits as text are a text literal: the engine refuses it for a number field and
-  // the list stays where it was.
-  const int before = AbsolutePosition(*list);
-  EXPECT_ANY_THROW(link.Locate("ArtistId", rtl::Variant("43"), {}));
-  EXPECT_EQ(AbsolutePosition(*list), before);
+  // Digits as text are a quoted text literal, which the engine compares with the
+  // number field as a number.
+  EXPECT_EQ(LocateCriterion("ArtistId", rtl::Variant("43"), {}), "[ArtistId] = \"43\"");
+  EXPECT_TRUE(link.Locate("ArtistId", rtl::Variant("43"), {}));
+  EXPECT_EQ(FieldOf(*list, "ArtistId").AsInteger(), 43);
   EXPECT_FALSE(list->GetInternalDispatch());
 }
 
@@ -290,7 +290,7 @@ class IncrementalSearch : public LookupCore {
 
 TEST_F(IncrementalSearch, TypedTextSelectsTheFirstMatchAndPutsTheRecordInEdit) {
   Type("b");
-  EXPECT_EQ(Sel(), 15);  // Buddy Guy
+  EXPECT_EQ(Sel(), 9);  // BackBeat
   Type("e");
   EXPECT_EQ(box->GetSearchText(), "be");
   EXPECT_EQ(Sel(), 29);  // Bebel Gilberto
