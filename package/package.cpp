@@ -8,6 +8,7 @@
 #include "data/DispatchRegistry.h"
 #include "engine/Dao.h"
 #include "grid/DAOGrid.h"
+#include "lookup/daolkup.h"
 
 namespace korvane {
 namespace {
@@ -24,6 +25,7 @@ const Unit kUnits[] = {
     {"DAOData", &DAODataInitialization, &DAODataFinalization},
     {"Controls", &ControlsInitialization, &ControlsFinalization},
     {"DAOGrid", &DAOGridInitialization, &DAOGridFinalization},
+    {"daolkup", &DAOLookupInitialization, &DAOLookupFinalization},
 };
 
 size_t initializedCount = 0;
