@@ -11,6 +11,7 @@
 // TStringGrid keeps a text per cell.
 #pragma once
 
+#include "ui/text/scroll_style.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -46,8 +47,7 @@ extern const TEnumInfo GridOptionInfo;
 enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateFlag>;
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-extern const TEnumInfo ScrollStyleInfo;
+extern const TEnumInfo ScrollStyleInfo;  // member names of TScrollStyle (ui/text/scroll_style.h)
 
 struct TGridCoord {
   int X = 0;
