@@ -82,7 +82,7 @@ class TPropertyEditor {
   void Modified();
 
   // The property's value on the first object, and setting it on every object
-  // (each followed by one Modified).
+  // (then one Modified). Setting a read-only property raises EPropertyError.
   rtl::Variant GetVarValue() const;
   void SetVarValue(const rtl::Variant& value);
   int64_t GetOrdValue() const;

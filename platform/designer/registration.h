@@ -84,14 +84,15 @@ std::vector<uint8_t> PaletteBitmap(const ui::TClassInfo& componentClass);
 // The editor class registered for the property (as held by instance), or null.
 const TPropertyEditorClass* FindPropertyEditorClass(const ui::TClassInfo& componentClass,
                                                     const ui::TPropInfo& prop, const rtl::TObject* instance);
-// An initialized editor for the property of the objects: the registered one, else the
-// default editor for the property's kind.
+// An initialized editor for the property of the objects: the registered one (looked
+// up for the objects' common class), else the default editor for the property's kind.
+// prop must be a record of a class every object is an instance of.
 std::unique_ptr<TPropertyEditor> CreatePropertyEditor(IFormDesigner* designer,
                                                       std::vector<ui::TPersistent*> components,
                                                       const ui::TPropInfo& prop);
-// The editors the inspector shows for the selection, in property order: properties
-// every selected object has; with more than one object, only editors with
-// paMultiSelect.
+// The editors the inspector shows for the selection, in property order: the
+// properties of the objects' common class; with more than one object, only editors
+// with paMultiSelect.
 std::vector<std::unique_ptr<TPropertyEditor>> GetComponentProperties(IFormDesigner* designer,
                                                                      const std::vector<ui::TPersistent*>& selection);
 
