@@ -16,7 +16,9 @@
 #include "ui/controls/application.h"
 #include "ui/controls/form.h"
 #include "ui/controls/input_router.h"
+#include "ui/controls/window_internal.h"
 #include "ui/controls/window_system.h"
+#include "ui/graphics/canvas.h"
 
 namespace korvane::test {
 
@@ -100,6 +102,32 @@ class BoundControlTest : public ::testing::Test {
     for (char ch : text) ui::InputRouter().Char(static_cast<unsigned char>(ch));
     ui::ProcessPendingMessages();
   }
+
+ public:
+  // The painted colour at client point (x, y) of control, after pending painting.
+  ui::TColor PixelAt(const ui::TControl* control, int x, int y) {
+    ui::ProcessPendingMessages();
+    ui::HWND top = form_->WindowHandle();
+    ui::TPoint s = control->ClientToScreen({x, y});
+    ui::TPoint o = ui::WindowScreenOrigin(top);
+    ui::TCanvas c(top->HostWindow()->Surface());
+    return c.GetPixel(s.X - o.X, s.Y - o.Y);
+  }
+  // How many painted pixels of the client rectangle area of control differ from colour.
+  int PixelsUnlike(const ui::TControl* control, const ui::TRect& area, ui::TColor colour) {
+    ui::ProcessPendingMessages();
+    ui::HWND top = form_->WindowHandle();
+    ui::TPoint s = control->ClientToScreen({area.Left, area.Top});
+    ui::TPoint o = ui::WindowScreenOrigin(top);
+    ui::TCanvas c(top->HostWindow()->Surface());
+    int n = 0;
+    for (int y = 0; y < area.Height(); ++y)
+      for (int x = 0; x < area.Width(); ++x)
+        if (c.GetPixel(s.X - o.X + x, s.Y - o.Y + y) != colour) ++n;
+    return n;
+  }
+
+ protected:
 
   TempDir dir_;
   std::filesystem::path db_;

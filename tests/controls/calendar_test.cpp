@@ -125,5 +125,24 @@ TEST_F(DAOCalendarTest, AClosedCalendarIgnoresTheMouse) {
   EXPECT_EQ(downs, 1);
 }
 
+TEST_F(DAOCalendarTest, AClosedCalendarIsBlankWithItsNameTopLeftAtDesignTime) {
+  TDAOCalendar* cal = MakeCalendar();
+  cal->SetName("CalendarBorn");
+  const ui::TRect client = cal->GetClientRect();
+  const ui::TRect nameArea{0, 0, 120, 20};
+  const ui::TRect belowName{0, 24, client.Right, client.Bottom};
+  Open();
+  const ui::TColor blank = PixelAt(cal, client.Right - 1, client.Bottom - 1);
+  EXPECT_GT(PixelsUnlike(cal, belowName, blank), 0);  // open: the grid and its days
+  data_->SetActive(false);
+  EXPECT_EQ(PixelsUnlike(cal, client, blank), 0);  // run time: nothing at all
+
+  cal->SetDesigning(true);
+  cal->Invalidate();
+  EXPECT_GT(PixelsUnlike(cal, nameArea, blank), 0);  // the name, top left
+  EXPECT_EQ(PixelsUnlike(cal, belowName, blank), 0);
+  EXPECT_EQ(PixelsUnlike(cal, {nameArea.Right, 0, client.Right, 24}, blank), 0);
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -114,5 +114,37 @@ TEST_F(DAOComboBoxTest, ASnapshotOrAGuidFieldForcesReadOnly) {
   }
 }
 
+TEST_F(DAOComboBoxTest, AClosedComboShowsItsNameOnlyAtDesignTime) {
+  struct Case {
+    ui::TComboBoxStyle style;
+    bool designing;
+    bool nameListed;  // an entry "combofruit" follows Apple, Banana, Cherry
+    const char* text;
+    int index;
+  };
+  const Case cases[] = {
+      {ui::csDropDown, true, false, "ComboFruit", -1},   // the edit part shows the name
+      {ui::csSimple, true, false, "ComboFruit", -1},
+      {ui::csDropDownList, true, true, "combofruit", 3},  // the entry, letter case ignored
+      {ui::csDropDownList, true, false, "", -1},
+      {ui::csOwnerDrawFixed, true, true, "combofruit", 3},
+      {ui::csDropDown, false, true, "", -1},             // run time: empty
+      {ui::csDropDownList, false, true, "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << (c.designing ? ", designing" : ", running"));
+    TDAOComboBox* combo = MakeCombo(c.style);
+    if (c.nameListed) combo->Items()->Add("combofruit");
+    combo->SetName("ComboFruit");
+    combo->SetDesigning(c.designing);
+    Open();
+    EXPECT_EQ(combo->GetText(), "Apple");
+    data_->SetActive(false);
+    EXPECT_EQ(combo->GetText(), c.text);
+    EXPECT_EQ(combo->ItemIndex(), c.index);
+    delete combo;
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -31,14 +31,6 @@ class DAOImageTest : public BoundControlTest {
     img->SetName("Image1");
     return img;
   }
-  ui::TColor PixelAt(const ui::TControl* control, int x, int y) {
-    ui::ProcessPendingMessages();
-    ui::HWND top = form_->WindowHandle();
-    ui::TPoint s = control->ClientToScreen({x, y});
-    ui::TPoint o = ui::WindowScreenOrigin(top);
-    ui::TCanvas c(top->HostWindow()->Surface());
-    return c.GetPixel(s.X - o.X, s.Y - o.Y);
-  }
   static void SetBitmapPicture(TDAOImage* img, const ui::TBitmap& b) {
     ui::TPicture p;
     p.SetBitmap(&b);
@@ -281,6 +273,21 @@ TEST_F(DAOImageTest, TheActiveImageIsFramed) {
   for (auto [x, y] : {std::pair{0, 0}, {19, 0}, {0, 19}, {19, 19}, {10, 0}})
     EXPECT_EQ(PixelAt(img, x, y), ui::ColorToRGB(ui::clWindowFrame)) << x << "," << y;
   EXPECT_EQ(PixelAt(img, 10, 10), Gradient(20, 20)->GetPixel(10, 10));
+}
+
+TEST_F(DAOImageTest, NoFocusFrameWhileTheFormIsDesigned) {
+  TDAOImage* img = MakeImage(20, 20);
+  Open();
+  Button(btLast);
+  SetBitmapPicture(img, *Gradient(20, 20));
+  img->SetFocus();
+  ASSERT_EQ(form_->ActiveControl(), img);
+  EXPECT_EQ(PixelAt(img, 10, 0), ui::ColorToRGB(ui::clWindowFrame));
+  form_->SetDesigning(true);
+  img->Invalidate();
+  EXPECT_EQ(form_->ActiveControl(), img);
+  for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {19, 19}})
+    EXPECT_EQ(PixelAt(img, x, y), Gradient(20, 20)->GetPixel(x, y)) << x << "," << y;
 }
 
 }  // namespace

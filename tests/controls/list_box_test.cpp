@@ -149,5 +149,34 @@ TEST_F(DAOListBoxTest, NothingIsSelectedOrWrittenWhileClosed) {
   EXPECT_EQ(Stored("Name", 1), "Apple");
 }
 
+TEST_F(DAOListBoxTest, AtDesignTimeAClosedBoxSelectsTheEntryNamedAsTheComponent) {
+  TDAOListBox* box = MakeBox();
+  box->Items()->Add("listfruit");
+  box->SetName("ListFruit");
+  box->SetDesigning(true);
+  Open();
+  EXPECT_EQ(box->GetText(), "Apple");  // open: the field, also at design time
+  data_->SetActive(false);
+  EXPECT_EQ(box->ItemIndex(), 4);  // the name, letter case ignored
+  EXPECT_EQ(box->GetText(), "listfruit");
+  rtl::TStringList withoutName;
+  withoutName.Add("Apple");
+  withoutName.Add("Banana");
+  box->SetItems(&withoutName);
+  EXPECT_EQ(box->ItemIndex(), -1);
+  rtl::TStringList withName;
+  withName.Add("Pear");
+  withName.Add("LISTFRUIT");
+  box->SetItems(&withName);  // new entries are matched against the name
+  EXPECT_EQ(box->ItemIndex(), 1);
+  EXPECT_EQ(clicks_, 0);
+
+  box->SetDesigning(false);
+  Open();
+  data_->SetActive(false);
+  EXPECT_EQ(box->ItemIndex(), -1);  // run time: nothing, even with the name listed
+  EXPECT_EQ(Stored("Name", 1), "Apple");
+}
+
 }  // namespace
 }  // namespace korvane::test

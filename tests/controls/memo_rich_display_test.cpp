@@ -269,6 +269,20 @@ TEST_F(TextControlsTest, RichEditDesignTimeShowsItsName) {
   EXPECT_EQ(r->GetText(), "RichNotes");
 }
 
+TEST_F(TextControlsTest, MemoShowsItsNameOnlyAtDesignTime) {
+  auto m = Bound<TDAOMemo>("Notes");
+  m->SetName("MemoNotes");
+  m->SetDesigning(true);
+  data_->SetActive(true);
+  EXPECT_EQ(m->GetText(), "Line one");  // open: the field, also at design time
+  data_->SetActive(false);
+  EXPECT_EQ(m->GetText(), "MemoNotes");
+  m->SetDesigning(false);
+  data_->SetActive(true);
+  data_->SetActive(false);
+  EXPECT_EQ(m->GetText(), "");
+}
+
 TEST_F(TextControlsTest, LabelAndPanelShowTheValueAsCaption) {
   auto label = Bound<TDAOLabel>("Name");
   auto panel = Bound<TDAOPanel>("Name");
