@@ -172,6 +172,8 @@ void TFloatProperty::SetValue(const std::string& value) {
   SetFloatValue(number);
 }
 
+TPropertyAttributes TComponentNameProperty::GetAttributes() const { return {}; }
+
 // Class -----------------------------------------------------------------------------------
 
 TPropertyAttributes TClassProperty::GetAttributes() const { return {paMultiSelect, paSubProperties, paReadOnly}; }
@@ -300,7 +302,11 @@ std::unique_ptr<TPropertyEditor> CreateDefaultPropertyEditor(IFormDesigner* desi
     case K::Boolean: return std::make_unique<TBoolProperty>(designer, std::move(components), prop);
     case K::Enumeration: return std::make_unique<TEnumProperty>(designer, std::move(components), prop);
     case K::Set: return std::make_unique<TSetProperty>(designer, std::move(components), prop);
-    case K::String: return std::make_unique<TStringProperty>(designer, std::move(components), prop);
+    case K::String:
+      if (ui::SameText(prop.name, "Name") && dynamic_cast<ui::TComponent*>(components.front())) {
+        return std::make_unique<TComponentNameProperty>(designer, std::move(components), prop);
+      }
+      return std::make_unique<TStringProperty>(designer, std::move(components), prop);
     case K::Float: return std::make_unique<TFloatProperty>(designer, std::move(components), prop);
     case K::Char: return std::make_unique<TCharProperty>(designer, std::move(components), prop);
     case K::Class: {

@@ -71,6 +71,13 @@ class TClassProperty : public TPropertyEditor {
   std::string GetValue() const override;
 };
 
+// A component's Name: one component at a time, since names are unique.
+class TComponentNameProperty : public TStringProperty {
+ public:
+  using TStringProperty::TStringProperty;
+  TPropertyAttributes GetAttributes() const override;
+};
+
 // String lists: "(TStrings)"; the ellipsis opens the "String List Editor", one line
 // an item.
 class TStringListProperty : public TClassProperty {
