@@ -5,6 +5,7 @@
 // works in the form file's folder, so relative database names in the form resolve
 // against that folder while DatabaseName keeps exactly the text the form stores.
 // Event handler names are kept but not bound; each is reported once on standard error.
+#include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -30,14 +31,24 @@ namespace {
 
 constexpr int kUsage = 2;
 
-// The package beside this program (lib/ next to bin/), unless KORVANE_PACKAGE names one.
+// The package: KORVANE_PACKAGE when set, else libkorvane.so in lib/ next to bin/ (the
+// build tree, a default install), else beside the platform library this program runs
+// with (an install whose library folder is not lib/).
 std::string PackagePath() {
   if (const char* p = std::getenv("KORVANE_PACKAGE"); p && *p) return p;
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "libkorvane.so";
-  buf[n] = '\0';
-  return (fs::path(buf).parent_path().parent_path() / "lib" / "libkorvane.so").string();
+  if (n > 0) {
+    buf[n] = '\0';
+    fs::path besideBin = fs::path(buf).parent_path().parent_path() / "lib" / "libkorvane.so";
+    if (fs::exists(besideBin)) return besideBin.string();
+  }
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ui::InitializePlatform), &info) && info.dli_fname) {
+    fs::path besidePlatform = fs::path(info.dli_fname).parent_path() / "libkorvane.so";
+    if (fs::exists(besidePlatform)) return besidePlatform.string();
+  }
+  return "libkorvane.so";
 }
 
 // One warning line for every event handler the form names: nothing runs them here.
