@@ -162,7 +162,7 @@ void TDAOCheckBox::DataChanged(rtl::TObject*) {
 void TDAOCheckBox::Toggle() {
   if (binding_.ReadOnly()) return;
   ui::TCustomCheckBox::Toggle();
-  if (!binding_.UpdatingDisplayNow()) binding_.StartEdit();
+  binding_.UserChanged();
 }
 
 void TDAOCheckBox::UpdateData(rtl::TObject*) {

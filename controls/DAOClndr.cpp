@@ -113,7 +113,7 @@ void TDAOCalendar::UpdateData(rtl::TObject*) {
 }
 
 void TDAOCalendar::Change() {
-  if (!binding_.UpdatingDisplayNow()) binding_.StartEdit();
+  binding_.UserChanged();
   ui::TCalendar::Change();
 }
 

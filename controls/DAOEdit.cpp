@@ -1,5 +1,5 @@
-// TDAOEdit: construction, the property table, activation, display, edit start, key
-// filter and write-back of the field-bound edit box.
+// TDAOEdit: construction, the property table, the edit start and the key filter of the
+// field-bound edit box; activation, display and write-back are its TTextFieldBinding's.
 #include "controls/DAOEdit.h"
 
 #include "engine/DaoConst.h"
@@ -11,7 +11,7 @@ namespace {
 
 // Types whose value has no text form in a single line: placeholder, forced read-only,
 // every character discarded.
-constexpr std::initializer_list<int> kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
+constexpr TFieldTypeSet kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
 
 }  // namespace
 
@@ -70,58 +70,20 @@ const ui::TClassInfo& TDAOEdit::ClassInfo() {
   return info;
 }
 
-TDAOEdit::TDAOEdit(ui::TComponent* AOwner) : ui::TCustomEdit(AOwner), binding_(*this) {
+TDAOEdit::TDAOEdit(ui::TComponent* AOwner) : ui::TCustomEdit(AOwner), binding_(*this, kNoTextTypes, true) {
   ui::TCustomEdit::SetReadOnly(true);
   SetAutoSize(false);
-  binding_.Wire({.Activated = [this] { ActiveChanged(nullptr); },
-                 .Display = [this] { DataChanged(nullptr); },
-                 .WriteBack = [this] { UpdateData(nullptr); }});
 }
 
 TDAOEdit::~TDAOEdit() = default;
 
-void TDAOEdit::SetReadOnly(bool Value) {
-  binding_.SetReadOnly(Value, [this](bool window) { ui::TCustomEdit::SetReadOnly(window); });
-}
-
-std::string TDAOEdit::GetTextString() const { return binding_.DisplayText(kNoTextTypes); }
-
-void TDAOEdit::ActiveChanged(rtl::TObject*) {
-  if (binding_.Active()) {
-    // The value follows with the position notification.
-    binding_.ApplyActivationReadOnly(kNoTextTypes, [this](bool window) { ui::TCustomEdit::SetReadOnly(window); });
-    return;
-  }
-  {
-    TFieldBinding::UpdatingDisplay updating(binding_);
-    ui::TCustomEdit::SetReadOnly(false);
-    SetText(GetTextString());
-  }
-  Invalidate();
-}
-
-void TDAOEdit::DataChanged(rtl::TObject*) {
-  {
-    TFieldBinding::UpdatingDisplay updating(binding_);
-    SetText(GetTextString());
-  }
-  Invalidate();
-}
-
-void TDAOEdit::UpdateData(rtl::TObject*) {
-  // The text as it stands; an empty text is an empty string, never Null.
-  binding_.WriteValue(rtl::Variant(GetText()));
-}
-
 void TDAOEdit::Change() {
-  if (!binding_.UpdatingDisplayNow()) binding_.StartEdit();
+  binding_.UserChanged();
   ui::TCustomEdit::Change();
 }
 
 void TDAOEdit::WMChar(ui::TMessage& Message) {
-  ui::TWMChar c{Message};
-  if (!FieldAcceptsChar(binding_.Active(), binding_.FieldType(), c.CharCode(), kNoTextTypes)) return;
-  ui::TCustomEdit::WMChar(Message);
+  if (binding_.AcceptsChar(ui::TWMChar{Message}.CharCode())) ui::TCustomEdit::WMChar(Message);
 }
 
 }  // namespace korvane

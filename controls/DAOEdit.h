@@ -29,22 +29,22 @@ class TDAOEdit : public ui::TCustomEdit {
   // The control's own flag; the edit window's read-only state is ui::TCustomEdit::ReadOnly.
   bool GetReadOnly() const { return binding_.ReadOnly(); }
   // EKorvaneError kCannotSetReadOnlyFalse when set false over a read-only recordset.
-  void SetReadOnly(bool Value);
+  void SetReadOnly(bool Value) { binding_.SetReadOnly(Value); }
 
   // The DAO Field object, or Null while the link is not active.
   rtl::Variant GetField() const { return binding_.GetField(); }
   // The text the current state calls for: the value, a placeholder, or (inactive) the
   // design-time name.
-  std::string GetTextString() const;
+  std::string GetTextString() const { return binding_.TextString(); }
   // The DAO type code kept from the last activation.
   int GetFieldType() const { return binding_.FieldType(); }
   // The link, for tests and for code that needs its notifications.
   TDAOFieldDataLink& DataLink() { return binding_.Link(); }
 
   // Link-event handlers; the sender is ignored.
-  void ActiveChanged(rtl::TObject* Sender);
-  void DataChanged(rtl::TObject* Sender);
-  void UpdateData(rtl::TObject* Sender);
+  void ActiveChanged(rtl::TObject*) { binding_.ActiveChanged(); }
+  void DataChanged(rtl::TObject*) { binding_.DataChanged(); }
+  void UpdateData(rtl::TObject*) { binding_.UpdateData(); }
 
  protected:
   // Starts the record's edit on a change the user made, then fires OnChange.
@@ -53,7 +53,7 @@ class TDAOEdit : public ui::TCustomEdit {
   void WMChar(ui::TMessage& Message) override;
 
  private:
-  TFieldBinding binding_;
+  TTextFieldBinding binding_;
 };
 
 }  // namespace korvane

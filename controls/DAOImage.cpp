@@ -132,7 +132,7 @@ void TDAOImage::SetPicture(const ui::TPicture* Value) {
 }
 
 void TDAOImage::PictureChanged(rtl::TObject*) {
-  if (!binding_.UpdatingDisplayNow()) binding_.StartEdit();
+  binding_.UserChanged();
   pictureLoaded_ = true;
   Invalidate();
 }

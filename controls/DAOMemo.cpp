@@ -1,5 +1,5 @@
-// TDAOMemo: construction, the property table, activation, display, edit start, key
-// filter and write-back of the field-bound memo.
+// TDAOMemo: construction, the property table, the edit start and the key filter of the
+// field-bound memo; activation, display and write-back are its TTextFieldBinding's.
 #include "controls/DAOMemo.h"
 
 #include "engine/DaoConst.h"
@@ -10,7 +10,7 @@ namespace korvane {
 namespace {
 
 // A memo field is text here; only these have no text form.
-constexpr std::initializer_list<int> kNoTextTypes = {dbLongBinary, dbGUID};
+constexpr TFieldTypeSet kNoTextTypes = {dbLongBinary, dbGUID};
 
 }  // namespace
 
@@ -66,54 +66,20 @@ const ui::TClassInfo& TDAOMemo::ClassInfo() {
   return info;
 }
 
-TDAOMemo::TDAOMemo(ui::TComponent* AOwner) : ui::TCustomMemo(AOwner), binding_(*this) {
+TDAOMemo::TDAOMemo(ui::TComponent* AOwner) : ui::TCustomMemo(AOwner), binding_(*this, kNoTextTypes, true) {
   ui::TCustomEdit::SetReadOnly(true);
   SetAutoSize(false);
-  binding_.Wire({.Activated = [this] { ActiveChanged(nullptr); },
-                 .Display = [this] { DataChanged(nullptr); },
-                 .WriteBack = [this] { UpdateData(nullptr); }});
 }
 
 TDAOMemo::~TDAOMemo() = default;
 
-void TDAOMemo::SetReadOnly(bool Value) {
-  binding_.SetReadOnly(Value, [this](bool window) { ui::TCustomEdit::SetReadOnly(window); });
-}
-
-std::string TDAOMemo::GetTextString() const { return binding_.DisplayText(kNoTextTypes); }
-
-void TDAOMemo::ActiveChanged(rtl::TObject*) {
-  if (binding_.Active()) {
-    binding_.ApplyActivationReadOnly(kNoTextTypes, [this](bool window) { ui::TCustomEdit::SetReadOnly(window); });
-    return;
-  }
-  {
-    TFieldBinding::UpdatingDisplay updating(binding_);
-    ui::TCustomEdit::SetReadOnly(false);
-    SetText(GetTextString());
-  }
-  Invalidate();
-}
-
-void TDAOMemo::DataChanged(rtl::TObject*) {
-  {
-    TFieldBinding::UpdatingDisplay updating(binding_);
-    SetText(GetTextString());
-  }
-  Invalidate();
-}
-
-void TDAOMemo::UpdateData(rtl::TObject*) { binding_.WriteValue(rtl::Variant(GetText())); }
-
 void TDAOMemo::Change() {
-  if (!binding_.UpdatingDisplayNow()) binding_.StartEdit();
+  binding_.UserChanged();
   ui::TCustomMemo::Change();
 }
 
 void TDAOMemo::WMChar(ui::TMessage& Message) {
-  ui::TWMChar c{Message};
-  if (!FieldAcceptsChar(binding_.Active(), binding_.FieldType(), c.CharCode(), kNoTextTypes)) return;
-  ui::TCustomMemo::WMChar(Message);
+  if (binding_.AcceptsChar(ui::TWMChar{Message}.CharCode())) ui::TCustomMemo::WMChar(Message);
 }
 
 }  // namespace korvane

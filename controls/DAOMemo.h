@@ -24,23 +24,23 @@ class TDAOMemo : public ui::TCustomMemo {
   void SetDataFieldName(const std::string& Value) { binding_.SetDataFieldName(Value); }
   // The control's own flag; the window's state is ui::TCustomEdit::ReadOnly.
   bool GetReadOnly() const { return binding_.ReadOnly(); }
-  void SetReadOnly(bool Value);
+  void SetReadOnly(bool Value) { binding_.SetReadOnly(Value); }
 
   rtl::Variant GetField() const { return binding_.GetField(); }
-  std::string GetTextString() const;
+  std::string GetTextString() const { return binding_.TextString(); }
   int GetFieldType() const { return binding_.FieldType(); }
   TDAOFieldDataLink& DataLink() { return binding_.Link(); }
 
-  void ActiveChanged(rtl::TObject* Sender);
-  void DataChanged(rtl::TObject* Sender);
-  void UpdateData(rtl::TObject* Sender);
+  void ActiveChanged(rtl::TObject*) { binding_.ActiveChanged(); }
+  void DataChanged(rtl::TObject*) { binding_.DataChanged(); }
+  void UpdateData(rtl::TObject*) { binding_.UpdateData(); }
 
  protected:
   void Change() override;
   void WMChar(ui::TMessage& Message) override;
 
  private:
-  TFieldBinding binding_;
+  TTextFieldBinding binding_;
 };
 
 }  // namespace korvane

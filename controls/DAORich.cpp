@@ -100,7 +100,7 @@ void TDAORichEdit::DataChanged(rtl::TObject*) {
 }
 
 void TDAORichEdit::Change() {
-  if (!binding_.UpdatingDisplayNow() && binding_.Active()) binding_.StartEdit();
+  if (binding_.Active()) binding_.UserChanged();
   ui::TRichEdit::Change();
 }
 

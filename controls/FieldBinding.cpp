@@ -1,21 +1,13 @@
 // TFieldBinding: the shared binding of the field-bound controls (link ownership, event
-// wiring, the ReadOnly rule, value texts, guarded edit start) and their key filter.
+// wiring, the ReadOnly rule, value texts, guarded edit start); TTextFieldBinding: the
+// activation, display, write-back and key filter of the members that show text.
 #include "controls/FieldBinding.h"
-
-#include <algorithm>
 
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
+#include "ui/controls/messages.h"
 
 namespace korvane {
-
-namespace {
-
-bool Listed(std::initializer_list<int> types, int type) {
-  return std::find(types.begin(), types.end(), type) != types.end();
-}
-
-}  // namespace
 
 TFieldBinding::TFieldBinding(ui::TComponent& owner)
     : owner_(owner), link_(std::make_unique<TDAOFieldDataLink>()) {}
@@ -78,11 +70,11 @@ void TFieldBinding::SetReadOnly(bool V, const std::function<void(bool)>& setWind
   if (setWindow) setWindow(V);
 }
 
-void TFieldBinding::ApplyActivationReadOnly(std::initializer_list<int> forcedTypes,
+void TFieldBinding::ApplyActivationReadOnly(TFieldTypeSet forcedTypes,
                                             const std::function<void(bool)>& setWindow, bool keepType) {
   if (!Active()) return;
   int type = keepType ? ReadFieldType() : 0;
-  if (link_->GetReadOnly() || (keepType && Listed(forcedTypes, type))) {
+  if (link_->GetReadOnly() || (keepType && forcedTypes.Contains(type))) {
     readOnly_ = true;
     if (setWindow) setWindow(true);
   } else if (setWindow) {
@@ -101,9 +93,9 @@ std::string TFieldBinding::ValueText() const {
 
 std::string TFieldBinding::InactiveText() const { return Designing() ? owner_.Name() : std::string(); }
 
-std::string TFieldBinding::DisplayText(std::initializer_list<int> placeholderTypes) const {
+std::string TFieldBinding::DisplayText(TFieldTypeSet placeholderTypes) const {
   if (!Active()) return InactiveText();
-  if (Listed(placeholderTypes, fieldType_)) {
+  if (placeholderTypes.Contains(fieldType_)) {
     switch (fieldType_) {
       case dbLongBinary:
         return kLongBinaryPlaceholder;
@@ -118,25 +110,66 @@ std::string TFieldBinding::DisplayText(std::initializer_list<int> placeholderTyp
   return ValueText();
 }
 
-void TFieldBinding::StartEdit() {
+bool TFieldBinding::StartEdit() {
   try {
     link_->Edit();
+    return true;
   } catch (...) {
     // Showing the stored value again undoes the user's change.
     try {
       link_->Reset();
     } catch (...) {
+      // The stored value could not be shown again either; the control keeps its text.
     }
+    return false;
   }
 }
 
 void TFieldBinding::WriteValue(const rtl::Variant& Value) { link_->GetField().Put("Value", Value); }
 
-bool FieldAcceptsChar(bool active, int fieldType, char32_t ch, std::initializer_list<int> blockedTypes) {
-  if (!active) return false;
-  if (Listed(blockedTypes, fieldType)) return false;
+TTextFieldBinding::TTextFieldBinding(ui::TControl& control, TFieldTypeSet noTextTypes, bool windowReadOnly)
+    : TFieldBinding(control), control_(control), noTextTypes_(noTextTypes), windowReadOnly_(windowReadOnly) {
+  Wire({.Activated = [this] { ActiveChanged(); },
+        .Display = [this] { DataChanged(); },
+        .WriteBack = [this] { UpdateData(); }});
+}
+
+void TTextFieldBinding::SetWindowReadOnly(bool V) {
+  if (windowReadOnly_) control_.Perform(ui::EM_SETREADONLY, V ? 1 : 0, 0);
+}
+
+void TTextFieldBinding::ActiveChanged() {
+  if (Active()) {
+    // The value follows with the position notification.
+    ApplyActivationReadOnly(noTextTypes_, [this](bool window) { SetWindowReadOnly(window); });
+    return;
+  }
+  {
+    UpdatingDisplay updating(*this);
+    SetWindowReadOnly(false);
+    control_.SetText(TextString());
+  }
+  control_.Invalidate();
+}
+
+void TTextFieldBinding::DataChanged() {
+  {
+    UpdatingDisplay updating(*this);
+    control_.SetText(TextString());
+  }
+  control_.Invalidate();
+}
+
+void TTextFieldBinding::UpdateData() { WriteValue(rtl::Variant(control_.GetText())); }
+
+void TTextFieldBinding::SetReadOnly(bool V) {
+  TFieldBinding::SetReadOnly(V, [this](bool window) { SetWindowReadOnly(window); });
+}
+
+bool TTextFieldBinding::AcceptsChar(char32_t ch) const {
+  if (!Active() || noTextTypes_.Contains(FieldType())) return false;
   bool digitOrBack = (ch >= U'0' && ch <= U'9') || ch == 8;
-  switch (fieldType) {
+  switch (FieldType()) {
     case dbByte:
     case dbInteger:
     case dbLong:
@@ -149,6 +182,33 @@ bool FieldAcceptsChar(bool active, int fieldType, char32_t ch, std::initializer_
     default:
       return true;
   }
+}
+
+bool TTextFieldBinding::AcceptUserChange() {
+  if (UpdatingDisplayNow()) return true;
+  if (ReadOnly()) {
+    Link().Reset();
+    return false;
+  }
+  return StartEdit();
+}
+
+void TTextFieldBinding::ShowText(const std::string& Value, const std::function<void(const std::string&)>& show) {
+  UpdatingDisplay updating(*this);
+  try {
+    if (Value == control_.GetText()) return;
+    show(Value);
+  } catch (...) {
+    // The control keeps what it showed.
+  }
+}
+
+std::string EntryAt(const rtl::TStrings& items, int index) {
+  return index >= 0 && index < items.Count() ? items.Get(index) : std::string();
+}
+
+int EntryIndexOf(const rtl::TStrings& items, const std::string& text) {
+  return text.empty() ? -1 : items.IndexOf(text);
 }
 
 }  // namespace korvane

@@ -19,22 +19,29 @@
 //   - starts an edit the guarded way: the link's Edit, and on failure the link's Reset
 //     (the stored value is shown again) with the error swallowed.
 //
-// How a control uses it (the edit box, DAOEdit.cpp, is the full example):
+// The members that show the field as text through their own GetText and SetText (edit,
+// memo, list box, combo box) use TTextFieldBinding, which adds their whole activation,
+// display and write-back, the window's read-only state and the key filter:
 //
-//   TDAOEdit::TDAOEdit(TComponent* AOwner) : TCustomEdit(AOwner), binding_(*this) {
-//     ...
-//     binding_.Wire({.Activated = [this] { ActiveChanged(nullptr); },
-//                    .Display = [this] { DataChanged(nullptr); },
-//                    .WriteBack = [this] { UpdateData(nullptr); }});
-//   }
-//   // ActiveChanged: binding_.Activate(...) applies the forced read-only rule.
-//   // DataChanged:   { TFieldBinding::UpdatingDisplay u(binding_); SetText(...); }
-//   // Change:        if (!binding_.UpdatingDisplayNow()) binding_.StartEdit();
+//   TDAOEdit::TDAOEdit(TComponent* AOwner)
+//       : TCustomEdit(AOwner), binding_(*this, {dbLongBinary, dbMemo, dbGUID}, true) {}
+//   void TDAOEdit::Change() { binding_.UserChanged(); TCustomEdit::Change(); }
+//   void TDAOEdit::SetReadOnly(bool V) { binding_.SetReadOnly(V); }
+//
+// The others wire their own handlers (DAOCheck.cpp is a short example):
+//
+//   binding_.Wire({.Activated = [this] { ActiveChanged(nullptr); },
+//                  .Display = [this] { DataChanged(nullptr); },
+//                  .WriteBack = [this] { UpdateData(nullptr); }});
+//   // ActiveChanged: binding_.ApplyActivationReadOnly(...) applies the forced rule.
+//   // DataChanged:   { TFieldBinding::UpdatingDisplay u(binding_); show the value; }
+//   // a user change: binding_.UserChanged();
 //   // SetReadOnly:   binding_.SetReadOnly(V, window-state setter or nullptr);
 //
 // Field type codes are the DAO codes of engine/DaoConst.h.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -42,7 +49,9 @@
 
 #include "data/DAOData.h"
 #include "data/DAODataLink.h"
+#include "rtl/classes.h"
 #include "rtl/variant.h"
+#include "ui/controls/control.h"
 #include "ui/core/component.h"
 
 namespace korvane {
@@ -55,6 +64,20 @@ inline constexpr const char* kCannotSetReadOnlyFalse =
 inline constexpr const char* kLongBinaryPlaceholder = "<Long Binary>";
 inline constexpr const char* kMemoPlaceholder = "<Memo>";
 inline constexpr const char* kGUIDPlaceholder = "<GUID>";
+
+// A set of DAO field type codes (0 to 31), kept by value.
+class TFieldTypeSet {
+ public:
+  constexpr TFieldTypeSet() = default;
+  constexpr TFieldTypeSet(std::initializer_list<int> types) {
+    for (int t : types) bits_ |= Bit(t);
+  }
+  constexpr bool Contains(int type) const { return (bits_ & Bit(type)) != 0; }
+
+ private:
+  static constexpr uint32_t Bit(int type) { return type >= 0 && type < 32 ? uint32_t{1} << type : 0; }
+  uint32_t bits_ = 0;
+};
 
 // The control's handlers for the link's events. A null Activated sends
 // OnActiveChanged to Display (display-only members and the check box); a null
@@ -147,7 +170,7 @@ class TFieldBinding {
   // field's type is among forcedTypes, forces the own flag true and gives the window
   // true; otherwise the window gets the own flag. The forced flag stays after a later
   // rebinding until ReadOnly is set to false.
-  void ApplyActivationReadOnly(std::initializer_list<int> forcedTypes, const std::function<void(bool)>& setWindow,
+  void ApplyActivationReadOnly(TFieldTypeSet forcedTypes, const std::function<void(bool)>& setWindow,
                                bool keepType = true);
 
   // --- Display texts ---
@@ -160,12 +183,18 @@ class TFieldBinding {
   // ValueText with placeholders: while active, the kept field type picks
   // kLongBinaryPlaceholder (11), kMemoPlaceholder (12) or kGUIDPlaceholder (15) when
   // listed in placeholderTypes, without reading the value; InactiveText while inactive.
-  std::string DisplayText(std::initializer_list<int> placeholderTypes) const;
+  std::string DisplayText(TFieldTypeSet placeholderTypes) const;
 
   // --- Editing ---
   // Asks the link to start an edit; when that raises, the link's Reset shows the
-  // stored value again and the error is swallowed. Edit's result is not looked at.
-  void StartEdit();
+  // stored value again, the error is swallowed and the result is false. Edit's own
+  // result is not looked at.
+  bool StartEdit();
+  // A change reached the control: unless the control is showing the field itself,
+  // starts the record's edit the guarded way.
+  void UserChanged() {
+    if (!updatingDisplay_) StartEdit();
+  }
   // Writes a value into the bound field's Value (errors propagate to the save).
   void WriteValue(const rtl::Variant& Value);
 
@@ -180,10 +209,66 @@ class TFieldBinding {
   int fieldType_ = 0;             // DAO Type code kept from the last activation
 };
 
-// The key filter of the text members: whether a typed character may reach the
-// control for a field of type fieldType. Not active: nothing. Byte, integer, long:
-// digits and backspace. Currency: also "$", "," and ".". Single, double: also ".".
-// Types listed in blockedTypes: nothing. Any other type: everything.
-bool FieldAcceptsChar(bool active, int fieldType, char32_t ch, std::initializer_list<int> blockedTypes);
+// The binding of the members that show the field as text through their own GetText
+// and SetText: the edit, the memo, the list box and the combo box. It wires the link's
+// events to its own handlers:
+//   activation, link active: keeps the field type; a read-only recordset or a type of
+//     noTextTypes forces ReadOnly on (kept after rebinding) and the window read-only;
+//     otherwise the window follows ReadOnly. The value follows with the position
+//     notification;
+//   activation, link inactive: the window becomes writable and the inactive text (the
+//     design-time name, else empty) is shown;
+//   display: the value's text, or the placeholder of a type of noTextTypes, is shown;
+//   write-back: the control's whole text goes into the field as a string (an empty
+//     text as an empty string, never Null).
+// Showing a text sets the updating-display flag and repaints the control.
+class TTextFieldBinding : public TFieldBinding {
+ public:
+  // control: the bound control, which owns this binding. noTextTypes: the field types
+  // that have no text form in it. windowReadOnly: the control has a window read-only
+  // state (the edit window's or the combo's edit part, set with EM_SETREADONLY) that
+  // follows the ReadOnly rule; the list box has none.
+  TTextFieldBinding(ui::TControl& control, TFieldTypeSet noTextTypes, bool windowReadOnly);
+
+  // The text the current state calls for: the value, a placeholder, or (inactive) the
+  // design-time name.
+  std::string TextString() const { return DisplayText(noTextTypes_); }
+
+  void ActiveChanged();
+  void DataChanged();
+  void UpdateData();
+
+  // The ReadOnly rule, with the window's state where the control has one.
+  void SetReadOnly(bool V);
+
+  // The key filter of the edit boxes: whether a typed character may reach the control.
+  // Inactive: nothing. Byte, integer, long: digits and backspace. Currency: also "$",
+  // "," and ".". Single, double: also ".". The no-text types: nothing. Others: all.
+  bool AcceptsChar(char32_t ch) const;
+
+  // A selection or text change of a list control: whether its own click or change
+  // event may fire. The control showing the field itself: yes. ReadOnly: the stored
+  // value is shown again, no. Otherwise the record's edit is started the guarded way:
+  // yes when it started, no (stored value shown again) when it raised.
+  bool AcceptUserChange();
+
+  // Shows Value through show, with the updating-display flag set: nothing when the
+  // control's text already equals Value exactly; any error is swallowed (the control
+  // keeps what it showed).
+  void ShowText(const std::string& Value, const std::function<void(const std::string&)>& show);
+
+ private:
+  void SetWindowReadOnly(bool V);
+
+  ui::TControl& control_;
+  TFieldTypeSet noTextTypes_;  // placeholder, forced ReadOnly, every key discarded
+  bool windowReadOnly_;        // the control has a window read-only state
+};
+
+// The entry at index in items, or an empty text when index is outside the list.
+std::string EntryAt(const rtl::TStrings& items, int index);
+// The entry a shown text selects: -1 for an empty text, else the first entry equal to
+// it without regard to letter case, or -1 when there is none.
+int EntryIndexOf(const rtl::TStrings& items, const std::string& text);
 
 }  // namespace korvane

@@ -1,8 +1,8 @@
-// TDAOComboBox: the property table, activation, display, write-back, the change
-// handling and the edit part's read-only state.
+// TDAOComboBox: the property table, the text of the edit part or the selected entry,
+// and the change handling; activation, display, write-back and the edit part's
+// read-only state are its TTextFieldBinding's.
 #include "controls/daocombo.h"
 
-#include "controls/EditStart.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
@@ -11,7 +11,7 @@ namespace korvane {
 namespace {
 
 // Types shown by a placeholder and forcing ReadOnly on.
-constexpr std::initializer_list<int> kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
+constexpr TFieldTypeSet kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
 
 }  // namespace
 
@@ -68,20 +68,12 @@ const ui::TClassInfo& TDAOComboBox::ClassInfo() {
   return info;
 }
 
-TDAOComboBox::TDAOComboBox(ui::TComponent* AOwner) : ui::TCustomComboBox(AOwner), binding_(*this) {
+TDAOComboBox::TDAOComboBox(ui::TComponent* AOwner)
+    : ui::TCustomComboBox(AOwner), binding_(*this, kNoTextTypes, true) {
   // The edit part stays writable here: activation and ReadOnly give it its state.
-  binding_.Wire({.Activated = [this] { ActiveChanged(nullptr); },
-                 .Display = [this] { DataChanged(nullptr); },
-                 .WriteBack = [this] { UpdateData(nullptr); }});
 }
 
 TDAOComboBox::~TDAOComboBox() = default;
-
-void TDAOComboBox::SetEditPartReadOnly(bool Value) { Perform(ui::EM_SETREADONLY, Value ? 1 : 0, 0); }
-
-void TDAOComboBox::SetReadOnly(bool Value) {
-  binding_.SetReadOnly(Value, [this](bool window) { SetEditPartReadOnly(window); });
-}
 
 void TDAOComboBox::SetItems(rtl::TStrings* Value) {
   ui::TCustomComboBox::SetItems(Value);
@@ -91,62 +83,24 @@ void TDAOComboBox::SetItems(rtl::TStrings* Value) {
 std::string TDAOComboBox::GetText() const {
   if (binding_.Destroying()) return std::string();
   try {
-    if (HasEditPart()) return ui::TCustomComboBox::GetText();
-    int i = ItemIndex();
-    return i >= 0 && i < Items()->Count() ? Items()->Get(i) : std::string();
+    return HasEditPart() ? ui::TCustomComboBox::GetText() : EntryAt(*Items(), ItemIndex());
   } catch (...) {
     return std::string();
   }
 }
 
 void TDAOComboBox::SetText(const std::string& Value) {
-  TFieldBinding::UpdatingDisplay updating(binding_);
-  try {
-    if (Value == GetText()) return;
+  binding_.ShowText(Value, [this](const std::string& v) {
     if (HasEditPart()) {
-      ui::TCustomComboBox::SetText(Value);
+      ui::TCustomComboBox::SetText(v);
     } else {
-      SetItemIndex(Value.empty() ? -1 : Items()->IndexOf(Value));
+      SetItemIndex(EntryIndexOf(*Items(), v));
     }
-  } catch (...) {
-    // The control keeps what it showed.
-  }
-}
-
-std::string TDAOComboBox::GetTextString() const { return binding_.DisplayText(kNoTextTypes); }
-
-void TDAOComboBox::ActiveChanged(rtl::TObject*) {
-  if (binding_.Active()) {
-    // The value follows with the position notification.
-    binding_.ApplyActivationReadOnly(kNoTextTypes, [this](bool window) { SetEditPartReadOnly(window); });
-    return;
-  }
-  SetEditPartReadOnly(false);
-  SetText(GetTextString());
-  Invalidate();
-}
-
-void TDAOComboBox::DataChanged(rtl::TObject*) {
-  SetText(GetTextString());
-  Invalidate();
-}
-
-void TDAOComboBox::UpdateData(rtl::TObject*) {
-  // An empty edit part or no selection is an empty string, never Null.
-  binding_.WriteValue(rtl::Variant(GetText()));
+  });
 }
 
 void TDAOComboBox::Change() {
-  if (binding_.UpdatingDisplayNow()) {
-    ui::TCustomComboBox::Change();
-    return;
-  }
-  if (binding_.ReadOnly()) {
-    binding_.Link().Reset();
-    return;
-  }
-  if (!StartEditOrReset(binding_)) return;
-  ui::TCustomComboBox::Change();
+  if (binding_.AcceptUserChange()) ui::TCustomComboBox::Change();
 }
 
 }  // namespace korvane

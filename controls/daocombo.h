@@ -27,8 +27,8 @@ class TDAOComboBox : public ui::TCustomComboBox {
   const std::string& GetDataFieldName() const { return binding_.GetDataFieldName(); }
   void SetDataFieldName(const std::string& Value) { binding_.SetDataFieldName(Value); }
   bool GetReadOnly() const { return binding_.ReadOnly(); }
-  // The ReadOnly rule, applied to the own flag and the edit part.
-  void SetReadOnly(bool Value);
+  // The ReadOnly rule, applied to the own flag and the edit part (EM_SETREADONLY).
+  void SetReadOnly(bool Value) { binding_.SetReadOnly(Value); }
   // Assigns the entries, then matches the field's value against them again.
   void SetItems(rtl::TStrings* Value);
 
@@ -40,13 +40,13 @@ class TDAOComboBox : public ui::TCustomComboBox {
   void SetText(const std::string& Value) override;
 
   rtl::Variant GetField() const { return binding_.GetField(); }
-  std::string GetTextString() const;
+  std::string GetTextString() const { return binding_.TextString(); }
   int GetFieldType() const { return binding_.FieldType(); }
   TDAOFieldDataLink& DataLink() { return binding_.Link(); }
 
-  void ActiveChanged(rtl::TObject* Sender);
-  void DataChanged(rtl::TObject* Sender);
-  void UpdateData(rtl::TObject* Sender);
+  void ActiveChanged(rtl::TObject*) { binding_.ActiveChanged(); }
+  void DataChanged(rtl::TObject*) { binding_.DataChanged(); }
+  void UpdateData(rtl::TObject*) { binding_.UpdateData(); }
 
  protected:
   // A change the user made: starts the record's edit, or (read-only, or a failed
@@ -55,9 +55,8 @@ class TDAOComboBox : public ui::TCustomComboBox {
 
  private:
   bool HasEditPart() const { return Style() == ui::csDropDown || Style() == ui::csSimple; }
-  void SetEditPartReadOnly(bool Value);
 
-  TFieldBinding binding_;
+  TTextFieldBinding binding_;
 };
 
 }  // namespace korvane

@@ -1,8 +1,8 @@
-// TDAOListBox: the property table, activation, display, write-back, and the selection,
-// key and mouse handling with its ReadOnly rules.
+// TDAOListBox: the property table, the text as the selected entry, and the selection,
+// key and mouse handling with its ReadOnly rules; activation, display and write-back
+// are its TTextFieldBinding's.
 #include "controls/daolist.h"
 
-#include "controls/EditStart.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
@@ -11,7 +11,7 @@ namespace korvane {
 namespace {
 
 // Types shown by a placeholder and forcing ReadOnly on.
-constexpr std::initializer_list<int> kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
+constexpr TFieldTypeSet kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
 
 bool IsNavigationKey(uint16_t key) { return key >= ui::VK_PRIOR && key <= ui::VK_DOWN; }
 
@@ -72,11 +72,8 @@ const ui::TClassInfo& TDAOListBox::ClassInfo() {
   return info;
 }
 
-TDAOListBox::TDAOListBox(ui::TComponent* AOwner) : ui::TCustomListBox(AOwner), binding_(*this) {
-  binding_.Wire({.Activated = [this] { ActiveChanged(nullptr); },
-                 .Display = [this] { DataChanged(nullptr); },
-                 .WriteBack = [this] { UpdateData(nullptr); }});
-}
+TDAOListBox::TDAOListBox(ui::TComponent* AOwner)
+    : ui::TCustomListBox(AOwner), binding_(*this, kNoTextTypes, false) {}
 
 TDAOListBox::~TDAOListBox() = default;
 
@@ -88,56 +85,18 @@ void TDAOListBox::SetItems(rtl::TStrings* Value) {
 std::string TDAOListBox::GetText() const {
   if (binding_.Destroying()) return std::string();
   try {
-    int i = ItemIndex();
-    return i >= 0 && i < Count() ? Items()->Get(i) : std::string();
+    return EntryAt(*Items(), ItemIndex());
   } catch (...) {
     return std::string();
   }
 }
 
 void TDAOListBox::SetText(const std::string& Value) {
-  TFieldBinding::UpdatingDisplay updating(binding_);
-  try {
-    if (Value == GetText()) return;
-    SetItemIndex(Value.empty() ? -1 : Items()->IndexOf(Value));
-  } catch (...) {
-    // A list that cannot be searched shows no selection change.
-  }
-}
-
-std::string TDAOListBox::GetTextString() const { return binding_.DisplayText(kNoTextTypes); }
-
-void TDAOListBox::ActiveChanged(rtl::TObject*) {
-  if (binding_.Active()) {
-    // The value follows with the position notification.
-    binding_.ApplyActivationReadOnly(kNoTextTypes, nullptr);
-    return;
-  }
-  SetText(GetTextString());
-  Invalidate();
-}
-
-void TDAOListBox::DataChanged(rtl::TObject*) {
-  SetText(GetTextString());
-  Invalidate();
-}
-
-void TDAOListBox::UpdateData(rtl::TObject*) {
-  // No selection is an empty string, never Null.
-  binding_.WriteValue(rtl::Variant(GetText()));
+  binding_.ShowText(Value, [this](const std::string& v) { SetItemIndex(EntryIndexOf(*Items(), v)); });
 }
 
 void TDAOListBox::Click() {
-  if (binding_.UpdatingDisplayNow()) {
-    ui::TCustomListBox::Click();
-    return;
-  }
-  if (binding_.ReadOnly()) {
-    binding_.Link().Reset();
-    return;
-  }
-  if (!StartEditOrReset(binding_)) return;
-  ui::TCustomListBox::Click();
+  if (binding_.AcceptUserChange()) ui::TCustomListBox::Click();
 }
 
 void TDAOListBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {

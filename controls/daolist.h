@@ -37,13 +37,13 @@ class TDAOListBox : public ui::TCustomListBox {
   void SetText(const std::string& Value) override;
 
   rtl::Variant GetField() const { return binding_.GetField(); }
-  std::string GetTextString() const;
+  std::string GetTextString() const { return binding_.TextString(); }
   int GetFieldType() const { return binding_.FieldType(); }
   TDAOFieldDataLink& DataLink() { return binding_.Link(); }
 
-  void ActiveChanged(rtl::TObject* Sender);
-  void DataChanged(rtl::TObject* Sender);
-  void UpdateData(rtl::TObject* Sender);
+  void ActiveChanged(rtl::TObject*) { binding_.ActiveChanged(); }
+  void DataChanged(rtl::TObject*) { binding_.DataChanged(); }
+  void UpdateData(rtl::TObject*) { binding_.UpdateData(); }
 
  protected:
   // A selection change: starts the record's edit, or (read-only, or a failed start)
@@ -54,7 +54,7 @@ class TDAOListBox : public ui::TCustomListBox {
   void WMLButtonDown(ui::TMessage& Message) override;
 
  private:
-  TFieldBinding binding_;
+  TTextFieldBinding binding_;
 };
 
 }  // namespace korvane

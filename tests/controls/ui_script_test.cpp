@@ -113,8 +113,8 @@ TEST(FieldControlsScript, EditCheckAndRadioSavedThroughTheNavigator) {
                            "expect EditLastName.Text = 'Edwardsson'\n"
                            "quit\n";
   int status = 0;
-  const std::string out = RunCommand(std::string(KORVANE_CONTROLS_FORM_RUNNER) + " " + ShellQuote(form.string()) +
-                                         " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
+  const std::string out = RunCommand(std::string(KORVANE_RUN) + " --host=headless --script=" + ShellQuote(script.string()) + " " +
+                                         ShellQuote(form.string()) + " 2>&1",
                                      status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_TRUE(std::filesystem::exists(shot));
