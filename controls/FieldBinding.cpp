@@ -193,6 +193,15 @@ bool TTextFieldBinding::AcceptUserChange() {
   return StartEdit();
 }
 
+std::string TTextFieldBinding::ReadText(const std::function<std::string()>& read) const {
+  if (Destroying()) return std::string();
+  try {
+    return read();
+  } catch (...) {
+    return std::string();
+  }
+}
+
 void TTextFieldBinding::ShowText(const std::string& Value, const std::function<void(const std::string&)>& show) {
   UpdatingDisplay updating(*this);
   try {

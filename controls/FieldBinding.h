@@ -252,6 +252,9 @@ class TTextFieldBinding : public TFieldBinding {
   // yes when it started, no (stored value shown again) when it raised.
   bool AcceptUserChange();
 
+  // The control's text as read reads it: an empty text while the control is being
+  // destroyed (the list is not read) and for any error.
+  std::string ReadText(const std::function<std::string()>& read) const;
   // Shows Value through show, with the updating-display flag set: nothing when the
   // control's text already equals Value exactly; any error is swallowed (the control
   // keeps what it showed).

@@ -81,12 +81,8 @@ void TDAOComboBox::SetItems(rtl::TStrings* Value) {
 }
 
 std::string TDAOComboBox::GetText() const {
-  if (binding_.Destroying()) return std::string();
-  try {
-    return HasEditPart() ? ui::TCustomComboBox::GetText() : EntryAt(*Items(), ItemIndex());
-  } catch (...) {
-    return std::string();
-  }
+  return binding_.ReadText(
+      [this] { return HasEditPart() ? ui::TCustomComboBox::GetText() : EntryAt(*Items(), ItemIndex()); });
 }
 
 void TDAOComboBox::SetText(const std::string& Value) {

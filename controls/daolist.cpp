@@ -83,12 +83,7 @@ void TDAOListBox::SetItems(rtl::TStrings* Value) {
 }
 
 std::string TDAOListBox::GetText() const {
-  if (binding_.Destroying()) return std::string();
-  try {
-    return EntryAt(*Items(), ItemIndex());
-  } catch (...) {
-    return std::string();
-  }
+  return binding_.ReadText([this] { return EntryAt(*Items(), ItemIndex()); });
 }
 
 void TDAOListBox::SetText(const std::string& Value) {
