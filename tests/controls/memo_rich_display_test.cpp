@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "ControlsTestSupport.h"
 #include "controls/DAOEdit.h"
@@ -269,18 +270,24 @@ TEST_F(TextControlsTest, RichEditDesignTimeShowsItsName) {
   EXPECT_EQ(r->GetText(), "RichNotes");
 }
 
-TEST_F(TextControlsTest, MemoShowsItsNameOnlyAtDesignTime) {
-  auto m = Bound<TDAOMemo>("Notes");
-  m->SetName("MemoNotes");
-  m->SetDesigning(true);
-  data_->SetActive(true);
-  EXPECT_EQ(m->GetText(), "Line one");  // open: the field, also at design time
-  data_->SetActive(false);
-  EXPECT_EQ(m->GetText(), "MemoNotes");
-  m->SetDesigning(false);
-  data_->SetActive(true);
-  data_->SetActive(false);
-  EXPECT_EQ(m->GetText(), "");
+TEST_F(TextControlsTest, MemoAndRichEditShowTheirNamesOnlyAtDesignTime) {
+  NotesAsRichText();
+  auto memo = Bound<TDAOMemo>("Notes");
+  auto rich = Bound<TDAORichEdit>("Notes");
+  rich->SetParent(&parent_);
+  memo->SetName("MemoNotes");
+  rich->SetName("RichNotes");
+  // The texts of the two controls after opening and closing the data control.
+  auto closedTexts = [&](bool designing) {
+    memo->SetDesigning(designing);
+    rich->SetDesigning(designing);
+    data_->SetActive(true);
+    EXPECT_EQ(memo->GetText(), "{\\rtf1\\ansi Line one\\par}");  // open: the field
+    data_->SetActive(false);
+    return std::pair{memo->GetText(), rich->GetText()};
+  };
+  EXPECT_EQ(closedTexts(true), (std::pair<std::string, std::string>{"MemoNotes", "RichNotes"}));
+  EXPECT_EQ(closedTexts(false), (std::pair<std::string, std::string>{"", ""}));
 }
 
 TEST_F(TextControlsTest, LabelAndPanelShowTheValueAsCaption) {
