@@ -266,6 +266,7 @@ TEST_F(ColumnEditor, ButtonsAndCtrlArrowKeysMoveTheSelectedColumn) {
       {"the up button moves it up", kUpButton, 0, {"A", "C", "B"}, 1},
       {"the down button moves it down", kDownButton, 0, {"A", "B", "C"}, 2},
       {"Up alone only selects", kPlainKey, ui::VK_UP, {"A", "B", "C"}, 1},
+      {"a last move before leaving with Escape", kCtrlKey, ui::VK_UP, {"B", "A", "C"}, 0},
   };
   RunEditor({
       [&] {
@@ -294,10 +295,12 @@ TEST_F(ColumnEditor, ButtonsAndCtrlArrowKeysMoveTheSelectedColumn) {
           EXPECT_EQ(ColumnTitles(), c.expected);
           EXPECT_EQ(Dlg().lbxFields->ItemIndex(), c.selected);
         }
+        Dlg().lbxFields->SetFocus();
       },
-      [&] { Press(Dlg().btnCancel); },
+      [&] { KeyWith(ui::VK_ESCAPE, 0); },  // the cancel button
   });
   EXPECT_EQ(ColumnTitles(), (Titles{"A", "B", "C"}));
+  EXPECT_EQ(designer_.modified, 0);
 }
 
 TEST_F(ColumnEditor, NothingSelectedMovesNothing) {
@@ -308,6 +311,9 @@ TEST_F(ColumnEditor, NothingSelectedMovesNothing) {
           Dlg().Motion = m;
           Dlg().MoveField();
         }
+        // "&Edit Title" without a selection (the menu key) opens no title dialog.
+        Dlg().idmChangeName->Click();
+        EXPECT_EQ(frmChangeTitle, nullptr);
         Dlg().Motion = TMotion::None;
         Dlg().lbxFields->SetItemIndex(1);
         Dlg().MoveField();
