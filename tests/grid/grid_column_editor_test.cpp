@@ -247,6 +247,41 @@ TEST_F(ColumnEditor, DropsAnywhereInTheListAndOutsideIt) {
   EXPECT_EQ(designer_.modified, 0);
 }
 
+TEST_F(ColumnEditor, AScrolledListCountsSlotsFromItsTopItem) {
+  // Twenty columns: more than the list shows at once.
+  std::string create = "CREATE TABLE Wide(";
+  Titles names;
+  for (int i = 0; i < 20; ++i) {
+    names.push_back("F" + std::to_string(i));
+    create += (i ? ", " : "") + names.back() + " TEXT";
+  }
+  control->SetActive(false);
+  ExecSql(db, create + ");");
+  control->SetRecordSource("Wide");
+  control->SetActive(true);
+  ASSERT_EQ(grid->GetColumns()->Count(), 20);
+  Titles expected = names;
+  expected.erase(expected.begin() + 5);
+  expected.insert(expected.begin() + 7, "F5");
+  RunEditor({
+      [&] {
+        ui::TListBox* list = Dlg().lbxFields;
+        ASSERT_LT(list->VisibleItemCount(), 20);
+        list->SetTopIndex(5);
+        ui::ProcessPendingMessages();
+        Press(list, host::THostButton::Right, Slot(1).X, Slot(1).Y);
+        EXPECT_EQ(list->ItemIndex(), 6);
+        Dlg().mnuEdit->CloseMenu();
+        DragInList(Slot(0), list, Slot(2));
+        EXPECT_EQ(ListItems(), expected);
+        EXPECT_EQ(list->ItemIndex(), 7);
+      },
+      [&] { Press(Dlg().btnOk); },
+  });
+  EXPECT_EQ(ColumnTitles(), expected);
+  EXPECT_EQ(grid->FieldOfColumn(8), 5);
+}
+
 TEST_F(ColumnEditor, ButtonsAndCtrlArrowKeysMoveTheSelectedColumn) {
   enum Action { kCtrlKey, kPlainKey, kUpButton, kDownButton };
   struct Case {
