@@ -6,9 +6,12 @@
 
 #include "controls/Controls.h"
 #include "data/DispatchRegistry.h"
+#include "design/UnitRegistration.h"
+#include "designer/registration.h"
 #include "engine/Dao.h"
 #include "grid/DAOGrid.h"
 #include "lookup/daolkup.h"
+#include "resources/PackageResources.h"
 
 namespace korvane {
 namespace {
@@ -30,6 +33,17 @@ const Unit kUnits[] = {
 
 size_t initializedCount = 0;
 bool initialized = false;
+// The designer module holding the package's palette entries and editors, while
+// registered.
+int registeredModule = 0;
+bool registered = false;
+
+// Takes the package's registrations back from the designer.
+void Unregister() {
+  if (!registered) return;
+  registered = false;
+  designer::UnregisterModule(registeredModule);
+}
 
 }  // namespace
 
@@ -40,6 +54,8 @@ std::vector<std::string> PackageUnitNames() {
 }
 
 bool PackageInitialized() { return initialized; }
+
+bool PackageRegistered() { return registered; }
 
 }  // namespace korvane
 
@@ -66,8 +82,31 @@ extern "C" void KorvanePackageInitialize() {
   initialized = true;
 }
 
+extern "C" void KorvanePackageRegister() {
+  if (registered) return;
+  int module = designer::BeginRegistration("Korvane", &LoadResBitmap);
+  try {
+    DAOReg::Register();
+  } catch (...) {
+    // A registration that stops halfway leaves nothing behind.
+    designer::EndRegistration();
+    designer::UnregisterModule(module);
+    throw;
+  }
+  designer::EndRegistration();
+  registeredModule = module;
+  registered = true;
+}
+
 extern "C" void KorvanePackageFinalize() {
   std::exception_ptr first;
+  // The registered classes and editors live in this library: the designer forgets
+  // them before anything of the package goes away.
+  try {
+    Unregister();
+  } catch (...) {
+    first = std::current_exception();
+  }
   while (initializedCount > 0) {
     const Unit& u = kUnits[--initializedCount];
     try {

@@ -1,5 +1,7 @@
 // The package's resources: string table entries by number and bitmaps by name, as
-// the navigator (hints 59008-59015, glyphs DAODATAFIRST ... DAODATACANCEL) uses them.
+// the navigator (hints 59008-59015, glyphs DAODATAFIRST ... DAODATACANCEL) and the
+// designer's palette (TDAODATA ... TDAOLOOKUPCOMBOBOX, one for each component class)
+// use them.
 #pragma once
 
 #include <cstdint>
