@@ -1,6 +1,7 @@
 // Helpers of the design-time tests.
 #include "DesignTestSupport.h"
 
+#include "engine/Dao.h"
 #include "ui/controls/form.h"
 #include "ui/controls/input_router.h"
 #include "ui/controls/screen.h"
@@ -37,6 +38,12 @@ bool ModalDriver::Step() {
     return true;
   }
   return false;
+}
+
+void ExpectClosed(const std::filesystem::path& db) {
+  rtl::Variant exclusive;
+  EXPECT_NO_THROW(exclusive = DBEngine.Call("OpenDatabase", db.string(), true, false, std::string()));
+  if (exclusive.IsDispatch()) exclusive.Call("Close");
 }
 
 void PressKey(int vk) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ class ModalDriver : public ui::IApplicationDriver {
   std::vector<std::function<void()>> steps_;
   size_t next_ = 0;
 };
+
+// The database file is closed by everyone: only then does an exclusive open succeed.
+void ExpectClosed(const std::filesystem::path& db);
 
 // A key pressed and released, as the desktop gives it to the focused control.
 void PressKey(int vk);

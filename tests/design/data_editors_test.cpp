@@ -113,13 +113,6 @@ std::filesystem::path MakeCatalogueDb(const TempDir& dir) {
   return db;
 }
 
-// The database is closed again: only then does an exclusive open succeed.
-void ExpectClosed(const std::filesystem::path& db) {
-  rtl::Variant exclusive;
-  EXPECT_NO_THROW(exclusive = DBEngine.Call("OpenDatabase", db.string(), true, false, std::string()));
-  if (exclusive.IsDispatch()) exclusive.Call("Close");
-}
-
 TEST(RecordsourceProperty, OffersUserTablesThenQueriesWithoutParameters) {
   TempDir dir;
   auto db = MakeCatalogueDb(dir);

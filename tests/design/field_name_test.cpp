@@ -29,6 +29,18 @@ std::filesystem::path MakeFieldsDb(const TempDir& dir) {
   return db;
 }
 
+// A data control over a source and an edit bound to it, with the editor of the
+// edit's DataFieldName.
+struct BoundEdit {
+  BoundEdit(const std::filesystem::path& db, const std::string& source) : control(MakeDataControl(db, source)) {
+    edit.SetDataControl(control.get());
+    editor = MakeEditor<TDataFieldNameProperty>({&edit}, "DataFieldName");
+  }
+  std::unique_ptr<TDAOData> control;
+  TDAOEdit edit{nullptr};
+  std::unique_ptr<TDataFieldNameProperty> editor;
+};
+
 class FieldNameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,26 +65,17 @@ TEST_F(FieldNameTest, AControlWithoutADataControlOffersNothingQuietly) {
 }
 
 TEST_F(FieldNameTest, OffersTheDataControlsFieldsInFieldOrderAndClosesTheDatabase) {
-  auto control = MakeDataControl(db_, "Picks");
-  TDAOEdit edit(nullptr);
-  edit.SetDataControl(control.get());
-  auto editor = MakeEditor<TDataFieldNameProperty>({&edit}, "DataFieldName");
-  EXPECT_EQ(ValuesOf(*editor), (std::vector<std::string>{"Id", "PersonId", "PickedOn"}));
-  EXPECT_EQ(editor->GetAttributes(), (TPropertyAttributes{paValueList, paMultiSelect, paSortList}));
+  BoundEdit bound(db_, "Picks");
+  EXPECT_EQ(ValuesOf(*bound.editor), (std::vector<std::string>{"Id", "PersonId", "PickedOn"}));
+  EXPECT_EQ(bound.editor->GetAttributes(), (TPropertyAttributes{paValueList, paMultiSelect, paSortList}));
   EXPECT_EQ(BoxesShown(), 0);
-  EXPECT_FALSE(control->GetActive());
-  // Only a closed database can be opened exclusively.
-  rtl::Variant exclusive;
-  ASSERT_NO_THROW(exclusive = DBEngine.Call("OpenDatabase", db_.string(), true, false, std::string()));
-  exclusive.Call("Close");
+  EXPECT_FALSE(bound.control->GetActive());
+  ExpectClosed(db_);
 }
 
 TEST_F(FieldNameTest, ASQLSourceListsItsColumns) {
-  auto control = MakeDataControl(db_, "SELECT Name, Id AS Number FROM People");
-  TDAOEdit edit(nullptr);
-  edit.SetDataControl(control.get());
-  auto editor = MakeEditor<TDataFieldNameProperty>({&edit}, "DataFieldName");
-  EXPECT_EQ(ValuesOf(*editor), (std::vector<std::string>{"Name", "Number"}));
+  BoundEdit bound(db_, "SELECT Name, Id AS Number FROM People");
+  EXPECT_EQ(ValuesOf(*bound.editor), (std::vector<std::string>{"Name", "Number"}));
 }
 
 TEST_F(FieldNameTest, EngineErrorsAreShownInAMessageBox) {
@@ -89,14 +92,11 @@ TEST_F(FieldNameTest, EngineErrorsAreShownInAMessageBox) {
       {dir_.Path() / "missing.db", "People", "Could not find file '" + (dir_.Path() / "missing.db").string() + "'."},
   };
   for (const Case& c : cases) {
-    auto control = MakeDataControl(c.database, c.source);
-    TDAOEdit edit(nullptr);
-    edit.SetDataControl(control.get());
-    auto editor = MakeEditor<TDataFieldNameProperty>({&edit}, "DataFieldName");
+    BoundEdit bound(c.database, c.source);
     int before = ui::LastMessageBox().Count;
     ui::Application->QueueModalAnswer(ui::mrOk);
     std::vector<std::string> values;
-    EXPECT_NO_THROW(values = ValuesOf(*editor)) << c.source;
+    EXPECT_NO_THROW(values = ValuesOf(*bound.editor)) << c.source;
     EXPECT_TRUE(values.empty()) << c.source;
     EXPECT_EQ(ui::LastMessageBox().Count, before + 1) << c.source;
     EXPECT_EQ(ui::LastMessageBox().Text, c.message);
@@ -106,24 +106,18 @@ TEST_F(FieldNameTest, EngineErrorsAreShownInAMessageBox) {
 }
 
 TEST_F(FieldNameTest, NamesOfferedBeforeAFailureStayInTheList) {
-  auto control = MakeDataControl(db_, "Picks");
-  TDAOEdit edit(nullptr);
-  edit.SetDataControl(control.get());
-  auto editor = MakeEditor<TDataFieldNameProperty>({&edit}, "DataFieldName");
+  BoundEdit bound(db_, "Picks");
   std::vector<std::string> values;
   ui::Application->QueueModalAnswer(ui::mrOk);
   // The inspector's list refuses the second name.
-  editor->GetValues([&](const std::string& name) {
+  bound.editor->GetValues([&](const std::string& name) {
     if (!values.empty()) throw rtl::Exception("The list is full");
     values.push_back(name);
   });
   EXPECT_EQ(values, (std::vector<std::string>{"Id"}));
   EXPECT_EQ(BoxesShown(), 1);
   EXPECT_EQ(ui::LastMessageBox().Text, "The list is full");
-  // The database was still closed.
-  rtl::Variant exclusive;
-  ASSERT_NO_THROW(exclusive = DBEngine.Call("OpenDatabase", db_.string(), true, false, std::string()));
-  exclusive.Call("Close");
+  ExpectClosed(db_);
 }
 
 TEST_F(FieldNameTest, ALookupControlsKeyAndShownFieldsComeFromItsListControl) {
