@@ -4,9 +4,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "designer/registration.h"
@@ -135,6 +137,9 @@ TEST_F(PackageRegistration, EveryRegisteredEditorAnswersForItsProperty) {
         designer::CreatePropertyEditor(nullptr, {instance.get()}, *prop);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetComponent(0), instance.get());
+    // The editor made is of the registered class (its type name holds the class name).
+    const std::type_info& made = typeid(*editor);
+    EXPECT_NE(std::string(made.name()).find(c.editor), std::string::npos) << made.name();
   }
 }
 
@@ -148,6 +153,35 @@ TEST_F(PackageRegistration, TheAboutEntryIsShownUnderItsOwnName) {
   EXPECT_EQ(editor->GetValue(), "");
   auto type = designer::CreatePropertyEditor(nullptr, {control.get()}, *cls->FindProperty("RecordsetType"));
   EXPECT_EQ(type->GetValue(), "2 - dbOpenDynaset");
+}
+
+// The names the inspector shows for a selection.
+std::vector<std::string> InspectorNames(const std::vector<ui::TPersistent*>& selection) {
+  std::vector<std::string> names;
+  for (const auto& editor : designer::GetComponentProperties(nullptr, selection)) names.push_back(editor->GetName());
+  return names;
+}
+
+bool Lists(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(PackageRegistration, TheInspectorKeepsOnlyMultiSelectEditorsForSeveralControls) {
+  registerPackage_();
+  const ui::TClassInfo* cls = PaletteClass("TDAOData");
+  ASSERT_NE(cls, nullptr);
+  std::unique_ptr<ui::TComponent> first(cls->CreateComponent(nullptr));
+  std::unique_ptr<ui::TComponent> second(cls->CreateComponent(nullptr));
+  std::vector<std::string> one = InspectorNames({first.get()});
+  for (const char* name : {"(About)", "BOFAction", "Connect", "DatabaseName", "RecordSource", "RecordsetType"}) {
+    EXPECT_TRUE(Lists(one, name)) << name;
+  }
+  EXPECT_FALSE(Lists(one, "About"));
+  std::vector<std::string> both = InspectorNames({first.get(), second.get()});
+  for (const char* name : {"BOFAction", "EOFAction", "RecordSource", "RecordsetType"}) {
+    EXPECT_TRUE(Lists(both, name)) << name;
+  }
+  for (const char* name : {"(About)", "Connect", "DatabaseName"}) EXPECT_FALSE(Lists(both, name)) << name;
 }
 
 TEST_F(PackageRegistration, UnloadingThePackageTakesTheRegistrationsBack) {
