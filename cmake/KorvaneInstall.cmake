@@ -75,7 +75,8 @@ if(TARGET korvane_daoengine)
     file(WRITE \"\${korvane_reg}\" \"# Classes registered by the installed tree.
 {00000010-0000-0010-8000-00AA006D2EA4} \${korvane_engine}
 {00025E15-0000-0000-C000-000000000046} \${korvane_engine}
-\")" COMPONENT runtime)
+\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${korvane_reg}\")" COMPONENT runtime)
 endif()
 
 # Headers keep the layout they are included by: package folders at include/korvane/,

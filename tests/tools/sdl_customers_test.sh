@@ -4,9 +4,9 @@
 # twice, a company typed into its edit and the navigator's Update clicked; the saved
 # row must be in the database file while the form is still open. Then the window is
 # closed the way a window manager closes it and the program must end cleanly.
-# usage: sdl_customers_test.sh KORVANE_RUN SAMPLE_DB CUSTOMERS_FORM X_CLOSE
+# usage: sdl_customers_test.sh KORVANE_RUN SAMPLE_DB CUSTOMERS_FORM X_CLOSE [LSAN_SUPPRESSIONS]
 set -u
-run=$(realpath "$1") db=$2 form=$3 xclose=$(realpath "$4")
+run=$(realpath "$1") db=$2 form=$3 xclose=$(realpath "$4") suppressions=${5:-}
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool > /dev/null; then
   echo "SKIP: needs an X server (xvfb-run) and xdotool"; exit 0
 fi
@@ -35,6 +35,12 @@ wait_for() {
 
 cp "$db" "$dir/chinook.db"
 cp "$form" "$dir/customers.kfm"
+# In a sanitizer build the leak checker also leaves out the D-Bus connection SDL keeps
+# (libdbus caches it until the process ends).
+if [ -n "$suppressions" ]; then
+  { cat "$suppressions"; echo "leak:libdbus-1.so"; } > "$dir/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$dir/lsan.supp:print_suppressions=0"
+fi
 others="SELECT * FROM Customer WHERE CustomerId <> 3 ORDER BY CustomerId"
 before=$(sql "$others")
 
