@@ -2,6 +2,7 @@
 // message dispatch of every control.
 #include "ui/controls/control.h"
 
+#include "ui/controls/design_hook.h"
 #include "ui/controls/form.h"
 #include "ui/controls/win_control.h"
 #include "ui/controls/window_internal.h"
@@ -290,7 +291,13 @@ LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
   return m.Result;
 }
 
-void TControl::WndProc(TMessage& message) { Dispatch(message); }
+void TControl::WndProc(TMessage& message) {
+  // Input meant for a control being designed goes to the designer first.
+  if (IsDesigning() && IsDesignInputMessage(message.Msg)) {
+    if (IDesignHook* hook = DesignHook(); hook && hook->IsDesignMsg(this, message)) return;
+  }
+  Dispatch(message);
+}
 
 void TControl::Dispatch(TMessage& m) {
   switch (m.Msg) {
