@@ -1,0 +1,404 @@
+// The form designer's own logic: grid and handle arithmetic, fresh component names,
+// and the designer window driven through the window layer's input as a user drives
+// it: placing, selecting, moving, resizing and deleting components on the designed
+// form, the inspector refusing a bad value, and reading and writing form files.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "designer/registration.h"
+#include "rtl/packages.h"
+#include "tools/designer/designer_window.h"
+#include "ui/controls/application.h"
+#include "ui/controls/dialogs.h"
+#include "ui/controls/input_router.h"
+#include "ui/controls/window_system.h"
+#include "ui/core/property_access.h"
+
+namespace fs = std::filesystem;
+using namespace formdesigner;
+
+namespace {
+
+// --- Arithmetic ------------------------------------------------------------------------
+
+TEST(DesignerGeometry, SnapRoundsToTheNearestGridLine) {
+  struct Case {
+    int v, grid, want;
+  } cases[] = {{0, 4, 0}, {1, 4, 0}, {2, 4, 4}, {5, 4, 4}, {6, 4, 8}, {-1, 4, 0}, {-3, 4, -4}, {-6, 4, -8},
+               {7, 1, 7}, {7, 0, 7}, {13, 8, 16}};
+  for (const Case& c : cases) EXPECT_EQ(SnapToGrid(c.v, c.grid), c.want) << c.v << " on " << c.grid;
+}
+
+TEST(DesignerGeometry, MovingKeepsTheSizeAndSnapsTheCorner) {
+  ui::TRect start = ui::Bounds(16, 20, 121, 21);
+  EXPECT_EQ(MovedBounds(start, 9, -7, 4), ui::Bounds(24, 12, 121, 21));
+  EXPECT_EQ(MovedBounds(start, -29, 0, 4), ui::Bounds(-12, 20, 121, 21));
+  EXPECT_EQ(MovedBounds(start, 3, 3, 1), ui::Bounds(19, 23, 121, 21));
+}
+
+TEST(DesignerGeometry, EachHandleMovesItsOwnEdges) {
+  const ui::TRect s{40, 40, 120, 80};
+  struct Case {
+    TGrabPosition pos;
+    int dx, dy;
+    ui::TRect want;
+  } cases[] = {
+      {gpTopLeft, -9, -9, {32, 32, 120, 80}},    {gpTop, 50, -9, {40, 32, 120, 80}},
+      {gpTopRight, 9, 9, {40, 48, 128, 80}},     {gpRight, 9, 50, {40, 40, 128, 80}},
+      {gpBottomRight, 9, 9, {40, 40, 128, 88}},  {gpBottom, -50, 9, {40, 40, 120, 88}},
+      {gpBottomLeft, 9, -9, {48, 40, 120, 72}},  {gpLeft, 9, 9, {48, 40, 120, 80}},
+      // Dragged past the opposite edge: the smallest size, the far edge stays.
+      {gpLeft, 500, 0, {120 - kMinExtent, 40, 120, 80}}, {gpBottom, 0, -500, {40, 40, 120, 40 + kMinExtent}},
+  };
+  for (const Case& c : cases) {
+    ui::TRect r = ResizedBounds(s, c.pos, c.dx, c.dy, 4);
+    EXPECT_EQ(r, c.want) << "handle " << c.pos << " by " << c.dx << "," << c.dy << ": got " << r.Left << ","
+                         << r.Top << "," << r.Right << "," << r.Bottom;
+  }
+}
+
+TEST(DesignerGeometry, HandlesSitCentredOnTheBorder) {
+  ui::TRect b{10, 20, 110, 60};
+  EXPECT_EQ(GrabHandleRect(b, gpTopLeft), ui::Bounds(7, 17, kGrabSize, kGrabSize));
+  EXPECT_EQ(GrabHandleRect(b, gpBottom), ui::Bounds(57, 57, kGrabSize, kGrabSize));
+  EXPECT_EQ(GrabHandleRect(b, gpRight), ui::Bounds(107, 37, kGrabSize, kGrabSize));
+}
+
+TEST(DesignerNames, TheFirstFreeNumberAfterTheClassName) {
+  ui::TComponent root(nullptr);
+  root.SetName("Form1");
+  EXPECT_EQ(UniqueComponentName(root, "TDAOEdit"), "DAOEdit1");
+  auto* a = new ui::TComponent(&root);
+  a->SetName("DAOEdit2");
+  EXPECT_EQ(UniqueComponentName(root, "TDAOEdit"), "DAOEdit1");
+  auto* b = new ui::TComponent(&root);
+  b->SetName("daoedit1");  // names ignore letter case
+  EXPECT_EQ(UniqueComponentName(root, "TDAOEdit"), "DAOEdit3");
+  EXPECT_EQ(UniqueComponentName(root, "TDaoWorkspace"), "DaoWorkspace1");
+  EXPECT_EQ(UniqueComponentName(root, "TForm"), "Form2");  // the root's own name is taken too
+  EXPECT_EQ(UniqueComponentName(root, "Widget"), "Widget1");
+}
+
+// --- The designer window over the loaded package ---------------------------------------
+
+const ui::TClassInfo* PaletteClass(const std::string& name) {
+  for (const auto& page : designer::PalettePages())
+    for (const auto& e : page.entries)
+      if (e.componentClass->Name() == name) return e.componentClass;
+  return nullptr;
+}
+
+class DesignerWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    package_ = rtl::LoadPackage(KORVANE_PACKAGE_PATH);
+    auto proc = reinterpret_cast<void (*)()>(dlsym(package_, "KorvanePackageRegister"));
+    ASSERT_NE(proc, nullptr);
+    proc();
+  }
+  static void TearDownTestSuite() {
+    rtl::UnloadPackage(package_);
+    package_ = nullptr;
+  }
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvane-designer-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    window_ = new TDesignerWindow();
+    window_->BuildPalette();
+    window_->Show();
+    window_->NewForm();
+    Pump();
+    boxesBefore_ = ui::LastMessageBox().Count;
+  }
+  void TearDown() override {
+    while (ui::Application->HasQueuedAnswer()) ui::Application->TakeQueuedAnswer();
+    delete window_;
+    Pump();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  static void Pump() { ui::ProcessPendingMessages(); }
+  TFormDesigner& D() { return window_->Designer(); }
+  ui::TForm* Form() { return D().Form(); }
+
+  // A press, optional drags and a release, in client points of control.
+  void Drag(ui::TControl* control, ui::TPoint from, ui::TPoint to) {
+    ui::TPoint a = control->ClientToScreen(from);
+    ui::TPoint b = control->ClientToScreen(to);
+    ui::InputRouter().MouseMoveAt(a, 0);
+    ui::InputRouter().MouseButtonAt(a, host::THostButton::Left, true, 0, 1);
+    Pump();
+    ui::InputRouter().MouseMoveAt({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, host::hsLeft);
+    ui::InputRouter().MouseMoveAt(b, host::hsLeft);
+    ui::InputRouter().MouseButtonAt(b, host::THostButton::Left, false, 0, 1);
+    Pump();
+  }
+  void Click(ui::TControl* control, ui::TPoint p) { Drag(control, p, p); }
+  ui::TSpeedButton* PaletteButton(const std::string& cls) {
+    return dynamic_cast<ui::TSpeedButton*>(window_->FindComponent("Palette")->FindComponent(cls));
+  }
+  ui::TControl* Place(const std::string& cls, ui::TPoint at) {
+    ui::TSpeedButton* button = PaletteButton(cls);
+    EXPECT_NE(button, nullptr) << cls;
+    if (!button) return nullptr;
+    Click(button, {5, 5});
+    EXPECT_EQ(D().PlacingClass(), PaletteClass(cls));
+    Click(Form(), at);
+    return dynamic_cast<ui::TControl*>(D().Selection());
+  }
+  std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  static rtl::HModule package_;
+  fs::path dir_;
+  TDesignerWindow* window_ = nullptr;
+  int boxesBefore_ = 0;
+};
+
+rtl::HModule DesignerWindowTest::package_ = nullptr;
+
+TEST_F(DesignerWindowTest, ThePaletteShowsThePackagePageInRegistrationOrder) {
+  const auto& buttons = window_->PaletteButtons();
+  ASSERT_EQ(buttons.size(), 17u);
+  EXPECT_EQ(buttons[0]->Name(), "Pointer");
+  const char* expected[] = {"TDAOData",     "TDaoWorkspace", "TDAOCheckBox",      "TDAOEdit",
+                            "TDAOLabel",    "TDAOMemo",      "TDAOImage",         "TDAOPanel",
+                            "TDAOListBox",  "TDAOComboBox",  "TDAORadioGroup",    "TDAORichEdit",
+                            "TDAOCalendar", "TDAOGrid",      "TDAOLookupListBox", "TDAOLookupComboBox"};
+  for (size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(buttons[i + 1]->Hint(), expected[i]);
+    EXPECT_FALSE(buttons[i + 1]->Glyph()->GetEmpty()) << expected[i];
+    EXPECT_EQ(buttons[i + 1]->Glyph()->GetWidth(), 24) << expected[i];
+  }
+}
+
+TEST_F(DesignerWindowTest, AClickPlacesTheChosenClassWithAFreshNameAndSelectsIt) {
+  ui::TControl* edit = Place("TDAOEdit", {37, 41});
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Name(), "DAOEdit1");
+  EXPECT_EQ(edit->Owner(), Form());
+  EXPECT_EQ(edit->Parent(), Form());
+  EXPECT_TRUE(edit->IsDesigning());
+  EXPECT_EQ(edit->Left(), 36);
+  EXPECT_EQ(edit->Top(), 40);
+  EXPECT_GT(edit->Width(), 0);
+  EXPECT_EQ(D().PlacingClass(), nullptr);        // the palette goes back to the pointer
+  EXPECT_TRUE(window_->PaletteButtons()[0]->Down());
+  EXPECT_TRUE(D().IsModified());
+  EXPECT_EQ(window_->Inspector()->Editor(0)->GetComponent(0), edit);
+  ui::TControl* second = Place("TDAOEdit", {100, 100});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Name(), "DAOEdit2");
+  EXPECT_EQ(window_->ComponentList()->Items()->Count(), 3);
+  EXPECT_EQ(window_->ComponentList()->ItemIndex(), 2);
+}
+
+TEST_F(DesignerWindowTest, DraggingARectangleWhilePlacingGivesTheSize) {
+  ASSERT_NE(PaletteButton("TDAOPanel"), nullptr);
+  Click(PaletteButton("TDAOPanel"), {5, 5});
+  Drag(Form(), {20, 20}, {101, 62});
+  auto* panel = dynamic_cast<ui::TControl*>(D().Selection());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->BoundsRect(), (ui::TRect{20, 20, 100, 64}));
+}
+
+TEST_F(DesignerWindowTest, TheBodyMovesAndTheHandlesResize) {
+  ui::TControl* edit = Place("TDAOEdit", {40, 40});
+  ASSERT_NE(edit, nullptr);
+  ui::TRect before = edit->BoundsRect();
+  D().SetModified(false);
+  // Dragging the body by (21, 10) moves the control to the nearest grid points.
+  Drag(edit, {5, 5}, {26, 15});
+  EXPECT_EQ(edit->BoundsRect(), MovedBounds(before, 21, 10, kGridSize));
+  EXPECT_TRUE(D().IsModified());
+  // The bottom-right handle lies on the corner; dragging it grows the control.
+  ui::TRect moved = edit->BoundsRect();
+  ui::TControl* handle = ui::InputRouter().ControlAtScreen(Form()->ClientToScreen({moved.Right, moved.Bottom}));
+  ASSERT_NE(handle, nullptr);
+  ASSERT_NE(handle, edit);
+  Drag(handle, {3, 3}, {3 + 30, 3 + 13});
+  EXPECT_EQ(edit->BoundsRect(), ResizedBounds(moved, gpBottomRight, 30, 13, kGridSize));
+  // A plain click selects without moving.
+  ui::TRect now = edit->BoundsRect();
+  Click(edit, {2, 2});
+  EXPECT_EQ(edit->BoundsRect(), now);
+}
+
+TEST_F(DesignerWindowTest, ClicksOnADesignedDataControlSelectItAndLeaveTheRecordAlone) {
+  ui::TControl* data = Place("TDAOData", {8, 8});
+  ASSERT_NE(data, nullptr);
+  Click(Form(), {300, 200});
+  EXPECT_EQ(D().Selection(), Form());
+  // A navigator button is part of the data control: the press selects the control.
+  auto* button = dynamic_cast<ui::TWinControl*>(data)->Controls(2);
+  Click(button, {3, 3});
+  EXPECT_EQ(D().Selection(), data);
+  EXPECT_EQ(window_->ComponentList()->ItemIndex(), 1);
+}
+
+TEST_F(DesignerWindowTest, DeleteRemovesTheSelectionAndEscapeSelectsTheForm) {
+  ui::TControl* edit = Place("TDAOEdit", {40, 40});
+  ASSERT_NE(edit, nullptr);
+  Form()->SetFocus();
+  Pump();
+  ui::InputRouter().Key(ui::VK_DELETE, true, 0);
+  ui::InputRouter().Key(ui::VK_DELETE, false, 0);
+  Pump();
+  EXPECT_EQ(Form()->FindComponent("DAOEdit1"), nullptr);
+  EXPECT_EQ(D().Selection(), Form());
+  EXPECT_EQ(window_->ComponentList()->Items()->Count(), 1);
+  // The form itself is never deleted.
+  D().DeleteSelection();
+  EXPECT_NE(Form(), nullptr);
+}
+
+TEST_F(DesignerWindowTest, ChoosingInTheComponentListSelects) {
+  ui::TControl* data = Place("TDAOData", {8, 8});
+  Place("TDAOEdit", {8, 60});
+  ui::TListBox* list = window_->ComponentList();
+  list->SetFocus();
+  Pump();
+  ui::InputRouter().Key(ui::VK_UP, true, 0);
+  ui::InputRouter().Key(ui::VK_UP, false, 0);
+  Pump();
+  EXPECT_EQ(D().Selection(), data);
+  EXPECT_EQ(window_->Inspector()->Editor(0)->GetComponent(0), data);
+}
+
+TEST_F(DesignerWindowTest, TheInspectorRefusesABadValueAndKeepsTheOldOne) {
+  ui::TControl* data = Place("TDAOData", {8, 8});
+  ASSERT_NE(data, nullptr);
+  TInspector* inspector = window_->Inspector();
+  inspector->SetPropertyName("RecordsetType");
+  std::string before = inspector->Value();
+  EXPECT_EQ(before, "2 - dbOpenDynaset");
+  // The refusal is shown in a message box, answered here as a user would.
+  ui::Application->QueueModalAnswer(ui::mrOk);
+  EXPECT_FALSE(inspector->CommitText("3"));
+  EXPECT_EQ(ui::LastMessageBox().Count, boxesBefore_ + 1);
+  EXPECT_EQ(ui::LastMessageBox().Text, "Invalid value: 3");
+  EXPECT_EQ(inspector->Value(), before);
+  EXPECT_EQ(inspector->ValueList()->GetText(), before);
+  EXPECT_EQ(ui::FormatPropertyText(*data, *data->GetClassInfo().FindProperty("RecordsetType")), "2");
+  // A good value goes through.
+  EXPECT_TRUE(inspector->CommitText("dbopensnapshot"));
+  EXPECT_EQ(inspector->Value(), "4 - dbOpenSnapshot");
+  // So does a new name, and the component list follows.
+  inspector->SetPropertyName("Name");
+  EXPECT_TRUE(inspector->CommitText("Customers"));
+  EXPECT_EQ(data->Name(), "Customers");
+  EXPECT_EQ(window_->ComponentList()->Items()->Get(1), "Customers: TDAOData");
+  ui::Application->QueueModalAnswer(ui::mrOk);
+  EXPECT_FALSE(inspector->CommitText("1x"));
+  EXPECT_EQ(data->Name(), "Customers");
+  EXPECT_THROW(inspector->SetPropertyName("NoSuchProperty"), ui::EPropertyError);
+}
+
+TEST_F(DesignerWindowTest, TheAboutEntryIsADialogThatCannotBeTyped) {
+  Place("TDAOData", {8, 8});
+  TInspector* inspector = window_->Inspector();
+  inspector->SetPropertyName("(About)");
+  EXPECT_EQ(inspector->PropertyName(), "(About)");
+  EXPECT_EQ(inspector->Value(), "");
+  EXPECT_TRUE(inspector->Ellipsis()->Visible());
+  EXPECT_TRUE(inspector->ValueEdit()->Visible());
+  EXPECT_TRUE(inspector->ValueEdit()->ReadOnly());
+  EXPECT_FALSE(inspector->CommitText("anything"));
+  // A property without a dialog has no ellipsis.
+  inspector->SetPropertyName("Left");
+  EXPECT_FALSE(inspector->Ellipsis()->Visible());
+  EXPECT_FALSE(inspector->ValueEdit()->ReadOnly());
+}
+
+TEST_F(DesignerWindowTest, ValueListsComeSortedFromTheEditor) {
+  fs::path db = dir_ / "chinook.db";
+  fs::copy_file(KORVANE_SAMPLE_DB, db, fs::copy_options::overwrite_existing);
+  ui::TControl* data = Place("TDAOData", {8, 8});
+  ASSERT_NE(data, nullptr);
+  TInspector* inspector = window_->Inspector();
+  inspector->SetPropertyName("DatabaseName");
+  ASSERT_TRUE(inspector->CommitText(db.string()));
+  inspector->SetPropertyName("RecordSource");
+  ASSERT_TRUE(inspector->ValueList()->Visible());
+  inspector->ValueList()->SetFocus();
+  Pump();
+  ui::InputRouter().Key(ui::VK_DOWN, true, host::hsAlt);
+  ui::InputRouter().Key(ui::VK_DOWN, false, host::hsAlt);
+  Pump();
+  rtl::TStrings* items = inspector->ValueList()->Items();
+  ASSERT_GE(items->Count(), 5);
+  for (int i = 1; i < items->Count(); ++i)
+    EXPECT_LT(rtl::UpperCase(items->Get(i - 1)), rtl::UpperCase(items->Get(i)));
+  EXPECT_GE(items->IndexOf("Customer"), 0);
+  // Down and Enter choose from the dropped list.
+  int customer = items->IndexOf("Customer");
+  for (int i = 0; i <= customer; ++i) {
+    ui::InputRouter().Key(ui::VK_DOWN, true, 0);
+    ui::InputRouter().Key(ui::VK_DOWN, false, 0);
+  }
+  ui::InputRouter().Key(ui::VK_RETURN, true, 0);
+  ui::InputRouter().Key(ui::VK_RETURN, false, 0);
+  Pump();
+  EXPECT_EQ(ui::FormatPropertyText(*data, *data->GetClassInfo().FindProperty("RecordSource")), "'Customer'");
+  EXPECT_FALSE(inspector->ValueList()->DroppedDown());
+}
+
+TEST_F(DesignerWindowTest, SavedFormsReadBackAndUnreadableFilesChangeNothing) {
+  Place("TDAOData", {8, 8});
+  Place("TDAOEdit", {8, 60});
+  fs::path file = dir_ / "saved.kfm";
+  ASSERT_TRUE(window_->SaveToFile(file.string()));
+  EXPECT_FALSE(D().IsModified());
+  EXPECT_EQ(window_->FileName(), file.string());
+  std::string text = ReadFile(file);
+  EXPECT_EQ(text.rfind("object Form1: TForm", 0), 0u) << text;
+  EXPECT_NE(text.find("object DAOData1: TDAOData"), std::string::npos);
+  EXPECT_NE(text.find("object DAOEdit1: TDAOEdit"), std::string::npos);
+  EXPECT_EQ(text.find("OnCloseQuery"), std::string::npos);  // the designer's own handler stays out
+  EXPECT_FALSE(fs::exists(dir_ / "saved.kfm.saving"));
+
+  // A file that is not a form: a clear message, the designed form stays as it was,
+  // and the file is untouched.
+  fs::path bad = dir_ / "bad.kfm";
+  std::ofstream(bad) << "object Form1: TForm\n  Left = \n";
+  ui::TForm* designed = Form();
+  std::string error;
+  EXPECT_FALSE(window_->OpenFile(bad.string(), &error));
+  EXPECT_NE(error.find("Cannot open " + bad.string()), std::string::npos) << error;
+  EXPECT_EQ(Form(), designed);
+  EXPECT_NE(Form()->FindComponent("DAOEdit1"), nullptr);
+  EXPECT_EQ(window_->FileName(), file.string());
+  EXPECT_EQ(ReadFile(bad), "object Form1: TForm\n  Left = \n");
+  // The message box path says the same.
+  ui::Application->QueueModalAnswer(ui::mrOk);
+  EXPECT_FALSE(window_->OpenFile((dir_ / "missing.kfm").string()));
+  EXPECT_NE(ui::LastMessageBox().Text.find("missing.kfm"), std::string::npos);
+
+  // Saving where no file can be made: reported, the form stays unsaved-as-before.
+  D().Modified();
+  ui::Application->QueueModalAnswer(ui::mrOk);
+  EXPECT_FALSE(window_->SaveToFile((dir_ / "no-such-folder" / "x.kfm").string()));
+  EXPECT_NE(ui::LastMessageBox().Text.find("Cannot save"), std::string::npos);
+  EXPECT_TRUE(D().IsModified());
+  EXPECT_EQ(window_->FileName(), file.string());
+
+  // Reading the saved file gives the same components, in design mode.
+  ASSERT_TRUE(window_->OpenFile(file.string()));
+  ASSERT_NE(Form(), designed);
+  auto* edit = Form()->FindComponent("DAOEdit1");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->IsDesigning());
+  EXPECT_EQ(edit->GetClassInfo().Name(), "TDAOEdit");
+  EXPECT_EQ(window_->ComponentList()->Items()->Count(), 3);
+}
+
+}  // namespace

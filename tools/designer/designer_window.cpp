@@ -1,0 +1,360 @@
+// The designer's main window: toolbar, palette, component list, inspector, and the
+// file commands.
+#include "tools/designer/designer_window.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "designer/registration.h"
+#include "rtl/classes.h"
+#include "ui/controls/application.h"
+#include "ui/controls/dialogs.h"
+#include "ui/controls/screen.h"
+#include "ui/graphics/bitmap.h"
+#include "ui/stdctrls/file_dialog.h"
+#include "ui/stdctrls/file_dialog_form.h"
+#include "ui/stdctrls/label.h"
+#include "ui/streaming/form_file.h"
+
+namespace fs = std::filesystem;
+
+namespace formdesigner {
+
+namespace {
+
+constexpr const char* kFormFilter = "Korvane forms (*.kfm)|*.kfm|All Files (*.*)|*.*";
+constexpr int kPaletteButtonSize = 28;
+
+template <class T>
+T* Make(ui::TComponent* owner, ui::TWinControl* parent, const std::string& name, int left, int top, int width,
+        int height) {
+  auto* c = new T(owner);
+  c->SetName(name);
+  c->SetBounds(left, top, width, height);
+  c->SetParent(parent);
+  return c;
+}
+
+std::unique_ptr<ui::TBitmap> BitmapOf(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return nullptr;
+  try {
+    rtl::TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), bytes.size());
+    stream.SetPosition(0);
+    auto bitmap = std::make_unique<ui::TBitmap>();
+    bitmap->LoadFromStream(stream);
+    return bitmap;
+  } catch (const std::exception&) {
+    return nullptr;  // the button shows its caption instead
+  }
+}
+
+// The pointer of the palette: an arrow drawn on a 24 x 24 picture.
+std::unique_ptr<ui::TBitmap> PointerGlyph() {
+  auto bitmap = std::make_unique<ui::TBitmap>();
+  bitmap->SetSize(24, 24);
+  ui::TCanvas& c = bitmap->GetCanvas();
+  c.GetBrush().SetStyle(ui::bsSolid);
+  c.GetBrush().SetColor(ui::clOlive);  // the transparent colour (bottom-left pixel)
+  c.FillRect(ui::Rect(0, 0, 24, 24));
+  const ui::TPoint arrow[] = {{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16, 20}, {13, 14}, {18, 14}};
+  c.GetBrush().SetColor(ui::clBlack);
+  c.GetPen().SetColor(ui::clBlack);
+  c.Polygon(arrow);
+  return bitmap;
+}
+
+// Gives the file dialog's parts names, so that scripts can fill it in.
+void NameDialogParts(ui::TOpenDialog& dialog, const std::string& formName) {
+  dialog.OnShow = [&dialog, formName](rtl::TObject*) {
+    ui::TOpenDialogForm* f = dialog.Form();
+    if (!f) return;
+    f->SetName(formName);
+    f->FileNameEdit()->SetName("FileNameEdit");
+    f->OkButton()->SetName("OkButton");
+    f->CancelButton()->SetName("CancelButton");
+  };
+}
+
+}  // namespace
+
+TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
+  SetName("Designer");
+  SetBounds(8, 8, 560, 620);
+  SetShowHint(true);
+
+  toolbar_ = Make<ui::TPanel>(this, this, "Toolbar", 0, 0, 560, 72);
+  toolbar_->SetAlign(ui::alTop);
+  toolbar_->SetBevelOuter(ui::bvNone);
+  toolbar_->SetCaption("");
+  auto* newButton = Make<ui::TButton>(this, toolbar_, "NewButton", 4, 4, 64, 24);
+  newButton->SetCaption("New");
+  newButton->OnClick = [this](rtl::TObject*) { CommandNew(); };
+  auto* openButton = Make<ui::TButton>(this, toolbar_, "OpenButton", 72, 4, 64, 24);
+  openButton->SetCaption("Open...");
+  openButton->OnClick = [this](rtl::TObject*) { CommandOpen(); };
+  auto* saveButton = Make<ui::TButton>(this, toolbar_, "SaveButton", 140, 4, 64, 24);
+  saveButton->SetCaption("Save");
+  saveButton->OnClick = [this](rtl::TObject*) { CommandSave(); };
+  auto* saveAsButton = Make<ui::TButton>(this, toolbar_, "SaveAsButton", 208, 4, 72, 24);
+  saveAsButton->SetCaption("Save As...");
+  saveAsButton->OnClick = [this](rtl::TObject*) { CommandSaveAs(); };
+
+  palette_ = Make<ui::TPanel>(this, toolbar_, "Palette", 4, 34, 552, kPaletteButtonSize + 6);
+  palette_->SetBevelOuter(ui::bvLowered);
+  palette_->SetCaption("");
+
+  componentList_ = Make<ui::TListBox>(this, this, "ComponentList", 0, 72, 560, 120);
+  componentList_->SetAlign(ui::alTop);
+  componentList_->OnClick = [this](rtl::TObject*) {
+    if (refreshingList_) return;
+    int i = componentList_->ItemIndex();
+    if (i >= 0 && i < static_cast<int>(listed_.size())) designer_.Select(listed_[static_cast<size_t>(i)]);
+  };
+
+  statusBar_ = Make<ui::TPanel>(this, this, "StatusBar", 0, 600, 560, 20);
+  statusBar_->SetAlign(ui::alBottom);
+  statusBar_->SetBevelOuter(ui::bvLowered);
+  statusBar_->SetAlignment(ui::taLeftJustify);
+
+  inspector_ = Make<TInspector>(this, this, "Inspector", 0, 192, 560, 400);
+  inspector_->SetAlign(ui::alClient);
+  inspector_->OnValueChanged = [this] {
+    if (ui::TForm* f = designer_.Form()) f->Invalidate();
+    RefreshComponentList();
+    UpdateCaption();
+  };
+
+  designer_.OnSelectionChanged = [this] { SelectionChanged(); };
+  designer_.OnModified = [this] {
+    inspector_->RefreshValues();
+    RefreshComponentList();
+    UpdateCaption();
+  };
+  designer_.OnPlaced = [this] {
+    for (ui::TSpeedButton* b : paletteButtons_) b->SetDown(b->Name() == "Pointer");
+  };
+
+  OnCloseQuery = [this](rtl::TObject*, bool& canClose) { canClose = ConfirmDiscard(); };
+}
+
+TDesignerWindow::~TDesignerWindow() {
+  // The inspector's editors refer to the designed form: they go first.
+  inspector_->Clear();
+  designer_.SetForm(nullptr);
+}
+
+// --- Palette ---------------------------------------------------------------------------
+
+void TDesignerWindow::BuildPalette() {
+  for (ui::TSpeedButton* b : paletteButtons_) delete b;
+  paletteButtons_.clear();
+  auto add = [this](const std::string& name, const std::string& hint, std::unique_ptr<ui::TBitmap> glyph) {
+    int x = 4 + static_cast<int>(paletteButtons_.size()) * kPaletteButtonSize;
+    auto* b = Make<ui::TSpeedButton>(palette_, palette_, name, x, 3, kPaletteButtonSize, kPaletteButtonSize);
+    b->SetGroupIndex(1);
+    b->SetHint(hint);
+    b->SetShowHint(true);
+    if (glyph) {
+      b->SetGlyph(glyph.get());
+    } else {
+      b->SetCaption(name.substr(0, 3));
+    }
+    b->OnClick = [this, b](rtl::TObject*) { PaletteClicked(b); };
+    paletteButtons_.push_back(b);
+    return b;
+  };
+  add("Pointer", "Select", PointerGlyph())->SetDown(true);
+  std::vector<designer::TPalettePage> pages = designer::PalettePages();
+  // The package's page comes first; the other pages follow in registration order.
+  std::stable_partition(pages.begin(), pages.end(), [](const designer::TPalettePage& p) { return p.name == "Korvane"; });
+  for (const designer::TPalettePage& page : pages)
+    for (const designer::TPaletteEntry& e : page.entries) {
+      const std::string& cls = e.componentClass->Name();
+      if (palette_->FindComponent(cls)) continue;
+      add(cls, cls, BitmapOf(designer::PaletteBitmap(*e.componentClass)))->SetTag(
+          reinterpret_cast<intptr_t>(e.componentClass));
+    }
+  int width = 8 + static_cast<int>(paletteButtons_.size()) * kPaletteButtonSize;
+  palette_->SetWidth(std::max(width, 200));
+  if (Width() < palette_->Width() + 12) SetWidth(palette_->Width() + 12);
+}
+
+void TDesignerWindow::PaletteClicked(ui::TSpeedButton* button) {
+  const auto* cls = reinterpret_cast<const ui::TClassInfo*>(button->Tag());
+  if (!button->Down()) cls = nullptr;
+  designer_.SetPlacingClass(cls);
+  if (!cls) {
+    for (ui::TSpeedButton* b : paletteButtons_) b->SetDown(b->Name() == "Pointer");
+  }
+}
+
+// --- Lists and captions -------------------------------------------------------------------
+
+void TDesignerWindow::RefreshComponentList() {
+  refreshingList_ = true;
+  listed_.clear();
+  componentList_->Items()->Clear();
+  if (ui::TForm* f = designer_.Form()) {
+    listed_.push_back(f);
+    for (int i = 0; i < f->ComponentCount(); ++i) listed_.push_back(f->Components(i));
+  }
+  int selected = -1;
+  for (size_t i = 0; i < listed_.size(); ++i) {
+    componentList_->Items()->Add(listed_[i]->Name() + ": " + listed_[i]->GetClassInfo().Name());
+    if (listed_[i] == designer_.Selection()) selected = static_cast<int>(i);
+  }
+  componentList_->SetItemIndex(selected);
+  refreshingList_ = false;
+}
+
+void TDesignerWindow::SelectionChanged() {
+  inspector_->Inspect(&designer_, designer_.Selection());
+  RefreshComponentList();
+}
+
+void TDesignerWindow::UpdateCaption() {
+  std::string shown = fileName_.empty() ? std::string("(not saved)") : fileName_;
+  std::string form = designer_.Form() ? designer_.Form()->Name() : std::string();
+  SetCaption("Korvane Designer - " + form + (designer_.IsModified() ? " *" : ""));
+  statusBar_->SetCaption(" " + shown + (designer_.IsModified() ? "  (modified)" : ""));
+}
+
+// --- Files ----------------------------------------------------------------------------------
+
+void TDesignerWindow::EnterFolderOf(const std::string& path) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(path, ec).parent_path();
+  if (!ec && !folder.empty()) fs::current_path(folder, ec);
+}
+
+void TDesignerWindow::ShowDesignedForm() {
+  ui::TForm* f = designer_.Form();
+  if (!f) return;
+  // Closing the designed form's window would lose it from view: it stays. (A handler
+  // the form file names is kept as it is, to be written back.)
+  if (f->OnCloseQuery.MethodName().empty())
+    f->OnCloseQuery = [](rtl::TObject*, bool& canClose) { canClose = false; };
+  if (f->Left() < Left() + Width() && f->Top() < Top() + Height() && f->Position() == ui::poDesigned)
+    f->SetBounds(Left() + Width() + 8, Top(), f->Width(), f->Height());
+  f->Show();
+  designer_.Select(f);
+  SelectionChanged();
+  UpdateCaption();
+}
+
+void TDesignerWindow::NewForm(const std::string& fileName) {
+  inspector_->Clear();
+  designer_.SetForm(TFormDesigner::NewForm());
+  fileName_ = fileName.empty() ? std::string() : fs::absolute(fileName).string();
+  if (!fileName_.empty()) EnterFolderOf(fileName_);
+  ShowDesignedForm();
+}
+
+bool TDesignerWindow::OpenFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  std::string full = fs::absolute(path, ec).string();
+  if (ec) full = path;
+  std::string previousFolder = fs::current_path(ec).string();
+  auto form = std::make_unique<ui::TForm>(nullptr);
+  form->SetDesigning(true);
+  try {
+    // Relative names in the form resolve against its folder while it is read.
+    EnterFolderOf(full);
+    ui::TFormReadOptions options;
+    options.ignoreHandlers = true;
+    ui::LoadFormFile(full, form.get(), options);
+  } catch (const std::exception& e) {
+    form.reset();
+    fs::current_path(previousFolder, ec);
+    std::string message = "Cannot open " + full + ":\n" + e.what();
+    if (error) {
+      *error = message;
+    } else {
+      ui::MessageDlg(message, ui::mtError, {ui::mbOK});
+    }
+    return false;
+  }
+  inspector_->Clear();
+  designer_.SetForm(form.release());
+  fileName_ = full;
+  ShowDesignedForm();
+  return true;
+}
+
+bool TDesignerWindow::SaveToFile(const std::string& path) {
+  ui::TForm* f = designer_.Form();
+  if (!f) return false;
+  std::error_code ec;
+  fs::path target = fs::absolute(path, ec);
+  if (ec) target = path;
+  // The whole form is written to a file beside the target, which then takes the
+  // target's place: a failure on the way leaves the old file as it was.
+  fs::path temporary = target;
+  temporary += ".saving";
+  try {
+    ui::SaveFormFile(temporary.string(), f, ui::TFormFormat::Text);
+    fs::rename(temporary, target);
+  } catch (const std::exception& e) {
+    fs::remove(temporary, ec);
+    ui::MessageDlg("Cannot save " + target.string() + ":\n" + e.what(), ui::mtError, {ui::mbOK});
+    return false;
+  }
+  fileName_ = target.string();
+  designer_.SetModified(false);
+  UpdateCaption();
+  return true;
+}
+
+bool TDesignerWindow::ConfirmDiscard() {
+  if (!designer_.Form() || !designer_.IsModified()) return true;
+  int answer = ui::MessageDlg("Save changes to " + designer_.Form()->Name() + "?", ui::mtConfirmation,
+                              {ui::mbYes, ui::mbNo, ui::mbCancel});
+  if (answer == ui::mrYes) return CommandSave();
+  return answer == ui::mrNo;
+}
+
+void TDesignerWindow::CommandNew() {
+  if (ConfirmDiscard()) NewForm();
+}
+
+void TDesignerWindow::CommandOpen() {
+  if (!ConfirmDiscard()) return;
+  ui::TOpenDialog dialog(nullptr);
+  dialog.SetTitle("Open");
+  dialog.SetFilter(kFormFilter);
+  dialog.SetOptions({ui::ofHideReadOnly, ui::ofPathMustExist, ui::ofFileMustExist});
+  NameDialogParts(dialog, "OpenDialog");
+  if (dialog.Execute()) OpenFile(dialog.FileName());
+}
+
+bool TDesignerWindow::CommandSave() {
+  if (fileName_.empty()) return CommandSaveAs();
+  return SaveToFile(fileName_);
+}
+
+bool TDesignerWindow::CommandSaveAs() {
+  if (!designer_.Form()) return false;
+  ui::TOpenDialog dialog(nullptr);
+  dialog.SetTitle("Save As");
+  dialog.SetFilter(kFormFilter);
+  dialog.SetOptions({ui::ofHideReadOnly, ui::ofPathMustExist, ui::ofOverwritePrompt});
+  dialog.SetFileName(fileName_.empty() ? designer_.Form()->Name() + ".kfm" : fileName_);
+  NameDialogParts(dialog, "SaveDialog");
+  if (!dialog.Execute()) return false;
+  fs::path chosen = dialog.FileName();
+  if (!chosen.has_extension()) chosen += ".kfm";
+  std::error_code ec;
+  if (fs::exists(chosen, ec) && fs::absolute(chosen, ec).string() != fileName_) {
+    int answer = ui::MessageDlg(chosen.string() + " already exists.\nDo you want to replace it?", ui::mtConfirmation,
+                                {ui::mbYes, ui::mbNo});
+    if (answer != ui::mrYes) return false;
+  }
+  if (!SaveToFile(chosen.string())) return false;
+  EnterFolderOf(fileName_);
+  return true;
+}
+
+}  // namespace formdesigner

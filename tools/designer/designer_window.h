@@ -1,0 +1,82 @@
+// TDesignerWindow: the designer's main window. A toolbar with the file commands (New,
+// Open, Save, Save As) and the component palette (a pointer button, then one button
+// per registered class with its bitmap and its class name as hint), the component
+// list of the designed form, and the object inspector. The designed form has a
+// window of its own beside it. Scripts reach the parts by name: NewButton,
+// OpenButton, SaveButton, SaveAsButton, Palette (its buttons are named after their
+// classes, the pointer "Pointer"), ComponentList, Inspector, StatusBar.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/designer/form_designer.h"
+#include "tools/designer/inspector.h"
+#include "ui/controls/button.h"
+#include "ui/controls/form.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/speed_button.h"
+#include "ui/stdctrls/list_box.h"
+
+namespace formdesigner {
+
+class TDesignerWindow : public ui::TForm {
+ public:
+  TDesignerWindow();
+  ~TDesignerWindow() override;
+
+  TFormDesigner& Designer() { return designer_; }
+  TInspector* Inspector() const { return inspector_; }
+  ui::TListBox* ComponentList() const { return componentList_; }
+  // The palette's buttons in palette order (the pointer first).
+  const std::vector<ui::TSpeedButton*>& PaletteButtons() const { return paletteButtons_; }
+
+  // Fills the palette from the registered pages (the page "Korvane" first).
+  void BuildPalette();
+
+  // The form file being designed (empty: not saved yet).
+  const std::string& FileName() const { return fileName_; }
+
+  // Starts a new empty form; the file name to save it under may be given.
+  void NewForm(const std::string& fileName = {});
+  // Reads a form file for designing. A file that cannot be read is reported (in a
+  // message box, or in *error when given) and the form designed so far stays; false
+  // then.
+  bool OpenFile(const std::string& path, std::string* error = nullptr);
+  // Writes the form as text to path; the file is replaced only once the whole form
+  // is written (a failure is reported and leaves any old file as it was). False on
+  // failure.
+  bool SaveToFile(const std::string& path);
+
+  // The commands of the toolbar, with their questions and dialogs.
+  void CommandNew();
+  void CommandOpen();
+  bool CommandSave();
+  bool CommandSaveAs();
+
+ private:
+  // Asks whether to save a modified form; false when the user cancelled.
+  bool ConfirmDiscard();
+  void ShowDesignedForm();
+  void RefreshComponentList();
+  void SelectionChanged();
+  void UpdateCaption();
+  void PaletteClicked(ui::TSpeedButton* button);
+  // Relative names in the form (database files) resolve against the form's folder,
+  // as they do when the form runs.
+  static void EnterFolderOf(const std::string& path);
+
+  TFormDesigner designer_;
+  ui::TPanel* toolbar_;
+  ui::TPanel* palette_;
+  ui::TListBox* componentList_;
+  TInspector* inspector_;
+  ui::TPanel* statusBar_;
+  std::vector<ui::TSpeedButton*> paletteButtons_;
+  std::vector<ui::TComponent*> listed_;  // the components the list shows, in its order
+  std::string fileName_;
+  bool refreshingList_ = false;
+};
+
+}  // namespace formdesigner
