@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include "../common/package_path.h"
 #include "rtl/packages.h"
 #include "ui/controls/application.h"
 #include "ui/controls/control_registration.h"
@@ -30,26 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUsage = 2;
-
-// The package: KORVANE_PACKAGE when set, else libkorvane.so in lib/ next to bin/ (the
-// build tree, a default install), else beside the platform library this program runs
-// with (an install whose library folder is not lib/).
-std::string PackagePath() {
-  if (const char* p = std::getenv("KORVANE_PACKAGE"); p && *p) return p;
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) {
-    buf[n] = '\0';
-    fs::path besideBin = fs::path(buf).parent_path().parent_path() / "lib" / "libkorvane.so";
-    if (fs::exists(besideBin)) return besideBin.string();
-  }
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ui::InitializePlatform), &info) && info.dli_fname) {
-    fs::path besidePlatform = fs::path(info.dli_fname).parent_path() / "libkorvane.so";
-    if (fs::exists(besidePlatform)) return besidePlatform.string();
-  }
-  return "libkorvane.so";
-}
 
 // One warning line for every event handler the form names: nothing runs them here.
 void ReportIgnoredHandlers(ui::TComponent* c, const std::string& path) {
@@ -93,7 +74,7 @@ int main(int argc, char** argv) {
     ui::RegisterControlClasses();
     ui::RegisterTextControls();
     ui::RegisterStandardControls();
-    package = rtl::LoadPackage(PackagePath());
+    package = rtl::LoadPackage(toolsupport::PackagePath());
   } catch (const std::exception& e) {
     std::cerr << "korvane-run: " << e.what() << std::endl;
     ui::FinalizePlatform();
