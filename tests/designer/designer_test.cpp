@@ -170,6 +170,11 @@ TEST_F(DesignerWindowTest, ThePaletteShowsThePackagePageInRegistrationOrder) {
   const auto& buttons = window_->PaletteButtons();
   ASSERT_EQ(buttons.size(), 17u);
   EXPECT_EQ(buttons[0]->Name(), "Pointer");
+  // The pointer shows a black arrow on the transparent colour.
+  ASSERT_EQ(buttons[0]->Glyph()->GetWidth(), 24);
+  EXPECT_EQ(buttons[0]->Glyph()->GetPixel(8, 10), ui::clBlack);
+  EXPECT_EQ(buttons[0]->Glyph()->GetPixel(1, 22), buttons[0]->Glyph()->GetPixel(22, 1));
+  EXPECT_NE(buttons[0]->Glyph()->GetPixel(1, 22), ui::clBlack);
   const char* expected[] = {"TDAOData",     "TDaoWorkspace", "TDAOCheckBox",      "TDAOEdit",
                             "TDAOLabel",    "TDAOMemo",      "TDAOImage",         "TDAOPanel",
                             "TDAOListBox",  "TDAOComboBox",  "TDAORadioGroup",    "TDAORichEdit",
