@@ -13,7 +13,9 @@
 #include "ui/controls/host_registry.h"
 
 #ifdef KORVANE_SDL_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace host {
@@ -53,6 +55,50 @@ unsigned ButtonBit(THostButton b) {
 
 bool hostOpen = false;  // SDL's video state is process-wide: one host at a time
 
+// The desktops the environment names, as SDL's driver list ("x11,wayland"), and the
+// display meant (DISPLAY, else WAYLAND_DISPLAY); both empty when it names none.
+struct TDesktopDisplay {
+  std::string drivers;
+  std::string name;
+};
+TDesktopDisplay NamedDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  TDesktopDisplay d;
+  if (x11 && *x11) {
+    d.drivers = "x11";
+    d.name = x11;
+  }
+  if (wayland && *wayland) {
+    d.drivers += d.drivers.empty() ? "wayland" : ",wayland";
+    if (d.name.empty()) d.name = wayland;
+  }
+  return d;
+}
+
+#ifdef KORVANE_SDL_X11
+XErrorHandler previousXErrorHandler = nullptr;
+
+// Windows of other programs come and go as they please: a program that asked for
+// our clipboard may be gone by the time the answer is sent, and a wake-up may be
+// addressed to a window just destroyed. Xlib's own handler ends the process on any
+// error; these ones are harmless and ignored, every other goes on to the previous
+// handler.
+int TolerateVanishedWindows(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && (e->request_code == X_SendEvent || e->request_code == X_ChangeProperty))
+    return 0;
+  return previousXErrorHandler ? previousXErrorHandler(display, e) : 0;
+}
+#endif
+
+// Xlib's handler as it was before the host opened.
+void RestoreXErrorHandler() {
+#ifdef KORVANE_SDL_X11
+  XSetErrorHandler(previousXErrorHandler);
+  previousXErrorHandler = nullptr;
+#endif
+}
+
 }  // namespace
 
 TSdlHost::TSdlHost() {
@@ -69,12 +115,34 @@ TSdlHost::TSdlHost() {
   // OpenGL context is made, and no hidden probe window comes and goes at the first
   // present to decide otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw ui::EHostError(std::string("Host 'sdl' cannot open the display: ") + SDL_GetError());
+  // Only the desktops the environment names are tried: SDL would otherwise go on to
+  // drivers whose windows nobody sees. SDL_VIDEODRIVER, when set, still decides.
+  const char* askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool driverNamed = askedDriver && *askedDriver;
+  TDesktopDisplay display = NamedDisplay();
+  if (!driverNamed) {
+    if (display.drivers.empty())
+      throw ui::EHostError("Host 'sdl' needs a desktop, but DISPLAY is not set (use --host=headless to run without one)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, display.drivers.c_str());
+  }
+#ifdef KORVANE_SDL_X11
+  // Installed before SDL opens its connections, so that SDL chains to it while open
+  // and puts it back when it closes them: errors still queued on a connection then
+  // (a wake-up that found its window gone) are reported at that very moment.
+  previousXErrorHandler = XSetErrorHandler(TolerateVanishedWindows);
+#endif
+  bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!driverNamed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!opened) {
+    RestoreXErrorHandler();
+    std::string which = display.name.empty() ? "" : " '" + display.name + "'";
+    throw ui::EHostError("Host 'sdl' cannot open the display" + which + ": " + SDL_GetError());
+  }
+  std::string driver = SDL_GetCurrentVideoDriver();
   hostOpen = true;
   // Double clicks follow the desktop's interval and distance where it publishes them
   // (SDL counts the clicks).
-  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+  if (driver == "x11") {
     TDesktopSettings desktop = ReadDesktopSettings();
     if (desktop.doubleClickMs > 0)
       SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(desktop.doubleClickMs).c_str());
@@ -94,6 +162,7 @@ TSdlHost::~TSdlHost() {
     if (c) SDL_FreeCursor(c);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
+  RestoreXErrorHandler();
   hostOpen = false;
 }
 
@@ -123,7 +192,52 @@ std::unique_ptr<THostWindow> TSdlHost::CreateWindow(const THostWindowParams& par
   return w;
 }
 
-void TSdlHost::Forget(TSdlWindow* window) { windows_.erase(window->Id()); }
+void TSdlHost::Forget(TSdlWindow* window) {
+  windows_.erase(window->Id());
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), window), modal_.end());
+}
+
+void TSdlHost::ModalShown(TSdlWindow* window) {
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), window), modal_.end());
+  // The window it belongs to: the modal window it opens from, else the active window,
+  // else any other shown top-level window.
+  TSdlWindow* parent = ModalWindow();
+  if (!parent) {
+    if (SDL_Window* focus = SDL_GetKeyboardFocus()) parent = WindowOf(SDL_GetWindowID(focus));
+    if (parent && (parent == window || parent->IsPopup() || !parent->Visible())) parent = nullptr;
+  }
+  for (auto it = windows_.begin(); !parent && it != windows_.end(); ++it)
+    if (it->second != window && it->second->Visible() && !it->second->IsPopup()) parent = it->second;
+  modal_.push_back(window);
+  if (parent) SDL_SetWindowModalFor(window->Handle(), parent->Handle());
+#ifdef KORVANE_SDL_X11
+  // Window managers keep a modal window above the one it belongs to (EWMH); the
+  // state is set before the window is mapped, as the standard asks.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window->Handle(), &info) && info.subsystem == SDL_SYSWM_X11) {
+    Display* d = info.info.x11.display;
+    Atom modalState = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
+    XChangeProperty(d, info.info.x11.window, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<const unsigned char*>(&modalState), 1);
+    XFlush(d);
+  }
+#endif
+}
+
+void TSdlHost::ModalHidden(TSdlWindow* window) {
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), window), modal_.end());
+}
+
+bool TSdlHost::Blocked(const TSdlWindow* w) const {
+  const TSdlWindow* modal = ModalWindow();
+  return modal && w != modal && !w->IsPopup();
+}
+
+void TSdlHost::Refuse(bool beep) {
+  if (TSdlWindow* modal = ModalWindow()) modal->Raise();
+  if (beep) Beep();
+}
 
 uint32_t TSdlHost::TickCount() const { return static_cast<uint32_t>(SDL_GetTicks64() - startTicks_); }
 
@@ -156,7 +270,8 @@ TSdlWindow* TSdlHost::WindowOf(Uint32 windowId) const {
 }
 
 TSdlWindow* TSdlHost::KeyWindow(Uint32 windowId) const {
-  if (TSdlWindow* w = WindowOf(windowId)) return w;
+  if (TSdlWindow* w = WindowOf(windowId)) return Blocked(w) ? ModalWindow() : w;
+  if (TSdlWindow* modal = ModalWindow()) return modal;
   for (auto& [id, w] : windows_)
     if (w->Visible() && !w->IsPopup()) return w;
   return nullptr;
@@ -195,6 +310,10 @@ bool TSdlHost::Dispatch(const SDL_Event& e) {
       THostButton b = ButtonOf(e.button.button, known);
       if (!w || !known || e.button.which == SDL_TOUCH_MOUSEID) return false;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (Blocked(w)) {
+        if (down) Refuse(true);
+        return false;
+      }
       unsigned shift = SdlShiftState(SDL_GetModState(), 0) | buttons_;
       buttons_ = down ? (buttons_ | ButtonBit(b)) : (buttons_ & ~ButtonBit(b));
       // SDL counts clicks within the double-click interval and distance.
@@ -205,13 +324,14 @@ bool TSdlHost::Dispatch(const SDL_Event& e) {
       TSdlWindow* w = WindowOf(e.motion.windowID);
       if (!w || e.motion.which == SDL_TOUCH_MOUSEID) return false;
       buttons_ = SdlShiftState(0, e.motion.state);
+      if (Blocked(w)) return false;
       sink_->HostMouseMove(w, ToLogical(e.motion.x), ToLogical(e.motion.y),
                            SdlShiftState(SDL_GetModState(), e.motion.state));
       return true;
     }
     case SDL_MOUSEWHEEL: {
       TSdlWindow* w = WindowOf(e.wheel.windowID);
-      if (!w || e.wheel.y == 0) return false;
+      if (!w || e.wheel.y == 0 || Blocked(w)) return false;
       int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       sink_->HostMouseWheel(w, delta, ToLogical(e.wheel.mouseX), ToLogical(e.wheel.mouseY),
                             SdlShiftState(SDL_GetModState(), 0) | buttons_);
@@ -235,10 +355,20 @@ bool TSdlHost::Dispatch(const SDL_Event& e) {
       TSdlWindow* w = WindowOf(e.window.windowID);
       if (!w) return false;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: sink_->HostCloseRequested(w); return true;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (Blocked(w)) {
+            Refuse(true);
+            return false;
+          }
+          sink_->HostCloseRequested(w);
+          return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (w->IsPopup()) return false;  // pop-ups never hold the focus for the layer
+          if (Blocked(w) && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            Refuse(false);  // the focus goes back to the modal window
+            return false;
+          }
           sink_->HostActivated(w, e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
           return true;
         case SDL_WINDOWEVENT_EXPOSED: sink_->HostExposed(w); return true;

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -24,8 +25,13 @@ class TSdlWindow;
 
 class TSdlHost : public THost {
  public:
-  // Opens the display; ui::EHostError when SDL cannot (no display, or another SDL
-  // host still open in this process).
+  // Opens the desktop's display. Without one the host does not start: ui::EHostError
+  // with a one-line message, which programs report before ending with a non-zero
+  // status. There is deliberately no quiet fallback to the headless host or to SDL's
+  // invisible drivers: a program asked to show windows that showed none and waited
+  // for input that can never come would only seem to hang. (SDL's offscreen or dummy
+  // driver is used when SDL_VIDEODRIVER names it.) Also EHostError while another SDL
+  // host is open in this process.
   TSdlHost();
   ~TSdlHost() override;
   TSdlHost(const TSdlHost&) = delete;
@@ -55,9 +61,15 @@ class TSdlHost : public THost {
   int ToScreen(int logical) const;
   int ToLogical(int screen) const;
 
+  // The modal window shown last and still shown, or null.
+  TSdlWindow* ModalWindow() const { return modal_.empty() ? nullptr : modal_.back(); }
+
   // Used by the windows.
   SDL_Cursor* SystemCursor(THostCursor cursor);
   void Forget(TSdlWindow* window);
+  // A modal window is about to be shown, or was hidden.
+  void ModalShown(TSdlWindow* window);
+  void ModalHidden(TSdlWindow* window);
   // Called before an SDL window is destroyed: SDL may still hold the window it woke
   // from its last timed-out wait and would send the next wake-up there, to a window
   // that no longer exists (a fatal X error). Queuing an event spends that wake-up
@@ -71,12 +83,17 @@ class TSdlHost : public THost {
   // Keys reach the focused control whatever window SDL names; this is the window
   // handed to the sink when SDL names none.
   TSdlWindow* KeyWindow(Uint32 windowId) const;
+  // True when a modal window keeps input away from w.
+  bool Blocked(const TSdlWindow* w) const;
+  // Input meant for a blocked window: the modal window comes forward instead.
+  void Refuse(bool beep);
 
   THostEventSink* sink_ = nullptr;
   double scale_ = 1.0;
   uint64_t startTicks_ = 0;
   Uint32 wakeEvent_ = 0;                          // SDL event type Wake pushes
   std::map<Uint32, TSdlWindow*> windows_;          // by SDL window id
+  std::vector<TSdlWindow*> modal_;                 // shown modal windows, in showing order
   std::array<SDL_Cursor*, 10> cursors_{};          // by THostCursor, made on first use
   unsigned buttons_ = 0;                           // hsLeft/hsRight/hsMiddle held
 };

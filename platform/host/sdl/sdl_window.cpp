@@ -10,7 +10,7 @@
 namespace host {
 
 TSdlWindow::TSdlWindow(TSdlHost* owner, const THostWindowParams& params)
-    : owner_(owner), kind_(params.kind), rect_(params.rect) {
+    : owner_(owner), kind_(params.kind), rect_(params.rect), modal_(params.modal && !IsPopup()) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (IsPopup()) {
     // Drop-down lists and menus: unmanaged, so the desktop neither frames them nor
@@ -98,9 +98,28 @@ void TSdlWindow::SetVisible(bool visible) {
   if (visible == visible_ || !window_) return;
   visible_ = visible;
   if (visible) {
+    if (modal_) owner_->ModalShown(this);
     SDL_ShowWindow(window_);
   } else {
     SDL_HideWindow(window_);
+    if (modal_) owner_->ModalHidden(this);
+  }
+}
+
+void TSdlWindow::SetResizable(bool resizable) {
+  if (window_ && !IsPopup()) SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void TSdlWindow::SetModal(bool modal) {
+  modal = modal && !IsPopup();
+  if (modal == modal_) return;
+  modal_ = modal;
+  if (!visible_ || !owner_) return;
+  if (modal) {
+    owner_->ModalShown(this);
+    Raise();
+  } else {
+    owner_->ModalHidden(this);
   }
 }
 

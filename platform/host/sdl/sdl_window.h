@@ -33,6 +33,18 @@ class TSdlWindow : public THostWindow {
   void Present(const TScreenRect& dirty) override;
   void SetMouseCapture(bool on) override;
 
+  // A modal window blocks input to the program's other top-level windows while it is
+  // shown (pop-ups stay usable): clicks there raise it instead, and the desktop is
+  // told it belongs to the window that was active. Set at creation by
+  // THostWindowParams::modal, and changeable for a window the layer makes modal later.
+  void SetModal(bool modal);
+  bool Modal() const { return modal_; }
+
+  // Whether the user may resize a top-level window with its frame (forms with a
+  // sizeable border); fixed windows keep the size the layer gives them. Top-level
+  // windows start resizable.
+  void SetResizable(bool resizable);
+
   SDL_Window* Handle() const { return window_; }
   Uint32 Id() const { return id_; }
   bool IsPopup() const { return kind_ == THostWindowKind::Popup; }
@@ -57,6 +69,7 @@ class TSdlWindow : public THostWindow {
   TScreenRect rect_;                  // logical pixels, as the layer sees it
   cairo_surface_t* surface_ = nullptr;  // screen pixels, device scale = host scale
   bool visible_ = false;
+  bool modal_ = false;
   THostCursor cursor_ = THostCursor::Arrow;
 };
 

@@ -1,5 +1,5 @@
 // A small form program for the SDL host's end-to-end tests: a panel, an edit box and
-// two buttons. It takes the platform options (--host, --script, --screenshot) and
+// three buttons. It takes the platform options (--host, --script, --screenshot) and
 // one argument of its own: a UI script that runs when "Done" is pressed, so what a
 // user typed from outside can be printed and checked by the program itself. "Close"
 // closes the form (exit status 0). At start it prints where its controls lie in the
@@ -36,7 +36,7 @@ void RunClickScript(const std::string& path) {
   }
 }
 
-void PrintCentre(TForm* form, TControl* c) {
+void PrintCentre(TCustomForm* form, TControl* c) {
   TPoint p = c->ClientToScreen({c->Width() / 2, c->Height() / 2});
   TPoint o = form->ClientOrigin();
   std::cout << "at " << c->Name() << ' ' << p.X - o.X << ' ' << p.Y - o.Y << std::endl;
@@ -75,6 +75,34 @@ int main(int argc, char** argv) {
   done->OnClick = [clickScript](rtl::TObject*) {
     if (!clickScript.empty()) RunClickScript(clickScript);
   };
+  // "Dialog" shows a modal dialog with an edit box and an OK button; when it closes
+  // the program prints "modal R 'text'" (the modal result and the box's text).
+  auto* dialogButton = new TButton(form);
+  dialogButton->SetName("Button3");
+  dialogButton->SetParent(form);
+  dialogButton->SetBounds(224, 90, 80, 28);
+  dialogButton->SetCaption("D&ialog");
+  dialogButton->OnClick = [form](rtl::TObject*) {
+    TForm dialog(nullptr);
+    dialog.SetName("Dialog1");
+    dialog.SetCaption("Korvane SDL dialog " + std::to_string(::getpid()));
+    dialog.SetBorderStyle(bsSingle);
+    dialog.SetBounds(form->Left() + form->Width() + 40, form->Top(), 240, 120);
+    auto* text = new TEdit(&dialog);
+    text->SetName("DialogEdit");
+    text->SetParent(&dialog);
+    text->SetBounds(16, 16, 200, 24);
+    auto* ok = new TButton(&dialog);
+    ok->SetName("DialogOK");
+    ok->SetParent(&dialog);
+    ok->SetBounds(16, 56, 90, 28);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    PrintCentre(&dialog, text);
+    PrintCentre(&dialog, ok);
+    TModalResult result = dialog.ShowModal();
+    std::cout << "modal " << result << " '" << text->GetText() << "'" << std::endl;
+  };
   auto* close = new TButton(form);
   close->SetName("Button2");
   close->SetParent(form);
@@ -83,7 +111,9 @@ int main(int argc, char** argv) {
   close->OnClick = [form](rtl::TObject*) { form->Close(); };
 
   Application->AddForm(form);
-  for (TControl* c : {static_cast<TControl*>(edit), static_cast<TControl*>(done), static_cast<TControl*>(close)})
+  // Button2 comes last: its line tells the driver that all of them were printed.
+  for (TControl* c : {static_cast<TControl*>(edit), static_cast<TControl*>(done), static_cast<TControl*>(dialogButton),
+                      static_cast<TControl*>(close)})
     PrintCentre(form, c);
   int status = RunPlatform();
   FinalizePlatform();

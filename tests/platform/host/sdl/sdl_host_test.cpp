@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_window.h"
 #include "rtl/exceptions.h"
 #include "ui/controls/messages.h"
+#include "x_clipboard_client.h"
 #include "x_session.h"
 #include "xsettings_manager.h"
 
@@ -83,11 +86,12 @@ class SdlHostTest : public ::testing::Test {
     host_.reset();
   }
 
-  THostWindow* Make(host::THostWindowKind kind, host::TScreenRect rect, const std::string& title) {
+  THostWindow* Make(host::THostWindowKind kind, host::TScreenRect rect, const std::string& title, bool modal = false) {
     host::THostWindowParams p;
     p.kind = kind;
     p.rect = rect;
     p.title = title;
+    p.modal = modal;
     windows_.push_back(host_->CreateWindow(p));
     return windows_.back().get();
   }
@@ -157,6 +161,36 @@ TEST_F(SdlHostTest, TopLevelWindowHasItsTitleRectAndSurface) {
   EXPECT_EQ(g->height, 100);
   // The layer's own move is not reported back to it as the desktop's.
   EXPECT_EQ(sink_.Find([](const TEvent& e) { return e.kind == "moved"; }), nullptr);
+}
+
+// The size limits a window manager reads: a fixed window's minimum and maximum are
+// its size, which follows the layer's own resizing; a sizeable one is not held.
+TEST_F(SdlHostTest, FixedWindowsTellTheDesktopTheirSize) {
+  auto w = static_cast<host::TSdlWindow*>(Make(host::THostWindowKind::TopLevel, {20, 20, 220, 120}, "Fixed test"));
+  w->SetResizable(false);
+  unsigned long x = Show(w, "Fixed test");
+  ASSERT_NE(x, 0u);
+  auto hints = [&] {
+    std::string out;
+    EXPECT_EQ(RunCommand({"xprop", "-id", std::to_string(x), "WM_NORMAL_HINTS"}, kWaitMs, &out), 0);
+    return out;
+  };
+  std::string fixed = hints();
+  EXPECT_NE(fixed.find("program specified minimum size: 200 by 100"), std::string::npos) << fixed;
+  EXPECT_NE(fixed.find("program specified maximum size: 200 by 100"), std::string::npos) << fixed;
+  w->SetRect({20, 20, 320, 140});
+  ASSERT_TRUE(PumpUntil([&] {
+    auto g = WindowGeometry(x);
+    return g && g->width == 300 && g->height == 120;
+  })) << "the layer could not resize a fixed window";
+  fixed = hints();
+  EXPECT_NE(fixed.find("program specified maximum size: 300 by 120"), std::string::npos) << fixed;
+
+  w->SetResizable(true);
+  // Sizeable again, the limits no longer hold it at its size.
+  std::string sizeable = hints();
+  EXPECT_EQ(sizeable.find("minimum size: 300 by 120"), std::string::npos) << sizeable;
+  EXPECT_EQ(sizeable.find("maximum size: 300 by 120"), std::string::npos) << sizeable;
 }
 
 TEST_F(SdlHostTest, PopupIsAnUnmanagedMenuWindowAtItsScreenPlace) {
@@ -310,11 +344,86 @@ TEST_F(SdlHostTest, ActivationFollowsTheDesktopFocus) {
   EXPECT_NE(sink_.Find([&](const TEvent& e) { return e.kind == "inactive" && e.window == one; }), nullptr);
 }
 
+// A modal window keeps mouse, wheel, keys and the close box away from the program's
+// other windows until it is hidden; the blocked window's click brings it forward.
+// It is modal from its creation, or made modal once shown (as a form shown modally
+// after it was made).
+TEST_F(SdlHostTest, ModalWindowBlocksInputToTheOtherWindows) {
+  for (bool fromCreation : {true, false}) {
+    SCOPED_TRACE(fromCreation ? "modal from creation" : "made modal when shown");
+    std::string suffix = fromCreation ? "1" : "2";
+    THostWindow* owner = Make(host::THostWindowKind::TopLevel, {10, 10, 310, 210}, "Modal owner " + suffix);
+    unsigned long ownerX = Show(owner, "Modal owner " + suffix);
+    THostWindow* dialog =
+        Make(host::THostWindowKind::TopLevel, {400, 10, 600, 160}, "Modal dialog " + suffix, fromCreation);
+    unsigned long dialogX = Show(dialog, "Modal dialog " + suffix);
+    if (!fromCreation) static_cast<host::TSdlWindow*>(dialog)->SetModal(true);
+    ASSERT_NE(ownerX, 0u);
+    ASSERT_NE(dialogX, 0u);
+    EXPECT_EQ(host_->ModalWindow(), dialog);
+
+    // The desktop is told the dialog is modal and whose it is.
+    std::string props;
+    ASSERT_EQ(RunCommand({"xprop", "-id", std::to_string(dialogX), "WM_TRANSIENT_FOR", "_NET_WM_STATE"}, kWaitMs, &props),
+              0);
+    EXPECT_NE(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
+    char owner16[32];
+    std::snprintf(owner16, sizeof owner16, "0x%lx", ownerX);
+    EXPECT_NE(props.find(std::string("window id # ") + owner16), std::string::npos) << props;
+
+    // Click, wheel and a key over the owner; then a click on the dialog, which
+    // arrives after them.
+    sink_.events.clear();
+    ASSERT_TRUE(ClickAt(ownerX, 50, 50));
+    ASSERT_EQ(RunCommand({"xdotool", "click", "5", "key", "x"}, kWaitMs), 0);
+    ASSERT_TRUE(ClickAt(dialogX, 20, 20));
+    ASSERT_TRUE(PumpUntil([&] {
+      return sink_.Find([&](const TEvent& e) { return e.kind == "up" && e.window == dialog; });
+    }));
+    EXPECT_EQ(sink_.Find([&](const TEvent& e) { return e.window == owner && e.kind != "inactive"; }), nullptr)
+        << "the owner got input while the dialog was shown";
+    const TEvent* key = sink_.Find([](const TEvent& e) { return e.kind == "key" && e.a == 'X'; });
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->window, dialog);
+    // The refused click gave the dialog the keyboard focus.
+    EXPECT_EQ(SDL_GetKeyboardFocus(), static_cast<host::TSdlWindow*>(dialog)->Handle());
+
+    // Hidden, the dialog blocks nothing.
+    dialog->SetVisible(false);
+    EXPECT_EQ(host_->ModalWindow(), nullptr);
+    sink_.events.clear();
+    ASSERT_TRUE(ClickAt(ownerX, 60, 60));
+    ASSERT_TRUE(PumpUntil([&] { return sink_.Find([&](const TEvent& e) { return e.kind == "up" && e.window == owner; }); }));
+    owner->SetVisible(false);
+  }
+}
+
 TEST_F(SdlHostTest, ClipboardHoldsUtf8Text) {
   host_->SetClipboardText("Zürich – 東京");
   EXPECT_EQ(host_->ClipboardText(), "Zürich – 東京");
   host_->SetClipboardText("");
   EXPECT_EQ(host_->ClipboardText(), "");
+}
+
+// Another program asks for our clipboard text twice: for a window it destroys at once
+// (a program that gave up waiting, or ended), then for one it keeps. The answer to
+// the first goes to a window that no longer exists; the host must carry on and
+// answer the second.
+TEST_F(SdlHostTest, ClipboardRequestFromAVanishedWindowIsSurvived) {
+  THostWindow* w = Make(host::THostWindowKind::TopLevel, {10, 10, 110, 110}, "Owner test");
+  Show(w, "Owner test");
+  host_->SetClipboardText("kept text");
+  TClipboardClient other;
+  ASSERT_TRUE(other.Connected());
+  // The host's claim on the clipboard reaches the server with its next requests.
+  ASSERT_TRUE(PumpUntil([&] { return other.ClipboardOwned(); })) << "the host does not own the clipboard";
+  other.RequestForVanishedWindow();
+  other.Request();
+  std::optional<std::string> text;
+  PumpUntil([&] { return (text = other.Answer()).has_value(); });
+  ASSERT_TRUE(text) << "the second request was never answered";
+  EXPECT_EQ(*text, "kept text");
+  EXPECT_EQ(host_->ClipboardText(), "kept text");
 }
 
 double ThreadCpuSeconds() {

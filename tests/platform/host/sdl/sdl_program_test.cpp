@@ -3,11 +3,13 @@
 // arrived. Also: an idle form sleeps, and clipboard text crosses between programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,15 +49,28 @@ class SdlProgramTest : public ::testing::Test {
       ADD_FAILURE() << "the program did not start: " << p.Err();
       return s;
     }
+    ReadPlaces(p, s);
+    s.window = FindWindow("Korvane SDL " + std::to_string(p.Pid()), kStartMs);
+    EXPECT_NE(s.window, 0u) << "no window appeared: " << p.Err();
+    return s;
+  }
+  // The places the program printed so far ("at Name X Y").
+  static void ReadPlaces(const TChild& p, TShown& s) {
     for (const std::string& line : p.OutLines()) {
       std::stringstream ss(line);
       std::string word, name;
       int x = 0, y = 0;
       if (ss >> word >> name >> x >> y && word == "at") s.at[name] = {x, y};
     }
-    s.window = FindWindow("Korvane SDL " + std::to_string(p.Pid()), kStartMs);
-    EXPECT_NE(s.window, 0u) << "no window appeared: " << p.Err();
-    return s;
+  }
+  // How many pixels of the program's picture of its window the X server shows alike
+  // where the window is.
+  static size_t PixelsOnScreen(const TScreenImage& png, const TScreenImage& screen, const TWindowGeometry& g) {
+    size_t same = 0;
+    for (int y = 0; y < png.height; ++y)
+      for (int x = 0; x < png.width; ++x)
+        if (g.x + x < screen.width && g.y + y < screen.height && screen.At(g.x + x, g.y + y) == png.At(x, y)) ++same;
+    return same;
   }
   static bool Click(const TShown& s, const std::string& control) {
     auto it = s.at.find(control);
@@ -99,11 +114,7 @@ TEST_F(SdlProgramTest, TypedTextAndButtonPressArriveFromTheXServer) {
     ASSERT_TRUE(g);
     ASSERT_EQ(g->width, png->width);
     ASSERT_EQ(g->height, png->height);
-    size_t same = 0;
-    for (int y = 0; y < png->height; ++y)
-      for (int x = 0; x < png->width; ++x)
-        if (g->x + x < screen->width && g->y + y < screen->height && screen->At(g->x + x, g->y + y) == png->At(x, y))
-          ++same;
+    size_t same = PixelsOnScreen(*png, *screen, *g);
     // The pressed button may have been drawn again since; the rest must match.
     EXPECT_GE(same * 10, png->pixels.size() * 9) << same << " of " << png->pixels.size() << " pixels match";
     auto [ex, ey] = s.at["Edit1"];
@@ -178,6 +189,104 @@ TEST_F(SdlProgramTest, ClipboardTextCopiedInOneProgramIsPastedInAnother) {
   ASSERT_TRUE(a->Running()) << "the copying program ended: " << a->Err();
   ASSERT_TRUE(Click(sa, "Button2"));
   EXPECT_EQ(a->Wait(kStepMs), 0) << a->Err();
+}
+
+// At a desktop scale of 2 the program's picture of its window has the window's
+// screen pixels and shows what the X server shows there.
+// Disabled: the layer's window screenshot does not take the surface's device scale
+// yet (the picture has the screen's size but the logical-size image in its corner).
+TEST_F(SdlProgramTest, DISABLED_ScreenshotAtScaleTwoHasTheScreensPixels) {
+  auto screen0 = ReadScreen();
+  if (!screen0) GTEST_SKIP() << "the X server keeps no framebuffer file";
+  fs::path shot = dir_.Path() / "shot.png";
+  fs::path script = dir_.Write("shot.ui", "focus Edit1\nprint Form1.Name\n");
+  std::vector<std::string> argv{"env", "KORVANE_SCALE=2", KORVANE_SDL_FORM_PROGRAM, "--host=sdl",
+                                "--script=" + script.string(), "--screenshot=" + shot.string()};
+  TChild p(argv, dir_.Path(), "scaled");
+  TShown s = WaitShown(p);
+  ASSERT_NE(s.window, 0u);
+  ASSERT_TRUE(p.WaitForLine("'Form1'", kStartMs)) << p.Err();
+  auto g = WindowGeometry(s.window);
+  ASSERT_TRUE(g);
+  std::optional<TScreenImage> png;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+  while (!(png = ReadPng(shot)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(png) << "no screenshot at " << shot;
+  EXPECT_EQ(png->width, g->width);
+  EXPECT_EQ(png->height, g->height);
+  auto screen = ReadScreen();
+  ASSERT_TRUE(screen);
+  size_t same = PixelsOnScreen(*png, *screen, *g);
+  EXPECT_GE(same * 10, png->pixels.size() * 9) << same << " of " << png->pixels.size() << " pixels match";
+}
+
+// While the modal dialog is up, the form under it takes no input from the real
+// mouse and keyboard: its Close button does nothing, and what is typed goes on into
+// the dialog. Once the dialog is closed the form answers again.
+TEST_F(SdlProgramTest, ModalDialogBlocksInputToTheFormUnderIt) {
+  auto p = Start("modal", {});
+  TShown s = WaitShown(*p);
+  ASSERT_NE(s.window, 0u);
+  ASSERT_TRUE(Click(s, "Button3"));
+  ASSERT_TRUE(p->WaitForLine("at DialogOK ", kStepMs)) << p->Err();
+  TShown d;
+  d.window = FindWindow("Korvane SDL dialog " + std::to_string(p->Pid()), kStepMs);
+  ASSERT_NE(d.window, 0u) << "no dialog appeared: " << p->Err();
+  ReadPlaces(*p, d);
+  ASSERT_TRUE(Click(d, "DialogEdit"));
+  ASSERT_EQ(RunCommand({"xdotool", "type", "--delay", "30", "abc"}, kStepMs), 0);
+  // The form's Close button, its edit box, and typing with the pointer over the form.
+  ASSERT_TRUE(Click(s, "Button2"));
+  ASSERT_TRUE(Click(s, "Edit1"));
+  ASSERT_EQ(RunCommand({"xdotool", "type", "--delay", "30", "def"}, kStepMs), 0);
+  ASSERT_TRUE(Click(d, "DialogOK"));
+  auto closed = p->WaitForLine("modal ", kStepMs);
+  ASSERT_TRUE(closed) << "the dialog did not close: " << p->Out() << p->Err();
+  EXPECT_EQ(*closed, "modal 1 'abcdef'");
+  ASSERT_TRUE(p->Running()) << "the form closed under its modal dialog";
+
+  ASSERT_TRUE(Click(s, "Button2"));
+  EXPECT_EQ(p->Wait(kStepMs), 0) << p->Err();
+}
+
+// Without a desktop the program must say so in one line and end with a non-zero
+// status, whether the host was chosen by option or by KORVANE_HOST; SDL must not
+// quietly fall back to windows nobody sees, where the program would wait forever.
+TEST_F(SdlProgramTest, WithoutADisplayTheProgramSaysSoAndEnds) {
+  // A display number no server listens on.
+  int free = 900;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free)) || fs::exists("/tmp/.X" + std::to_string(free) + "-lock"))
+    ++free;
+  const std::string absent = ":" + std::to_string(free);
+  struct TCase {
+    std::vector<std::string> env;
+    std::string hostOption;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {{"-u", "DISPLAY"}, "--host=sdl",
+       "Host 'sdl' needs a desktop, but DISPLAY is not set (use --host=headless to run without one)"},
+      {{"DISPLAY=" + absent}, "--host=sdl", "Host 'sdl' cannot open the display '" + absent + "': "},
+      {{"DISPLAY=" + absent, "KORVANE_HOST=sdl"}, "", "Host 'sdl' cannot open the display '" + absent + "': "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.env.back() + " " + c.hostOption);
+    // The leak checker of sanitized builds would add its list of suppressions.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    std::string lsanOptions = std::string("LSAN_OPTIONS=") + (lsan ? lsan : "") + ":print_suppressions=0";
+    std::vector<std::string> argv{"env", "-u", "WAYLAND_DISPLAY"};
+    argv.insert(argv.end(), c.env.begin(), c.env.end());
+    argv.push_back(lsanOptions);
+    argv.push_back(KORVANE_SDL_FORM_PROGRAM);
+    if (!c.hostOption.empty()) argv.push_back(c.hostOption);
+    TChild p(argv, dir_.Path(), "nodisplay");
+    EXPECT_EQ(p.Wait(kStepMs), 2) << p.Err();
+    std::string err = p.Err();
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(p.Out().empty()) << p.Out();
+  }
 }
 
 }  // namespace
