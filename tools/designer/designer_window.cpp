@@ -216,7 +216,9 @@ void TDesignerWindow::SelectionChanged() {
 }
 
 void TDesignerWindow::UpdateCaption() {
-  std::string shown = fileName_.empty() ? std::string("(not saved)") : fileName_;
+  // The status bar names the file; its hint gives the whole path.
+  std::string shown = fileName_.empty() ? std::string("(not saved)") : fs::path(fileName_).filename().string();
+  statusBar_->SetHint(fileName_);
   std::string form = designer_.Form() ? designer_.Form()->Name() : std::string();
   SetCaption("Korvane Designer - " + form + (designer_.IsModified() ? " *" : ""));
   statusBar_->SetCaption(" " + shown + (designer_.IsModified() ? "  (modified)" : ""));
