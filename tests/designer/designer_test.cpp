@@ -266,6 +266,33 @@ TEST_F(DesignerWindowTest, DeleteRemovesTheSelectionAndEscapeSelectsTheForm) {
   EXPECT_NE(Form(), nullptr);
 }
 
+TEST_F(DesignerWindowTest, ANonVisualComponentShowsAsAMarkerThatSelectsIt) {
+  Click(PaletteButton("TDaoWorkspace"), {5, 5});
+  Click(Form(), {100, 100});
+  ui::TComponent* ws = Form()->FindComponent("DaoWorkspace1");
+  ASSERT_NE(ws, nullptr);
+  EXPECT_TRUE(ws->IsDesigning());
+  EXPECT_EQ(D().Selection(), ws);
+  // The marker stands on the form without belonging to it.
+  ui::TControl* marker = nullptr;
+  for (int i = 0; i < Form()->ControlCount(); ++i)
+    if (Form()->Controls(i)->Hint() == "DaoWorkspace1: TDaoWorkspace") marker = Form()->Controls(i);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->Owner(), nullptr);
+  Click(Form(), {300, 20});
+  EXPECT_EQ(D().Selection(), Form());
+  Click(marker, {4, 4});
+  EXPECT_EQ(D().Selection(), ws);
+  fs::path file = dir_ / "workspace.kfm";
+  ASSERT_TRUE(window_->SaveToFile(file.string()));
+  std::string text = ReadFile(file);
+  EXPECT_NE(text.find("object DaoWorkspace1: TDaoWorkspace"), std::string::npos) << text;
+  // Only the form and the workspace are stored: no marker, no grab handle.
+  size_t objects = 0;
+  for (size_t at = text.find("object "); at != std::string::npos; at = text.find("object ", at + 1)) ++objects;
+  EXPECT_EQ(objects, 2u) << text;
+}
+
 TEST_F(DesignerWindowTest, ChoosingInTheComponentListSelects) {
   ui::TControl* data = Place("TDAOData", {8, 8});
   Place("TDAOEdit", {8, 60});

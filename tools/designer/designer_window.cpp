@@ -37,20 +37,6 @@ T* Make(ui::TComponent* owner, ui::TWinControl* parent, const std::string& name,
   return c;
 }
 
-std::unique_ptr<ui::TBitmap> BitmapOf(const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return nullptr;
-  try {
-    rtl::TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), bytes.size());
-    stream.SetPosition(0);
-    auto bitmap = std::make_unique<ui::TBitmap>();
-    bitmap->LoadFromStream(stream);
-    return bitmap;
-  } catch (const std::exception&) {
-    return nullptr;  // the button shows its caption instead
-  }
-}
-
 // The pointer of the palette: an arrow drawn on a 24 x 24 picture.
 std::unique_ptr<ui::TBitmap> PointerGlyph() {
   auto bitmap = std::make_unique<ui::TBitmap>();
@@ -174,7 +160,7 @@ void TDesignerWindow::BuildPalette() {
     for (const designer::TPaletteEntry& e : page.entries) {
       const std::string& cls = e.componentClass->Name();
       if (palette_->FindComponent(cls)) continue;
-      add(cls, cls, BitmapOf(designer::PaletteBitmap(*e.componentClass)))->SetTag(
+      add(cls, cls, PaletteGlyph(*e.componentClass))->SetTag(
           reinterpret_cast<intptr_t>(e.componentClass));
     }
   int width = 8 + static_cast<int>(paletteButtons_.size()) * kPaletteButtonSize;

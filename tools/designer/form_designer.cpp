@@ -70,6 +70,21 @@ std::string UniqueComponentName(const ui::TComponent& root, const std::string& c
   }
 }
 
+std::unique_ptr<ui::TBitmap> PaletteGlyph(const ui::TClassInfo& cls) {
+  std::vector<uint8_t> bytes = designer::PaletteBitmap(cls);
+  if (bytes.empty()) return nullptr;
+  try {
+    rtl::TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), bytes.size());
+    stream.SetPosition(0);
+    auto bitmap = std::make_unique<ui::TBitmap>();
+    bitmap->LoadFromStream(stream);
+    return bitmap;
+  } catch (const std::exception&) {
+    return nullptr;  // shown without a picture
+  }
+}
+
 // --- Grab handles and markers -----------------------------------------------------------
 
 // A small black square on the selection's border; dragging it resizes the selection.
@@ -118,19 +133,7 @@ class TComponentMarker : public ui::TCustomControl {
  public:
   TComponentMarker(TFormDesigner& designer, ui::TComponent* component)
       : TCustomControl(nullptr), designer_(designer), component_(component) {
-    std::vector<uint8_t> bytes = designer::PaletteBitmap(component->GetClassInfo());
-    if (!bytes.empty()) {
-      try {
-        rtl::TMemoryStream stream;
-        stream.WriteBuffer(bytes.data(), bytes.size());
-        stream.SetPosition(0);
-        auto bitmap = std::make_unique<ui::TBitmap>();
-        bitmap->LoadFromStream(stream);
-        glyph_ = std::move(bitmap);
-      } catch (const std::exception&) {
-        glyph_.reset();  // a marker without a picture still selects
-      }
-    }
+    glyph_ = PaletteGlyph(component->GetClassInfo());
     SetColor(ui::clBtnFace);
     SetHint(component->Name() + ": " + component->GetClassInfo().Name());
     SetShowHint(true);

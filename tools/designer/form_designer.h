@@ -16,6 +16,7 @@
 #include "designer/property_editor.h"
 #include "ui/controls/design_hook.h"
 #include "ui/controls/form.h"
+#include "ui/graphics/bitmap.h"
 
 namespace formdesigner {
 
@@ -40,6 +41,9 @@ ui::TRect ResizedBounds(const ui::TRect& start, TGrabPosition pos, int dx, int d
 // without its leading T and the smallest number from 1 that no component of root
 // (nor root itself) is named with ("TDAOEdit" -> "DAOEdit1").
 std::string UniqueComponentName(const ui::TComponent& root, const std::string& className);
+
+// The palette picture of a registered class as a bitmap, or null when it has none.
+std::unique_ptr<ui::TBitmap> PaletteGlyph(const ui::TClassInfo& cls);
 
 class TGrabHandle;
 class TComponentMarker;
