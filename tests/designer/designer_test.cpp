@@ -16,6 +16,7 @@
 #include "ui/controls/application.h"
 #include "ui/controls/dialogs.h"
 #include "ui/controls/input_router.h"
+#include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
 #include "ui/core/property_access.h"
 
@@ -85,6 +86,25 @@ TEST(DesignerNames, TheFirstFreeNumberAfterTheClassName) {
 }
 
 // --- The designer window over the loaded package ---------------------------------------
+
+// Closes every modal form the designer opens with a result, noting its caption.
+class ModalRecorder : public ui::IApplicationDriver {
+ public:
+  explicit ModalRecorder(ui::TModalResult answer) : answer_(answer) { ui::Application->SetDriver(this); }
+  ~ModalRecorder() { ui::Application->SetDriver(nullptr); }
+  void StartupDone() override {}
+  bool Step() override {
+    ui::TCustomForm* modal = ui::Screen->ModalForm();
+    if (!modal) return false;
+    captions.push_back(modal->Caption());
+    ui::TApplication::AnswerModal(*modal, answer_);
+    return true;
+  }
+  std::vector<std::string> captions;
+
+ private:
+  ui::TModalResult answer_;
+};
 
 const ui::TClassInfo* PaletteClass(const std::string& name) {
   for (const auto& page : designer::PalettePages())
@@ -349,6 +369,49 @@ TEST_F(DesignerWindowTest, TheAboutEntryIsADialogThatCannotBeTyped) {
   inspector->SetPropertyName("Left");
   EXPECT_FALSE(inspector->Ellipsis()->Visible());
   EXPECT_FALSE(inspector->ValueEdit()->ReadOnly());
+}
+
+TEST_F(DesignerWindowTest, TheEllipsisRunsTheEditorsDialogs) {
+  fs::path db = dir_ / "chinook.db";
+  fs::copy_file(KORVANE_SAMPLE_DB, db, fs::copy_options::overwrite_existing);
+  ui::TControl* data = Place("TDAOData", {8, 8});
+  ASSERT_NE(data, nullptr);
+  TInspector* inspector = window_->Inspector();
+  {
+    // "(About)" opens the About box; closing it changes nothing.
+    ModalRecorder recorder(ui::mrOk);
+    inspector->SetPropertyName("(About)");
+    D().SetModified(false);
+    inspector->EditSelected();
+    EXPECT_EQ(recorder.captions, std::vector<std::string>{"About Korvane"});
+    EXPECT_FALSE(D().IsModified());
+  }
+  ui::TControl* grid = Place("TDAOGrid", {8, 60});
+  ASSERT_NE(grid, nullptr);
+  inspector->SetPropertyName("Columns");
+  ASSERT_TRUE(inspector->Ellipsis()->Visible());
+  {
+    // A grid without an active data control: the column editor says so.
+    ModalRecorder recorder(ui::mrOk);
+    inspector->EditSelected();
+    EXPECT_EQ(ui::LastMessageBox().Text, "Must be connected to an active data control.");
+  }
+  inspector->SetPropertyName("DataControl");
+  ASSERT_TRUE(inspector->CommitText("DAOData1"));
+  D().Select(data);
+  inspector->SetPropertyName("DatabaseName");
+  ASSERT_TRUE(inspector->CommitText(db.string()));
+  inspector->SetPropertyName("RecordSource");
+  ASSERT_TRUE(inspector->CommitText("Genre"));
+  inspector->SetPropertyName("Active");
+  ASSERT_TRUE(inspector->CommitText("True"));
+  D().Select(grid);
+  inspector->SetPropertyName("Columns");
+  {
+    ModalRecorder recorder(ui::mrCancel);
+    inspector->Ellipsis()->Click();
+    EXPECT_EQ(recorder.captions, std::vector<std::string>{"Column Editor"});
+  }
 }
 
 TEST_F(DesignerWindowTest, ValueListsComeSortedFromTheEditor) {
