@@ -355,6 +355,48 @@ TEST_F(DesignerWindowTest, TheInspectorRefusesABadValueAndKeepsTheOldOne) {
   EXPECT_THROW(inspector->SetPropertyName("NoSuchProperty"), ui::EPropertyError);
 }
 
+TEST_F(DesignerWindowTest, TypedTextIsTakenWhenTheRowIsLeft) {
+  ui::TControl* edit = Place("TDAOEdit", {40, 40});
+  ASSERT_NE(edit, nullptr);
+  TInspector* inspector = window_->Inspector();
+  inspector->SetPropertyName("Left");
+  inspector->ValueEdit()->SetFocus();
+  Pump();
+  inspector->ValueEdit()->SelectAll();
+  for (char c : std::string("60")) ui::InputRouter().Char(static_cast<char32_t>(c));
+  EXPECT_EQ(edit->Left(), 40);  // nothing is taken while typing
+  ui::InputRouter().Key(ui::VK_DOWN, true, 0);
+  ui::InputRouter().Key(ui::VK_DOWN, false, 0);
+  Pump();
+  EXPECT_EQ(edit->Left(), 60);
+  EXPECT_EQ(inspector->PropertyName(), "Top");
+  EXPECT_EQ(inspector->ValueEdit()->GetText(), "40");
+  // Escape puts the shown value back without taking the typed text.
+  inspector->ValueEdit()->SelectAll();
+  for (char c : std::string("99")) ui::InputRouter().Char(static_cast<char32_t>(c));
+  ui::InputRouter().Key(ui::VK_ESCAPE, true, 0);
+  ui::InputRouter().Key(ui::VK_ESCAPE, false, 0);
+  Pump();
+  EXPECT_EQ(inspector->ValueEdit()->GetText(), "40");
+  inspector->SetPropertyName("Width");
+  EXPECT_EQ(edit->Top(), 40);
+}
+
+TEST_F(DesignerWindowTest, CtrlSOnTheDesignedFormSavesIt) {
+  fs::path file = dir_ / "keys.kfm";
+  window_->NewForm(file.string());
+  Place("TDAOEdit", {40, 40});
+  Form()->SetFocus();
+  Pump();
+  ui::InputRouter().Key('S', true, host::hsCtrl);
+  ui::InputRouter().Key('S', false, host::hsCtrl);
+  Pump();
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_NE(ReadFile(file).find("object DAOEdit1: TDAOEdit"), std::string::npos);
+  EXPECT_FALSE(D().IsModified());
+  EXPECT_NE(Form()->FindComponent("DAOEdit1"), nullptr);  // S was not a move or a delete
+}
+
 TEST_F(DesignerWindowTest, TheAboutEntryIsADialogThatCannotBeTyped) {
   Place("TDAOData", {8, 8});
   TInspector* inspector = window_->Inspector();

@@ -124,12 +124,28 @@ TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
   };
 
   OnCloseQuery = [this](rtl::TObject*, bool& canClose) { canClose = ConfirmDiscard(); };
+  // Ctrl+N, Ctrl+O and Ctrl+S from anywhere in the window.
+  SetKeyPreview(true);
+  OnKeyDown = [this](rtl::TObject*, uint16_t& key, ui::TShiftState shift) {
+    if (CommandKey(key, shift)) key = 0;
+  };
+  designer_.OnCommandKey = [this](uint16_t key, ui::TShiftState shift) { return CommandKey(key, shift); };
 }
 
 TDesignerWindow::~TDesignerWindow() {
   // The inspector's editors refer to the designed form: they go first.
   inspector_->Clear();
   designer_.SetForm(nullptr);
+}
+
+bool TDesignerWindow::CommandKey(uint16_t key, ui::TShiftState shift) {
+  if (!shift.Contains(ui::ssCtrl) || shift.Contains(ui::ssAlt)) return false;
+  switch (key) {
+    case 'N': CommandNew(); return true;
+    case 'O': CommandOpen(); return true;
+    case 'S': CommandSave(); return true;
+    default: return false;
+  }
 }
 
 // --- Palette ---------------------------------------------------------------------------

@@ -1,10 +1,11 @@
 // TDesignerWindow: the designer's main window. A toolbar with the file commands (New,
 // Open, Save, Save As) and the component palette (a pointer button, then one button
 // per registered class with its bitmap and its class name as hint), the component
-// list of the designed form, and the object inspector. The designed form has a
-// window of its own beside it. Scripts reach the parts by name: NewButton,
-// OpenButton, SaveButton, SaveAsButton, Palette (its buttons are named after their
-// classes, the pointer "Pointer"), ComponentList, Inspector, StatusBar.
+// list of the designed form, and the object inspector; Ctrl+N, Ctrl+O and Ctrl+S run
+// the file commands, here and on the designed form. The designed form has a window
+// of its own beside it. Scripts reach the parts by name: NewButton, OpenButton,
+// SaveButton, SaveAsButton, Palette (its buttons are named after their classes, the
+// pointer "Pointer"), ComponentList, Inspector, StatusBar.
 #pragma once
 
 #include <memory>
@@ -63,6 +64,8 @@ class TDesignerWindow : public ui::TForm {
   void SelectionChanged();
   void UpdateCaption();
   void PaletteClicked(ui::TSpeedButton* button);
+  // Ctrl+N, Ctrl+O, Ctrl+S; true when the key was one of them.
+  bool CommandKey(uint16_t key, ui::TShiftState shift);
   // Relative names in the form (database files) resolve against the form's folder,
   // as they do when the form runs.
   static void EnterFolderOf(const std::string& path);

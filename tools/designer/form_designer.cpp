@@ -453,7 +453,12 @@ void TFormDesigner::MouseDown(ui::TControl* sender, ui::TMessage& m) {
   }
 }
 
-void TFormDesigner::KeyDown(unsigned key, bool shift) {
+void TFormDesigner::KeyDown(unsigned key, ui::TShiftState state) {
+  if (state.Contains(ui::ssCtrl)) {
+    if (OnCommandKey) OnCommandKey(static_cast<uint16_t>(key), state);
+    return;
+  }
+  bool shift = state.Contains(ui::ssShift);
   switch (key) {
     case ui::VK_DELETE: DeleteSelection(); break;
     case ui::VK_ESCAPE: {
@@ -496,9 +501,14 @@ bool TFormDesigner::IsDesignMsg(ui::TControl* sender, ui::TMessage& m) {
     case ui::WM_GETDLGCODE:
       m.Result = ui::DLGC_WANTALLKEYS | ui::DLGC_WANTARROWS | ui::DLGC_WANTTAB | ui::DLGC_WANTCHARS;
       return true;
-    case ui::WM_KEYDOWN:
-      KeyDown(static_cast<unsigned>(m.WParam), ui::GetKeyState(ui::VK_SHIFT) < 0);
+    case ui::WM_KEYDOWN: {
+      ui::TShiftState state;
+      if (ui::GetKeyState(ui::VK_SHIFT) < 0) state.Include(ui::ssShift);
+      if (ui::GetKeyState(ui::VK_CONTROL) < 0) state.Include(ui::ssCtrl);
+      if (ui::GetKeyState(ui::VK_MENU) < 0) state.Include(ui::ssAlt);
+      KeyDown(static_cast<unsigned>(m.WParam), state);
       return true;
+    }
     default:
       // Other buttons, the wheel, key releases and characters do nothing to a
       // designed control.

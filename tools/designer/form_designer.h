@@ -92,6 +92,9 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnModified;
   std::function<void()> OnPlaced;
+  // Keys with Ctrl pressed on the designed form go here first (the window's
+  // commands); true: the key was taken.
+  std::function<bool(uint16_t key, ui::TShiftState shift)> OnCommandKey;
 
   // IDesignHook
   bool IsDesignMsg(ui::TControl* sender, ui::TMessage& message) override;
@@ -110,7 +113,7 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   enum class TDragKind { None, Move, Resize, Place };
 
   void MouseDown(ui::TControl* sender, ui::TMessage& m);
-  void KeyDown(unsigned key, bool shift);
+  void KeyDown(unsigned key, ui::TShiftState shift);
   void UpdateHandles();
   void ClearHandles();
   void UpdateMarkers();

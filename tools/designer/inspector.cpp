@@ -77,6 +77,11 @@ TInspector::TInspector(ui::TComponent* owner) : TCustomGrid(owner) {
       key = 0;
     }
   };
+  valueEdit_->OnExit = [this](rtl::TObject*) {
+    if (!valueEdit_->Modified()) return;
+    CommitPending();
+    LoadValue();
+  };
   valueEdit_->OnKeyPress = [](rtl::TObject*, char32_t& key) {
     if (key == 13 || key == 27) key = 0;  // handled as keys
   };
@@ -114,6 +119,7 @@ designer::TPropertyEditor* TInspector::Editor(int row) const {
 }
 
 void TInspector::Clear() {
+  valueEdit_->SetModified(false);  // the objects typed for go away
   editors_.clear();
   shownRow_ = -1;
   SetRowCount(1);
@@ -123,6 +129,7 @@ void TInspector::Clear() {
 
 void TInspector::Inspect(designer::IFormDesigner* designer, ui::TPersistent* object) {
   std::string keep = PropertyName();
+  CommitPending();
   editors_.clear();
   shownRow_ = -1;
   if (object) editors_ = designer::GetComponentProperties(designer, {object});
@@ -191,6 +198,24 @@ bool TInspector::CommitText(const std::string& text) {
 }
 
 bool TInspector::CommitFromList() { return CommitText(valueList_->GetText()); }
+
+void TInspector::CommitPending() {
+  // Text typed into the value box and left without Enter is taken as it stands, for
+  // the row it was typed in.
+  if (committing_ || !valueEdit_->Visible() || !valueEdit_->Modified()) return;
+  designer::TPropertyEditor* e = Editor(shownRow_);
+  valueEdit_->SetModified(false);
+  if (!e || Has(e->GetAttributes(), designer::paReadOnly)) return;
+  committing_ = true;
+  try {
+    e->SetValue(valueEdit_->GetText());
+  } catch (const std::exception& ex) {
+    committing_ = false;
+    if (ShowError) ShowError(ex.what());
+  }
+  committing_ = false;
+  Invalidate();
+}
 
 void TInspector::EditSelected() {
   designer::TPropertyEditor* e = SelectedEditor();
@@ -261,6 +286,7 @@ void TInspector::PlaceEditors() {
     return;
   }
   if (shownRow_ != Row()) {
+    CommitPending();
     shownRow_ = Row();
     LoadValue();
   }

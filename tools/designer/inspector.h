@@ -3,7 +3,8 @@
 // row carries the value editor: a text box (ValueEdit), or, for editors with a value
 // list, a combo box (ValueList) whose items come from the editor when it drops down;
 // an ellipsis button (Ellipsis) runs the editor's dialog. Enter or choosing an item
-// hands the text to the editor; a refused value is reported in a message box and the
+// hands the text to the editor (so does leaving the row or the box with typed text);
+// a refused value is reported in a message box and the
 // old one shown again. Scripts choose a row by setting PropertyName.
 #pragma once
 
@@ -75,6 +76,8 @@ class TInspector : public ui::TCustomGrid {
   void FillValueList();
   void MoveRow(int delta);
   bool CommitFromList();
+  // Hands text typed but not yet entered to the editor of its row.
+  void CommitPending();
 
   std::vector<std::unique_ptr<designer::TPropertyEditor>> editors_;
   ui::TEdit* valueEdit_ = nullptr;      // owned (a component of the inspector)
