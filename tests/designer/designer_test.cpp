@@ -397,6 +397,47 @@ TEST_F(DesignerWindowTest, CtrlSOnTheDesignedFormSavesIt) {
   EXPECT_NE(Form()->FindComponent("DAOEdit1"), nullptr);  // S was not a move or a delete
 }
 
+// A value list that cannot be typed into, in the order the editor gives.
+class TFixedChoiceProperty : public designer::TStringProperty {
+ public:
+  using TStringProperty::TStringProperty;
+  designer::TPropertyAttributes GetAttributes() const override {
+    return {designer::paValueList, designer::paReadOnly};
+  }
+  void GetValues(const designer::TGetStrProc& proc) override {
+    for (const char* v : {"Zulu", "Alpha", "Mike"}) proc(v);
+  }
+};
+
+TEST_F(DesignerWindowTest, AListThatCannotBeTypedShowsTheValueAndStepsThroughTheItems) {
+  ui::TControl* edit = Place("TDAOEdit", {40, 40});
+  ASSERT_NE(edit, nullptr);
+  edit->SetHint("Alpha");
+  int module = designer::BeginRegistration("fixed choices");
+  designer::RegisterPropertyEditor(designer::TPropertyType::String(), &edit->GetClassInfo(), "Hint",
+                                   designer::EditorClassOf<TFixedChoiceProperty>("TFixedChoiceProperty"));
+  designer::EndRegistration();
+  D().Select(Form());
+  D().Select(edit);
+  TInspector* inspector = window_->Inspector();
+  inspector->SetPropertyName("Hint");
+  ui::TComboBox* list = inspector->ValueList();
+  EXPECT_TRUE(list->Visible());
+  EXPECT_EQ(list->Style(), ui::csDropDownList);
+  ASSERT_EQ(list->Items()->Count(), 3);
+  EXPECT_EQ(list->Items()->Get(0), "Zulu");  // no sorting asked for
+  EXPECT_EQ(list->GetText(), "Alpha");
+  list->SetFocus();
+  Pump();
+  ui::InputRouter().Key(ui::VK_DOWN, true, 0);
+  ui::InputRouter().Key(ui::VK_DOWN, false, 0);
+  Pump();
+  EXPECT_EQ(edit->Hint(), "Mike");
+  EXPECT_EQ(inspector->Value(), "Mike");
+  inspector->Clear();
+  designer::UnregisterModule(module);
+}
+
 TEST_F(DesignerWindowTest, TheAboutEntryIsADialogThatCannotBeTyped) {
   Place("TDAOData", {8, 8});
   TInspector* inspector = window_->Inspector();

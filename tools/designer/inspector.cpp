@@ -179,7 +179,9 @@ std::string TInspector::Value() const {
 bool TInspector::CommitText(const std::string& text) {
   designer::TPropertyEditor* e = SelectedEditor();
   if (!e || committing_) return false;
-  if (Has(e->GetAttributes(), designer::paReadOnly)) return false;
+  // Read-only values cannot be typed; from a value list they can still be chosen.
+  designer::TPropertyAttributes a = e->GetAttributes();
+  if (Has(a, designer::paReadOnly) && !Has(a, designer::paValueList)) return false;
   committing_ = true;
   bool ok = true;
   try {
@@ -262,7 +264,8 @@ void TInspector::FillValueList() {
   }
   if (Has(e->GetAttributes(), designer::paSortList))
     std::stable_sort(values.begin(), values.end(), LessText);
-  std::string text = valueList_->GetText();
+  // The text typed so far stays; a list without an edit part shows the value.
+  std::string text = valueList_->Style() == ui::csDropDownList ? Value() : valueList_->GetText();
   valueList_->Items()->Clear();
   for (const std::string& v : values) valueList_->Items()->Add(v);
   int index = -1;
@@ -285,20 +288,21 @@ void TInspector::PlaceEditors() {
     ellipsis_->SetVisible(false);
     return;
   }
-  if (shownRow_ != Row()) {
-    CommitPending();
-    shownRow_ = Row();
-    LoadValue();
-  }
   designer::TPropertyAttributes a = e->GetAttributes();
   bool dialog = Has(a, designer::paDialog);
   bool list = Has(a, designer::paValueList);
+  if (shownRow_ != Row()) {
+    CommitPending();
+    shownRow_ = Row();
+    // A list that cannot be typed into shows only its items: it is filled at once.
+    if (list) valueList_->SetStyle(Has(a, designer::paReadOnly) ? ui::csDropDownList : ui::csDropDown);
+    LoadValue();
+    if (list && valueList_->Style() == ui::csDropDownList) FillValueList();
+  }
   int buttonWidth = dialog ? cell.Height() : 0;
   ui::TRect box{cell.Left, cell.Top, cell.Right - buttonWidth, cell.Bottom};
   if (list) {
-    valueList_->SetStyle(Has(a, designer::paReadOnly) ? ui::csDropDownList : ui::csDropDown);
     valueList_->SetBounds(box.Left, box.Top, box.Width(), box.Height());
-    if (valueList_->Style() == ui::csDropDownList && !listFilled_) FillValueList();
   } else {
     valueEdit_->SetBounds(box.Left, box.Top, box.Width(), box.Height());
   }
