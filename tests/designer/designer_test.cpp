@@ -259,15 +259,35 @@ TEST_F(DesignerWindowTest, TheBodyMovesAndTheHandlesResize) {
 }
 
 TEST_F(DesignerWindowTest, ClicksOnADesignedDataControlSelectItAndLeaveTheRecordAlone) {
+  fs::path db = dir_ / "chinook.db";
+  fs::copy_file(KORVANE_SAMPLE_DB, db, fs::copy_options::overwrite_existing);
   ui::TControl* data = Place("TDAOData", {8, 8});
   ASSERT_NE(data, nullptr);
+  TInspector* inspector = window_->Inspector();
+  inspector->SetPropertyName("DatabaseName");
+  ASSERT_TRUE(inspector->CommitText(db.string()));
+  inspector->SetPropertyName("RecordSource");
+  ASSERT_TRUE(inspector->CommitText("Artist"));
+  inspector->SetPropertyName("Active");
+  ASSERT_TRUE(inspector->CommitText("True"));
+  ui::TControl* edit = Place("TDAOEdit", {8, 60});
+  ASSERT_NE(edit, nullptr);
+  inspector->SetPropertyName("DataControl");
+  ASSERT_TRUE(inspector->CommitText("DAOData1"));
+  inspector->SetPropertyName("DataFieldName");
+  ASSERT_TRUE(inspector->CommitText("Name"));
+  std::string first = edit->GetText();
+  EXPECT_EQ(first, "AC/DC");
   Click(Form(), {300, 200});
   EXPECT_EQ(D().Selection(), Form());
-  // A navigator button is part of the data control: the press selects the control.
-  auto* button = dynamic_cast<ui::TWinControl*>(data)->Controls(2);
-  Click(button, {3, 3});
+  // The navigator's Next button is part of the data control: the press selects the
+  // control, and the recordset does not move.
+  auto* next = dynamic_cast<ui::TWinControl*>(data)->Controls(2);
+  Click(next, {3, 3});
   EXPECT_EQ(D().Selection(), data);
   EXPECT_EQ(window_->ComponentList()->ItemIndex(), 1);
+  EXPECT_EQ(edit->GetText(), first);
+  EXPECT_EQ(data->BoundsRect(), ui::Bounds(8, 8, data->Width(), data->Height()));
 }
 
 TEST_F(DesignerWindowTest, DeleteRemovesTheSelectionAndEscapeSelectsTheForm) {
