@@ -21,6 +21,19 @@ std::vector<std::string> ValuesOf(designer::TPropertyEditor& editor) {
   return values;
 }
 
+void DesignerWindowTest::SetUp() {
+  designerWindow = std::make_unique<ui::TForm>(nullptr);
+  designerWindow->SetName("DesignerWindow");
+  designerWindow->SetBounds(0, 0, 400, 300);
+  designerWindow->Show();
+  ui::ProcessPendingMessages();
+}
+
+void DesignerWindowTest::TearDown() {
+  designerWindow.reset();
+  ui::ProcessPendingMessages();
+}
+
 ModalDriver::ModalDriver(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
   ui::Application->SetDriver(this);
 }

@@ -13,6 +13,7 @@
 
 #include "designer/property_editor.h"
 #include "ui/controls/application.h"
+#include "ui/controls/form.h"
 #include "ui/core/persistent.h"
 
 namespace korvane::test {
@@ -39,6 +40,15 @@ std::unique_ptr<E> MakeEditor(std::vector<ui::TPersistent*> objects, const std::
 
 // What the editor offers in its drop-down list, in the order offered.
 std::vector<std::string> ValuesOf(designer::TPropertyEditor& editor);
+
+// A test with the designer's own window shown and active, as it is whenever the
+// designer opens a dialog: closing the dialog gives the activation back to it.
+class DesignerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<ui::TForm> designerWindow;
+};
 
 // Runs steps, one per idle turn of the modal loops, while it is the application's
 // driver. When the steps are used up while a modal form is still shown, it records a

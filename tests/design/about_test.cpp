@@ -25,7 +25,9 @@ TEST(AboutProperty, IsAnEllipsisEntryNamedAboutInParentheses) {
   EXPECT_TRUE(ValuesOf(*editor).empty());
 }
 
-TEST(AboutProperty, EditShowsTheDialogModallyAndFreesIt) {
+using AboutDialogTest = DesignerWindowTest;
+
+TEST_F(AboutDialogTest, EditShowsTheDialogModallyAndFreesIt) {
   TDAOData control(nullptr);
   CountingDesigner designer;
   auto editor = MakeEditor<TDAOAboutProperty>({&control}, "About", &designer);

@@ -299,9 +299,10 @@ TEST_F(FakeEngineTest, TheConnectTextAccessOpensWithoutAConnectArgument) {
 
 // ------------------------------------------------------------------- DatabaseName
 
-class DatabaseNameTest : public ::testing::Test {
+class DatabaseNameTest : public DesignerWindowTest {
  protected:
   void SetUp() override {
+    DesignerWindowTest::SetUp();
     first_ = MakePeopleDb(dir_, 1, "first.db");
     second_ = MakePeopleDb(dir_, 1, "second.db");
     control_ = MakeDataControl(first_, "People");

@@ -41,9 +41,10 @@ struct BoundEdit {
   std::unique_ptr<TDataFieldNameProperty> editor;
 };
 
-class FieldNameTest : public ::testing::Test {
+class FieldNameTest : public DesignerWindowTest {
  protected:
   void SetUp() override {
+    DesignerWindowTest::SetUp();
     db_ = MakeFieldsDb(dir_);
     boxesBefore_ = ui::LastMessageBox().Count;
   }
