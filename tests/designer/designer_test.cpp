@@ -372,6 +372,15 @@ TEST_F(DesignerWindowTest, TheInspectorRefusesABadValueAndKeepsTheOldOne) {
   ui::Application->QueueModalAnswer(ui::mrOk);
   EXPECT_FALSE(inspector->CommitText("1x"));
   EXPECT_EQ(data->Name(), "Customers");
+  // A caption that showed the old name follows the new one; one set by hand stays.
+  EXPECT_EQ(data->Caption(), "Customers");
+  data->SetCaption("Browse");
+  EXPECT_TRUE(inspector->CommitText("CustomerData"));
+  EXPECT_EQ(data->Caption(), "Browse");
+  D().Select(Form());
+  inspector->SetPropertyName("Name");
+  EXPECT_TRUE(inspector->CommitText("CustomersForm"));
+  EXPECT_EQ(Form()->Caption(), "CustomersForm");
   EXPECT_THROW(inspector->SetPropertyName("NoSuchProperty"), ui::EPropertyError);
 }
 

@@ -194,6 +194,7 @@ void TFormDesigner::DropForm() {
   ClearHandles();
   ClearMarkers();
   selection_ = nullptr;
+  names_.clear();
   delete form_;
   form_ = nullptr;
 }
@@ -203,16 +204,50 @@ void TFormDesigner::SetForm(ui::TForm* form) {
   form_ = form;
   modified_ = false;
   placing_ = nullptr;
+  names_.clear();
   if (form_) {
     form_->SetDesigning(true);
     selection_ = form_;
     UpdateMarkers();
+    FollowRenames();  // the names as they stand now
   }
   if (OnSelectionChanged) OnSelectionChanged();
 }
 
+namespace {
+
+// The property that shows a control's name while it is new: Caption, else Text.
+const ui::TPropInfo* CaptionProperty(const ui::TComponent& c) {
+  auto* ctl = dynamic_cast<const ui::TControl*>(&c);
+  if (!ctl || !ctl->ControlStyle().Contains(ui::csSetCaption)) return nullptr;
+  const ui::TPropInfo* p = c.GetClassInfo().FindProperty("Caption");
+  if (!p) p = c.GetClassInfo().FindProperty("Text");
+  if (!p || p->kind != ui::TPropKind::String || !p->getValue || !p->setValue) return nullptr;
+  return p;
+}
+
+}  // namespace
+
+void TFormDesigner::FollowRenames() {
+  std::vector<std::pair<ui::TComponent*, std::string>> now;
+  if (form_) {
+    now.emplace_back(form_, form_->Name());
+    for (int i = 0; i < form_->ComponentCount(); ++i) now.emplace_back(form_->Components(i), form_->Components(i)->Name());
+  }
+  for (const auto& [c, name] : now) {
+    auto before = std::find_if(names_.begin(), names_.end(), [c = c](const auto& e) { return e.first == c; });
+    if (before == names_.end() || before->second == name) continue;
+    // The form's caption follows too: it is not a control in a parent but shows
+    // its name the same way.
+    const ui::TPropInfo* caption = c == form_ ? form_->GetClassInfo().FindProperty("Caption") : CaptionProperty(*c);
+    if (caption && caption->getValue(*c).AsString() == before->second) caption->setValue(*c, rtl::Variant(name));
+  }
+  names_ = std::move(now);
+}
+
 void TFormDesigner::Modified() {
   modified_ = true;
+  FollowRenames();
   UpdateHandles();
   UpdateMarkers();
   if (OnModified) OnModified();
@@ -319,12 +354,7 @@ ui::TComponent* TFormDesigner::AddComponent(const ui::TClassInfo& cls, ui::TWinC
     c->SetName(name);
     if (auto* ctl = dynamic_cast<ui::TControl*>(c)) {
       // Controls whose caption shows their name start with it ("Panel1").
-      if (ctl->ControlStyle().Contains(ui::csSetCaption)) {
-        const ui::TPropInfo* caption = cls.FindProperty("Caption");
-        if (!caption) caption = cls.FindProperty("Text");
-        if (caption && caption->kind == ui::TPropKind::String && caption->setValue)
-          caption->setValue(*ctl, rtl::Variant(name));
-      }
+      if (const ui::TPropInfo* caption = CaptionProperty(*ctl)) caption->setValue(*ctl, rtl::Variant(name));
       ui::TWinControl* host = parent ? parent : form_;
       if (bounds) {
         ctl->SetBounds(SnapToGrid(bounds->Left, kGridSize), SnapToGrid(bounds->Top, kGridSize),

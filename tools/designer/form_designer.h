@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/property_editor.h"
@@ -119,6 +120,9 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   void UpdateMarkers();
   void ClearMarkers();
   void DropForm();
+  // A component renamed since the last look whose caption showed its old name shows
+  // the new one.
+  void FollowRenames();
   ui::TControl* SelectedControl() const;
 
   ui::TForm* form_ = nullptr;                 // owned; its components are in design mode
@@ -128,6 +132,7 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   std::vector<TGrabHandle*> handles_;         // children of the form, owned here
   std::vector<TComponentMarker*> markers_;    // one per non-visual component, owned here
   ui::IDesignHook* previousHook_ = nullptr;
+  std::vector<std::pair<ui::TComponent*, std::string>> names_;  // names as last seen
 
   TDragKind drag_ = TDragKind::None;
   TGrabPosition grab_ = gpTopLeft;
