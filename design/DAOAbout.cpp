@@ -51,6 +51,7 @@ TDAOAboutBox::TDAOAboutBox(ui::TComponent* AOwner) : ui::TForm(AOwner) {
 
   icoProgram = Make<ui::TImage>(this, "icoProgram", 8, 8, 44, 44);
   icoProgram->SetCenter(true);
+  icoProgram->SetTransparent(true);  // the picture's olive background
   LoadProductPicture(*icoProgram);
 
   lblProductName = Make<ui::TLabel>(this, "lblProductName", 68, 8, 269, 22);

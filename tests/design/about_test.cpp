@@ -1,6 +1,10 @@
 // The "(About)" entry of the data control and the About dialog it opens, worked from
 // inside the dialog's modal loop in the headless host.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
 
 #include "DesignTestSupport.h"
 #include "data/DAOData.h"
@@ -8,9 +12,15 @@
 #include "design/DAOabprp.h"
 #include "ui/controls/messages.h"
 #include "ui/controls/screen.h"
+#include "ui/script/script_runner.h"
 
 namespace korvane::test {
 namespace {
+
+// Where the script test leaves its picture of the dialog.
+std::string ScreenshotPath() {
+  return (std::filesystem::temp_directory_path() / ("korvane-about-" + std::to_string(getpid()) + ".png")).string();
+}
 
 using designer::paDialog;
 using designer::paReadOnly;
@@ -52,6 +62,34 @@ TEST_F(AboutDialogTest, EditShowsTheDialogModallyAndFreesIt) {
   EXPECT_EQ(designer.modified, 0);
 }
 
+// A UI script reaches the shown dialog's parts by their names and closes it.
+TEST_F(AboutDialogTest, AScriptReadsTheDialogAndPressesOK) {
+  TDAOData control(nullptr);
+  auto editor = MakeEditor<TDAOAboutProperty>({&control}, "About");
+  std::ostringstream out;
+  std::ostringstream err;
+  bool ran = false;
+  ModalDriver driver({[&] {
+    ui::TScriptRunner script("about.script", ui::ParseScript("expect DAOAboutBox.Caption = 'About Korvane'\n"
+                                                             "print lblProductName.Caption\n"
+                                                             "expect btnOK.Caption = '&OK'\n"
+                                                             "expect icoProgram.Center = True\n"
+                                                             "screenshot " +
+                                                             ScreenshotPath() + "\n"
+                                                             "click btnOK\n"));
+    script.SetOutput(&out, &err);
+    while (!script.Finished()) ASSERT_TRUE(script.Step()) << err.str();
+    ran = true;
+  }});
+  editor->Edit();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(), "'Korvane 1.1.5'\n");
+  EXPECT_EQ(ui::Screen->ModalForm(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(ScreenshotPath()));
+  std::filesystem::remove(ScreenshotPath());
+}
+
 TEST(AboutBox, LayoutAndParts) {
   TDAOAboutBox box(nullptr);
   EXPECT_EQ(box.Caption(), "About Korvane");
@@ -65,6 +103,7 @@ TEST(AboutBox, LayoutAndParts) {
   ASSERT_NE(box.icoProgram, nullptr);
   EXPECT_EQ(box.icoProgram->BoundsRect(), ui::TRect(8, 8, 52, 52));
   EXPECT_TRUE(box.icoProgram->Center());
+  EXPECT_TRUE(box.icoProgram->Transparent());
   EXPECT_EQ(box.icoProgram->Picture()->GetWidth(), 24);
   EXPECT_EQ(box.icoProgram->Picture()->GetHeight(), 24);
   EXPECT_EQ(box.icoProgram->DestRect(), ui::TRect(10, 10, 34, 34));  // centred in 44 x 44
