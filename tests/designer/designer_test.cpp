@@ -171,6 +171,24 @@ class DesignerWindowTest : public ::testing::Test {
     Click(Form(), at);
     return dynamic_cast<ui::TControl*>(D().Selection());
   }
+  // Gives the selected component's property a value through the inspector.
+  bool Enter(const std::string& property, const std::string& value) {
+    window_->Inspector()->SetPropertyName(property);
+    return window_->Inspector()->CommitText(value);
+  }
+  // A data control over a copy of the sample database, open on source when given.
+  ui::TControl* PlaceDataControl(const std::string& source = {}) {
+    fs::path db = dir_ / "chinook.db";
+    fs::copy_file(KORVANE_SAMPLE_DB, db, fs::copy_options::overwrite_existing);
+    ui::TControl* data = Place("TDAOData", {8, 8});
+    if (!data) return nullptr;
+    EXPECT_TRUE(Enter("DatabaseName", db.string()));
+    if (!source.empty()) {
+      EXPECT_TRUE(Enter("RecordSource", source));
+      EXPECT_TRUE(Enter("Active", "True"));
+    }
+    return data;
+  }
   std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -259,23 +277,12 @@ TEST_F(DesignerWindowTest, TheBodyMovesAndTheHandlesResize) {
 }
 
 TEST_F(DesignerWindowTest, ClicksOnADesignedDataControlSelectItAndLeaveTheRecordAlone) {
-  fs::path db = dir_ / "chinook.db";
-  fs::copy_file(KORVANE_SAMPLE_DB, db, fs::copy_options::overwrite_existing);
-  ui::TControl* data = Place("TDAOData", {8, 8});
+  ui::TControl* data = PlaceDataControl("Artist");
   ASSERT_NE(data, nullptr);
-  TInspector* inspector = window_->Inspector();
-  inspector->SetPropertyName("DatabaseName");
-  ASSERT_TRUE(inspector->CommitText(db.string()));
-  inspector->SetPropertyName("RecordSource");
-  ASSERT_TRUE(inspector->CommitText("Artist"));
-  inspector->SetPropertyName("Active");
-  ASSERT_TRUE(inspector->CommitText("True"));
   ui::TControl* edit = Place("TDAOEdit", {8, 60});
   ASSERT_NE(edit, nullptr);
-  inspector->SetPropertyName("DataControl");
-  ASSERT_TRUE(inspector->CommitText("DAOData1"));
-  inspector->SetPropertyName("DataFieldName");
-  ASSERT_TRUE(inspector->CommitText("Name"));
+  ASSERT_TRUE(Enter("DataControl", "DAOData1"));
+  ASSERT_TRUE(Enter("DataFieldName", "Name"));
   std::string first = edit->GetText();
   EXPECT_EQ(first, "AC/DC");
   Click(Form(), {300, 200});
@@ -484,9 +491,7 @@ TEST_F(DesignerWindowTest, TheAboutEntryIsADialogThatCannotBeTyped) {
 }
 
 TEST_F(DesignerWindowTest, TheEllipsisRunsTheEditorsDialogs) {
-  fs::path db = dir_ / "chinook.db";
-  fs::copy_file(KORVANE_SAMPLE_DB, db, fs::copy_options::overwrite_existing);
-  ui::TControl* data = Place("TDAOData", {8, 8});
+  ui::TControl* data = PlaceDataControl();
   ASSERT_NE(data, nullptr);
   TInspector* inspector = window_->Inspector();
   {
@@ -508,15 +513,10 @@ TEST_F(DesignerWindowTest, TheEllipsisRunsTheEditorsDialogs) {
     inspector->EditSelected();
     EXPECT_EQ(ui::LastMessageBox().Text, "Must be connected to an active data control.");
   }
-  inspector->SetPropertyName("DataControl");
-  ASSERT_TRUE(inspector->CommitText("DAOData1"));
+  ASSERT_TRUE(Enter("DataControl", "DAOData1"));
   D().Select(data);
-  inspector->SetPropertyName("DatabaseName");
-  ASSERT_TRUE(inspector->CommitText(db.string()));
-  inspector->SetPropertyName("RecordSource");
-  ASSERT_TRUE(inspector->CommitText("Genre"));
-  inspector->SetPropertyName("Active");
-  ASSERT_TRUE(inspector->CommitText("True"));
+  ASSERT_TRUE(Enter("RecordSource", "Genre"));
+  ASSERT_TRUE(Enter("Active", "True"));
   D().Select(grid);
   inspector->SetPropertyName("Columns");
   {
@@ -527,13 +527,9 @@ TEST_F(DesignerWindowTest, TheEllipsisRunsTheEditorsDialogs) {
 }
 
 TEST_F(DesignerWindowTest, ValueListsComeSortedFromTheEditor) {
-  fs::path db = dir_ / "chinook.db";
-  fs::copy_file(KORVANE_SAMPLE_DB, db, fs::copy_options::overwrite_existing);
-  ui::TControl* data = Place("TDAOData", {8, 8});
+  ui::TControl* data = PlaceDataControl();
   ASSERT_NE(data, nullptr);
   TInspector* inspector = window_->Inspector();
-  inspector->SetPropertyName("DatabaseName");
-  ASSERT_TRUE(inspector->CommitText(db.string()));
   inspector->SetPropertyName("RecordSource");
   ASSERT_TRUE(inspector->ValueList()->Visible());
   inspector->ValueList()->SetFocus();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "designer/registration.h"
@@ -75,18 +76,25 @@ TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
   toolbar_->SetAlign(ui::alTop);
   toolbar_->SetBevelOuter(ui::bvNone);
   toolbar_->SetCaption("");
-  auto* newButton = Make<ui::TButton>(this, toolbar_, "NewButton", 4, 4, 64, 24);
-  newButton->SetCaption("New");
-  newButton->OnClick = [this](rtl::TObject*) { CommandNew(); };
-  auto* openButton = Make<ui::TButton>(this, toolbar_, "OpenButton", 72, 4, 64, 24);
-  openButton->SetCaption("Open...");
-  openButton->OnClick = [this](rtl::TObject*) { CommandOpen(); };
-  auto* saveButton = Make<ui::TButton>(this, toolbar_, "SaveButton", 140, 4, 64, 24);
-  saveButton->SetCaption("Save");
-  saveButton->OnClick = [this](rtl::TObject*) { CommandSave(); };
-  auto* saveAsButton = Make<ui::TButton>(this, toolbar_, "SaveAsButton", 208, 4, 72, 24);
-  saveAsButton->SetCaption("Save As...");
-  saveAsButton->OnClick = [this](rtl::TObject*) { CommandSaveAs(); };
+  // The file commands, left to right.
+  struct {
+    const char* name;
+    const char* caption;
+    int width;
+    std::function<void()> command;
+  } commands[] = {
+      {"NewButton", "New", 64, [this] { CommandNew(); }},
+      {"OpenButton", "Open...", 64, [this] { CommandOpen(); }},
+      {"SaveButton", "Save", 64, [this] { CommandSave(); }},
+      {"SaveAsButton", "Save As...", 72, [this] { CommandSaveAs(); }},
+  };
+  int x = 4;
+  for (auto& c : commands) {
+    auto* button = Make<ui::TButton>(this, toolbar_, c.name, x, 4, c.width, 24);
+    button->SetCaption(c.caption);
+    button->OnClick = [command = c.command](rtl::TObject*) { command(); };
+    x += c.width + 4;
+  }
 
   palette_ = Make<ui::TPanel>(this, toolbar_, "Palette", 4, 34, 552, kPaletteButtonSize + 6);
   palette_->SetBevelOuter(ui::bvLowered);
