@@ -3,6 +3,7 @@
 // background the package's glyphs share. The designer shows them on the palette
 // buttons.
 #include <array>
+#include <string>
 
 #include "resources/ResourcePictures.h"
 
@@ -410,62 +411,6 @@ constexpr PaletteBitmap kPaletteBitmaps[] = {
          "........................",
          "........................",
      }},
-    // the list box with a key
-    {"TDAOLOOKUPLISTBOX",
-     {
-         "........................",
-         "dddddddddddddddddddddddw",
-         "d#####################sw",
-         "d#wwwwwwwwwwwwwwwssssssw",
-         "d#w########wwwwwwss#sssw",
-         "d#wwwwwwwwwwwwwwws###ssw",
-         "d#w###########wwwdddddsw",
-         "d#nnnnnnnnnnnnnnnssssssw",
-         "d#nwwwwwwwwwnnnnnwwwwdsw",
-         "d#nnnnnnnnnnnnnnnwsssdsw",
-         "d#wwwwwwwwwwwwwwwwsssdsw",
-         "d#w######wwwwwwwwdddddsw",
-         "d#wwwwwwwwwwwwwwwssssssw",
-         "d#w############ww###sssw",
-         "d#wwwwwwwwwwwwww#yyy#ssw",
-         "d#w#########www#yy#yy#sw",
-         "d#wwwwwwwwwwwww#y###y#sw",
-         "d#w###########w#yy#yy#sw",
-         "d#wwwwwwwwwwwwww#yyy#ssw",
-         "d#w#######wwwwwww#y#sssw",
-         "d#wwwwwwwwwwwwwww#yy#ssw",
-         "d#sssssssssssssss#y#sssw",
-         "dwwwwwwwwwwwwwwww#yy#www",
-         ".................###....",
-     }},
-    // the combo box with a key
-    {"TDAOLOOKUPCOMBOBOX",
-     {
-         "........................",
-         "dddddddddddddddddddddddw",
-         "d######################w",
-         "d#wwwwwwwwwwwwwwwwsssd#w",
-         "d#w#######wwwwwwwwsssd#w",
-         "d#wwwwwwwwwwwwwwwws###d#",
-         "d#wwwwwwwwwwwwwwwwss#sd#",
-         "d#ssssssssssssssssssssd#",
-         "w######################w",
-         ".#wwwwwwwwwwwwwwwwwwww#.",
-         ".#nnnnnnnnnnnnnnnnnnnn#.",
-         ".#nw#######wwnnnnnnnnn#.",
-         ".#nnnnnnnnnnnnnnnnnnnn#.",
-         ".#wwwwwwwwwwwwwwwwwwww#.",
-         ".#w#######wwwwwwww###w#.",
-         ".#wwwwwwwwwwwwwww#yyy##.",
-         ".#w#########wwww#yy#yy#.",
-         ".#wwwwwwwwwwwwww#y###y#.",
-         ".#w######wwwwwww#yy#yy#.",
-         ".#wwwwwwwwwwwwwww#yyy##.",
-         ".################w#y#w..",
-         ".................#yy#...",
-         ".................#y#....",
-         ".................###....",
-     }},
 };
 
 static_assert([] {
@@ -475,11 +420,68 @@ static_assert([] {
   return true;
 }());
 
+// The lookup controls show their plain counterparts' pictures with a key drawn over
+// the bottom right; a blank leaves the picture below it.
+constexpr int kKeyWidth = 7;
+constexpr int kKeyHeight = 11;
+constexpr const char* kKey[kKeyHeight] = {
+    "  ###  ", " #yyy# ", "#yy#yy#", "#y###y#", "#yy#yy#", " #yyy# ",
+    "  #y#  ", "  #yy# ", "  #y#  ", "  #yy# ", "  ###  ",
+};
+
+struct KeyedBitmap {
+  const char* name;
+  const char* base;  // the picture the key is drawn on
+  int left;          // where the key's top-left corner goes
+  int top;
+};
+
+constexpr KeyedBitmap kKeyedBitmaps[] = {
+    {"TDAOLOOKUPLISTBOX", "TDAOLISTBOX", 15, 13},
+    {"TDAOLOOKUPCOMBOBOX", "TDAOCOMBOBOX", 16, 13},
+};
+
+static_assert([] {
+  for (const char* row : kKey) {
+    int x = 0;
+    for (; row[x] != '\0'; ++x) {
+      if (row[x] != ' ' && PictureColourIndex(row[x]) < 0) return false;
+    }
+    if (x != kKeyWidth) return false;
+  }
+  for (const auto& k : kKeyedBitmaps) {
+    if (k.left < 0 || k.top < 0 || k.left + kKeyWidth > 24 || k.top + kKeyHeight > 24) return false;
+  }
+  return true;
+}());
+
+const Picture* FindPicture(std::string_view name) {
+  for (const auto& b : kPaletteBitmaps) {
+    if (SameResourceName(name, b.name)) return &b.rows;
+  }
+  return nullptr;
+}
+
+std::vector<uint8_t> EncodeKeyed(const KeyedBitmap& keyed) {
+  std::array<std::string, 24> rows;
+  const Picture* base = FindPicture(keyed.base);
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = (*base)[y];
+  for (int y = 0; y < kKeyHeight; ++y) {
+    for (int x = 0; x < kKeyWidth; ++x) {
+      if (kKey[y][x] != ' ') rows[static_cast<size_t>(keyed.top + y)][static_cast<size_t>(keyed.left + x)] = kKey[y][x];
+    }
+  }
+  std::array<const char*, 24> lines;
+  for (size_t y = 0; y < rows.size(); ++y) lines[y] = rows[y].c_str();
+  return EncodePicture(lines.data(), 24, 24);
+}
+
 }  // namespace
 
 std::vector<uint8_t> LoadPaletteBitmap(std::string_view name) {
-  for (const auto& b : kPaletteBitmaps) {
-    if (SameResourceName(name, b.name)) return EncodePicture(b.rows.data(), 24, 24);
+  if (const Picture* picture = FindPicture(name)) return EncodePicture(picture->data(), 24, 24);
+  for (const auto& k : kKeyedBitmaps) {
+    if (SameResourceName(name, k.name)) return EncodeKeyed(k);
   }
   return {};
 }
