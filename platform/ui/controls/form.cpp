@@ -230,6 +230,7 @@ void TCustomForm::Deactivate() {
   if (!active_) return;
   active_ = false;
   if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
+  if (Screen->activeControl_ && ContainsControl(Screen->activeControl_)) Screen->activeControl_ = nullptr;
   if (HWND f = GetFocus(); f && (f == WindowHandle() || ContainsControl(f->Control()))) ui::SetFocus(nullptr);
   if (HandleAllocated()) InvalidateWindowFrame(WindowHandle());
   Perform(CM_DEACTIVATE, 0, 0);

@@ -109,6 +109,25 @@ TEST_F(DialogsTest, CloseQueryCanRefuseAModalClose) {
   EXPECT_EQ(asked, 2);
 }
 
+TEST_F(DialogsTest, AClosedDialogLeavesNoActiveControlBehind) {
+  // No other form takes the activation back when the dialog closes.
+  {
+    TForm dialog(nullptr);
+    auto* button = new TButton(&dialog);
+    button->SetParent(&dialog);
+    dialog.SetActiveControl(button);
+    driver_.steps = {[&] { dialog.SetModalResult(mrOk); }};
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(Screen->ActiveForm(), nullptr);
+  }
+  EXPECT_EQ(Screen->ActiveControl(), nullptr);
+  // A form destroyed afterwards must not look at the dialog's freed button.
+  TForm other(nullptr);
+  auto* b = new TButton(&other);
+  b->SetParent(&other);
+  delete b;
+}
+
 TEST_F(DialogsTest, WithoutDriverTheLoopEndsInsteadOfHanging) {
   Application->SetDriver(nullptr);
   TForm form(nullptr);
