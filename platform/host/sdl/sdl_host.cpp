@@ -91,6 +91,54 @@ int TolerateVanishedWindows(Display* display, XErrorEvent* e) {
 }
 #endif
 
+// Tells the window manager whether a window is modal (EWMH _NET_WM_STATE_MODAL), so
+// that it keeps the window above the one it belongs to. The state is kept in the
+// window's property, which managers read when the window is mapped; a window already
+// mapped asks the manager through the root window as well.
+void MarkModal(SDL_Window* window, bool modal) {
+#ifdef KORVANE_SDL_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* d = info.info.x11.display;
+  Window w = info.info.x11.window;
+  Atom stateAtom = XInternAtom(d, "_NET_WM_STATE", False);
+  Atom modalAtom = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
+  std::vector<Atom> states;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, stateAtom, 0, 1024, False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+      data) {
+    if (type == XA_ATOM && format == 32) {
+      const auto* atoms = reinterpret_cast<const unsigned long*>(data);  // Xlib's format 32 is long
+      for (unsigned long i = 0; i < items; ++i)
+        if (atoms[i] != modalAtom) states.push_back(static_cast<Atom>(atoms[i]));
+    }
+    XFree(data);
+  }
+  if (modal) states.push_back(modalAtom);
+  XChangeProperty(d, w, stateAtom, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(states.data()),
+                  static_cast<int>(states.size()));
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = stateAtom;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = modal ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+    e.xclient.data.l[1] = static_cast<long>(modalAtom);
+    e.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  }
+  XFlush(d);
+#else
+  (void)window;
+  (void)modal;
+#endif
+}
+
 // Xlib's handler as it was before the host opened.
 void RestoreXErrorHandler() {
 #ifdef KORVANE_SDL_X11
@@ -141,14 +189,22 @@ TSdlHost::TSdlHost() {
   std::string driver = SDL_GetCurrentVideoDriver();
   hostOpen = true;
   // Double clicks follow the desktop's interval and distance where it publishes them
-  // (SDL counts the clicks).
-  if (driver == "x11") {
-    TDesktopSettings desktop = ReadDesktopSettings();
-    if (desktop.doubleClickMs > 0)
-      SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(desktop.doubleClickMs).c_str());
-    if (desktop.doubleClickDistance >= 0)
-      SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(desktop.doubleClickDistance).c_str());
+  // (SDL counts the clicks), else SDL's own (or what SDL's variables say). What an
+  // earlier host of this process set does not linger.
+  TDesktopSettings desktop;
+  if (driver == "x11") desktop = ReadDesktopSettings();
+  if (desktop.doubleClickMs > 0) {
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(desktop.doubleClickMs).c_str());
+  } else {
+    SDL_ResetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
   }
+  if (desktop.doubleClickDistance >= 0) {
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(desktop.doubleClickDistance).c_str());
+  } else {
+    SDL_ResetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS);
+  }
+  const char* interval = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+  if (interval && std::atoi(interval) > 0) doubleClickMs_ = std::atoi(interval);
   scale_ = DesktopScale();
   startTicks_ = SDL_GetTicks64();
   wakeEvent_ = SDL_RegisterEvents(1);
@@ -210,23 +266,12 @@ void TSdlHost::ModalShown(TSdlWindow* window) {
     if (it->second != window && it->second->Visible() && !it->second->IsPopup()) parent = it->second;
   modal_.push_back(window);
   if (parent) SDL_SetWindowModalFor(window->Handle(), parent->Handle());
-#ifdef KORVANE_SDL_X11
-  // Window managers keep a modal window above the one it belongs to (EWMH); the
-  // state is set before the window is mapped, as the standard asks.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window->Handle(), &info) && info.subsystem == SDL_SYSWM_X11) {
-    Display* d = info.info.x11.display;
-    Atom modalState = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
-    XChangeProperty(d, info.info.x11.window, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<const unsigned char*>(&modalState), 1);
-    XFlush(d);
-  }
-#endif
+  MarkModal(window->Handle(), true);
 }
 
 void TSdlHost::ModalHidden(TSdlWindow* window) {
   modal_.erase(std::remove(modal_.begin(), modal_.end(), window), modal_.end());
+  MarkModal(window->Handle(), false);
 }
 
 bool TSdlHost::Blocked(const TSdlWindow* w) const {

@@ -1,7 +1,8 @@
 // The SDL2 host: every top-level form is a real window on the desktop, pop-up
 // windows are borderless windows that never take the focus, input comes from the
 // real mouse and keyboard, the clipboard is the desktop's and the clock is real time.
-// The message loop sleeps in SDL_WaitEventTimeout while nothing happens.
+// The message loop sleeps in SDL_WaitEventTimeout while nothing happens. While a
+// modal window is shown, the program's other top-level windows get no input.
 //
 // The layer works in logical pixels; on a HiDPI desktop (KORVANE_SCALE or GDK_SCALE
 // above 1) windows are that many times larger on the screen and their surfaces carry
@@ -55,6 +56,10 @@ class TSdlHost : public THost {
   void SetClipboardText(const std::string& utf8) override;
   void Beep() override;
 
+  // The longest interval between the clicks of a double click, in milliseconds: the
+  // desktop's (XSETTINGS Net/DoubleClickTime), else SDL's 500.
+  int DoubleClickTime() const { return doubleClickMs_; }
+
   // Screen pixels per logical pixel (1 on an ordinary desktop).
   double Scale() const { return scale_; }
   // Logical to screen pixels and back; sizes round up so nothing is cut off.
@@ -90,6 +95,7 @@ class TSdlHost : public THost {
 
   THostEventSink* sink_ = nullptr;
   double scale_ = 1.0;
+  int doubleClickMs_ = 500;                        // SDL's own interval
   uint64_t startTicks_ = 0;
   Uint32 wakeEvent_ = 0;                          // SDL event type Wake pushes
   std::map<Uint32, TSdlWindow*> windows_;          // by SDL window id

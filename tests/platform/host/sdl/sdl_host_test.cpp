@@ -388,9 +388,11 @@ TEST_F(SdlHostTest, ModalWindowBlocksInputToTheOtherWindows) {
     // The refused click gave the dialog the keyboard focus.
     EXPECT_EQ(SDL_GetKeyboardFocus(), static_cast<host::TSdlWindow*>(dialog)->Handle());
 
-    // Hidden, the dialog blocks nothing.
+    // Hidden, the dialog blocks nothing and is no longer marked modal.
     dialog->SetVisible(false);
     EXPECT_EQ(host_->ModalWindow(), nullptr);
+    ASSERT_EQ(RunCommand({"xprop", "-id", std::to_string(dialogX), "_NET_WM_STATE"}, kWaitMs, &props), 0);
+    EXPECT_EQ(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
     sink_.events.clear();
     ASSERT_TRUE(ClickAt(ownerX, 60, 60));
     ASSERT_TRUE(PumpUntil([&] { return sink_.Find([&](const TEvent& e) { return e.kind == "up" && e.window == owner; }); }));
@@ -535,7 +537,11 @@ TEST_F(SdlScaledHostTest, WindowsAndInputScaleAndSurfacesDrawAtScreenResolution)
 // The clicks SDL counted for two left clicks delayMs apart, with a settings manager
 // saying the double-click interval is intervalMs (none when 0). SDL times clicks as
 // it takes them in, so the host pumps while xdotool clicks.
-std::vector<int> ClicksWithDesktopInterval(int intervalMs, int delayMs) {
+struct TClicks {
+  int hostInterval = 0;     // the host's DoubleClickTime
+  std::vector<int> clicks;  // SDL's count at each press
+};
+TClicks ClicksWithDesktopInterval(int intervalMs, int delayMs) {
   std::unique_ptr<TSettingsManager> manager;
   if (intervalMs) {
     manager = std::make_unique<TSettingsManager>(intervalMs);
@@ -565,16 +571,27 @@ std::vector<int> ClicksWithDesktopInterval(int intervalMs, int delayMs) {
     if (clicks.size() == 2) break;
   }
   clicker.Wait(kWaitMs);
-  return clicks;
+  return {h.DoubleClickTime(), clicks};
 }
 
 TEST(SdlDesktopSettings, DoubleClicksFollowTheDesktopsInterval) {
   std::string why = MissingXReason();
   if (!why.empty()) GTEST_SKIP() << why;
   // Clicks 1.5 s apart: two single clicks by SDL's own half second, a double click
-  // on a desktop that allows 3 s.
-  EXPECT_EQ(ClicksWithDesktopInterval(0, 1500), (std::vector<int>{1, 1}));
-  EXPECT_EQ(ClicksWithDesktopInterval(3000, 1500), (std::vector<int>{1, 2}));
+  // on a desktop that allows 3 s; and single clicks again once the desktop says
+  // nothing (the earlier host's interval must not linger).
+  struct TCase {
+    int desktopMs;
+    int hostInterval;
+    std::vector<int> clicks;
+  };
+  const TCase cases[] = {{0, 500, {1, 1}}, {3000, 3000, {1, 2}}, {0, 500, {1, 1}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("desktop interval " + std::to_string(c.desktopMs));
+    TClicks got = ClicksWithDesktopInterval(c.desktopMs, 1500);
+    EXPECT_EQ(got.hostInterval, c.hostInterval);
+    EXPECT_EQ(got.clicks, c.clicks);
+  }
 }
 
 }  // namespace
