@@ -43,6 +43,21 @@ function(korvane_package_part name)
   set_property(GLOBAL APPEND PROPERTY KORVANE_PACKAGE_PARTS korvane_pkg_${name})
 endfunction()
 
+# korvane_design_part(name SOURCES... LIBS...): design-time code of a package folder
+# (property editors, editor dialogs, registration) as a static library that only the
+# design-time package libkorvane_design.so gathers, so programs that run forms never
+# carry it. Like package parts it names no other package part: libkorvane_design.so
+# links the run-time package, tests link the parts they need.
+set_property(GLOBAL PROPERTY KORVANE_DESIGN_PARTS "")
+function(korvane_design_part name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(korvane_dsgn_${name} STATIC ${P_SOURCES})
+  korvane_target(korvane_dsgn_${name})
+  target_include_directories(korvane_dsgn_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(korvane_dsgn_${name} PUBLIC korvane_rtl korvane_designer ${P_LIBS})
+  set_property(GLOBAL APPEND PROPERTY KORVANE_DESIGN_PARTS korvane_dsgn_${name})
+endfunction()
+
 # korvane_gather(target parts...): put every object of the static parts into a shared
 # library (whole archives), and link the parts normally after that so their own
 # dependencies (Cairo, SQLite ...) follow; nothing is pulled twice since every symbol

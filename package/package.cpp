@@ -6,12 +6,9 @@
 
 #include "controls/Controls.h"
 #include "data/DispatchRegistry.h"
-#include "design/UnitRegistration.h"
-#include "designer/registration.h"
 #include "engine/Dao.h"
 #include "grid/DAOGrid.h"
 #include "lookup/daolkup.h"
-#include "resources/PackageResources.h"
 
 namespace korvane {
 namespace {
@@ -33,17 +30,6 @@ const Unit kUnits[] = {
 
 size_t initializedCount = 0;
 bool initialized = false;
-// The designer module holding the package's palette entries and editors, while
-// registered.
-int registeredModule = 0;
-bool registered = false;
-
-// Takes the package's registrations back from the designer.
-void Unregister() {
-  if (!registered) return;
-  registered = false;
-  designer::UnregisterModule(registeredModule);
-}
 
 }  // namespace
 
@@ -55,13 +41,7 @@ std::vector<std::string> PackageUnitNames() {
 
 bool PackageInitialized() { return initialized; }
 
-bool PackageRegistered() { return registered; }
-
-}  // namespace korvane
-
-using namespace korvane;
-
-extern "C" void KorvanePackageInitialize() {
+void InitializePackage() {
   if (initialized) return;
   for (const auto& u : kUnits) {
     try {
@@ -82,31 +62,8 @@ extern "C" void KorvanePackageInitialize() {
   initialized = true;
 }
 
-extern "C" void KorvanePackageRegister() {
-  if (registered) return;
-  int module = designer::BeginRegistration("Korvane", &LoadResBitmap);
-  try {
-    DAOReg::Register();
-  } catch (...) {
-    // A registration that stops halfway leaves nothing behind.
-    designer::EndRegistration();
-    designer::UnregisterModule(module);
-    throw;
-  }
-  designer::EndRegistration();
-  registeredModule = module;
-  registered = true;
-}
-
-extern "C" void KorvanePackageFinalize() {
+void FinalizePackage() {
   std::exception_ptr first;
-  // The registered classes and editors live in this library: the designer forgets
-  // them before anything of the package goes away.
-  try {
-    Unregister();
-  } catch (...) {
-    first = std::current_exception();
-  }
   while (initializedCount > 0) {
     const Unit& u = kUnits[--initializedCount];
     try {
@@ -118,3 +75,9 @@ extern "C" void KorvanePackageFinalize() {
   initialized = false;
   if (first) std::rethrow_exception(first);
 }
+
+}  // namespace korvane
+
+extern "C" void KorvanePackageInitialize() { korvane::InitializePackage(); }
+
+extern "C" void KorvanePackageFinalize() { korvane::FinalizePackage(); }

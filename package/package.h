@@ -12,12 +12,7 @@ extern "C" {
 // initialized are finalized in reverse and the exception reaches the caller, so the
 // package does not load.
 void KorvanePackageInitialize();
-// Registers the package with the designer: the components on the palette page
-// "Korvane" and the property editors, as one designer module with the package's
-// bitmaps as its resources. Registering again while registered does nothing.
-void KorvanePackageRegister();
-// Takes back the designer registrations, then runs the finalizations of the
-// initialized units in reverse order. The first exception raised is passed on after
+// Runs the finalizations of the initialized units in reverse order. The first exception raised is passed on after
 // all of them ran.
 void KorvanePackageFinalize();
 }
@@ -27,7 +22,8 @@ namespace korvane {
 std::vector<std::string> PackageUnitNames();
 // Whether the package's initialization has run (and its finalization not yet).
 bool PackageInitialized();
-// Whether KorvanePackageRegister has registered the package (and the finalization
-// not yet taken the registrations back).
-bool PackageRegistered();
+// What the entry points do, for libraries that build on the package (the design-time
+// package initializes it when a designer loads only that one).
+void InitializePackage();
+void FinalizePackage();
 }  // namespace korvane

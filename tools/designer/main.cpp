@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kUsage = 2;
 
-// The package's registration with the designer: its palette and property editors.
+// The design-time package's registration with the designer: its palette and property
+// editors. Loading it brought in and initialized the run-time package it builds on.
 void RegisterPackage(rtl::HModule package) {
   using RegisterProc = void (*)();
   auto proc = reinterpret_cast<RegisterProc>(dlsym(package, "KorvanePackageRegister"));
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     ui::RegisterControlClasses();
     ui::RegisterTextControls();
     ui::RegisterStandardControls();
-    package = rtl::LoadPackage(toolsupport::PackagePath());
+    package = rtl::LoadPackage(toolsupport::DesignPackagePath());
     RegisterPackage(package);
   } catch (const std::exception& e) {
     std::cerr << "korvane-designer: " << e.what() << std::endl;
