@@ -28,10 +28,12 @@ function(korvane_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Shared libraries: every korvane* shared library outside the tests, benchmarks and
-# examples, so libraries that join the build later are installed too.
+# Shared libraries: every korvane* shared (or loadable module) library outside the
+# tests, benchmarks and examples, so libraries that join the build later are installed
+# too; programs: every program of tools/ and probe/.
 korvane_collect_targets(${PROJECT_SOURCE_DIR} korvane_all_targets)
 set(korvane_install_libraries "")
+set(korvane_install_modules "")
 set(korvane_install_programs "")
 foreach(t ${korvane_all_targets})
   get_target_property(type ${t} TYPE)
@@ -42,6 +44,8 @@ foreach(t ${korvane_all_targets})
   endif()
   if(type STREQUAL "SHARED_LIBRARY" AND t MATCHES "^korvane")
     list(APPEND korvane_install_libraries ${t})
+  elseif(type STREQUAL "MODULE_LIBRARY" AND t MATCHES "^korvane")
+    list(APPEND korvane_install_modules ${t})
   elseif(type STREQUAL "EXECUTABLE" AND rel MATCHES "^(tools|probe)(/|$)")
     list(APPEND korvane_install_programs ${t})
   endif()
@@ -51,12 +55,12 @@ endforeach()
 # library folder next to bin/.
 file(RELATIVE_PATH korvane_bin_to_lib
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-set_target_properties(${korvane_install_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(${korvane_install_libraries} ${korvane_install_modules} PROPERTIES INSTALL_RPATH "$ORIGIN")
 if(korvane_install_programs)
   set_target_properties(${korvane_install_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${korvane_bin_to_lib}")
 endif()
 
-install(TARGETS ${korvane_install_libraries}
+install(TARGETS ${korvane_install_libraries} ${korvane_install_modules}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
 if(korvane_install_programs)
   install(TARGETS ${korvane_install_programs}
