@@ -416,6 +416,16 @@ TEST_F(DesignerWindowTest, TypedTextIsTakenWhenTheRowIsLeft) {
   EXPECT_EQ(inspector->ValueEdit()->GetText(), "40");
   inspector->SetPropertyName("Width");
   EXPECT_EQ(edit->Top(), 40);
+  // Typing on the grid itself goes into the value box, replacing the value.
+  inspector->SetFocus();
+  Pump();
+  for (char c : std::string("88")) ui::InputRouter().Char(static_cast<char32_t>(c));
+  EXPECT_TRUE(inspector->ValueEdit()->Focused());
+  EXPECT_EQ(inspector->ValueEdit()->GetText(), "88");
+  ui::InputRouter().Key(ui::VK_RETURN, true, 0);
+  ui::InputRouter().Key(ui::VK_RETURN, false, 0);
+  Pump();
+  EXPECT_EQ(edit->Width(), 88);
 }
 
 TEST_F(DesignerWindowTest, CtrlSOnTheDesignedFormSavesIt) {

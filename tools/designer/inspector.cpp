@@ -345,6 +345,18 @@ void TInspector::KeyDown(uint16_t& key, ui::TShiftState shift) {
   PlaceEditors();
 }
 
+void TInspector::KeyPress(char32_t& key) {
+  TCustomGrid::KeyPress(key);
+  if (key < 32 || key == 127) return;
+  ui::TWinControl* box = valueEdit_->Visible() ? static_cast<ui::TWinControl*>(valueEdit_)
+                                               : static_cast<ui::TWinControl*>(valueList_);
+  if (!box->Visible() || !box->CanFocus() || (box == valueEdit_ && valueEdit_->ReadOnly())) return;
+  box->SetFocus();
+  if (box == valueEdit_) valueEdit_->SelectAll();
+  box->Perform(ui::WM_CHAR, key, 0);
+  key = 0;
+}
+
 void TInspector::MouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y) {
   TCustomGrid::MouseDown(button, shift, x, y);
   int col = -1, row = -1;

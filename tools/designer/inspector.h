@@ -64,6 +64,8 @@ class TInspector : public ui::TCustomGrid {
  protected:
   void DrawCell(int col, int row, ui::TRect rect, ui::TGridDrawState state) override;
   void KeyDown(uint16_t& key, ui::TShiftState shift) override;
+  // Typing on the grid starts typing into the selected row's value.
+  void KeyPress(char32_t& key) override;
   void MouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y) override;
   void TopLeftChanged() override;
   void WMSize(ui::TMessage& m) override;
