@@ -1,7 +1,7 @@
 // korvane-designer [platform options] [FORMFILE]
 //
-// The form designer: loads the component package and lets it register its palette
-// and property editors, then designs FORMFILE (a new form when the file does not
+// The form designer: loads the design-time package (which brings in the run-time
+// package) and lets it register its palette and property editors, then designs FORMFILE (a new form when the file does not
 // exist yet; it is saved under that name) or a new form. Relative names in a form
 // (database files) resolve against the form file's folder, as they do when the form
 // runs with korvane-run.
