@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,24 +88,42 @@ TEST(DesignerNames, TheFirstFreeNumberAfterTheClassName) {
 
 // --- The designer window over the loaded package ---------------------------------------
 
-// Closes every modal form the designer opens with a result, noting its caption.
-class ModalRecorder : public ui::IApplicationDriver {
+// Runs one step in each idle turn of the modal loops: what a user does in the
+// dialogs the designer opens. Steps left over when no dialog is shown are a failure.
+class DialogSteps : public ui::IApplicationDriver {
  public:
-  explicit ModalRecorder(ui::TModalResult answer) : answer_(answer) { ui::Application->SetDriver(this); }
-  ~ModalRecorder() { ui::Application->SetDriver(nullptr); }
+  explicit DialogSteps(std::vector<std::function<void(ui::TCustomForm&)>> steps) : steps_(std::move(steps)) {
+    ui::Application->SetDriver(this);
+  }
+  ~DialogSteps() {
+    ui::Application->SetDriver(nullptr);
+    EXPECT_EQ(next_, steps_.size()) << "dialog steps not run";
+  }
   void StartupDone() override {}
   bool Step() override {
     ui::TCustomForm* modal = ui::Screen->ModalForm();
     if (!modal) return false;
-    captions.push_back(modal->Caption());
-    ui::TApplication::AnswerModal(*modal, answer_);
+    if (next_ < steps_.size()) {
+      steps_[next_++](*modal);
+    } else {
+      ADD_FAILURE() << "an unexpected dialog: " << modal->Caption();
+      ui::TApplication::AnswerModal(*modal, ui::mrCancel);
+    }
     return true;
   }
-  std::vector<std::string> captions;
 
  private:
-  ui::TModalResult answer_;
+  std::vector<std::function<void(ui::TCustomForm&)>> steps_;
+  size_t next_ = 0;
 };
+
+// A dialog step that closes the dialog with result, noting its caption.
+std::function<void(ui::TCustomForm&)> CloseWith(ui::TModalResult result, std::vector<std::string>& captions) {
+  return [result, &captions](ui::TCustomForm& dialog) {
+    captions.push_back(dialog.Caption());
+    ui::TApplication::AnswerModal(dialog, result);
+  };
+}
 
 const ui::TClassInfo* PaletteClass(const std::string& name) {
   for (const auto& page : designer::PalettePages())
@@ -504,36 +523,38 @@ TEST_F(DesignerWindowTest, TheEllipsisRunsTheEditorsDialogs) {
   ui::TControl* data = PlaceDataControl();
   ASSERT_NE(data, nullptr);
   TInspector* inspector = window_->Inspector();
+  std::vector<std::string> captions;
   {
     // "(About)" opens the About box; closing it changes nothing.
-    ModalRecorder recorder(ui::mrOk);
+    DialogSteps steps({CloseWith(ui::mrOk, captions)});
     inspector->SetPropertyName("(About)");
     D().SetModified(false);
     inspector->EditSelected();
-    EXPECT_EQ(recorder.captions, std::vector<std::string>{"About Korvane"});
-    EXPECT_FALSE(D().IsModified());
   }
+  EXPECT_EQ(captions, std::vector<std::string>{"About Korvane"});
+  EXPECT_FALSE(D().IsModified());
   ui::TControl* grid = Place("TDAOGrid", {8, 60});
   ASSERT_NE(grid, nullptr);
   inspector->SetPropertyName("Columns");
   ASSERT_TRUE(inspector->Ellipsis()->Visible());
   {
     // A grid without an active data control: the column editor says so.
-    ModalRecorder recorder(ui::mrOk);
+    DialogSteps steps({CloseWith(ui::mrOk, captions)});
     inspector->EditSelected();
-    EXPECT_EQ(ui::LastMessageBox().Text, "Must be connected to an active data control.");
   }
+  EXPECT_EQ(ui::LastMessageBox().Text, "Must be connected to an active data control.");
   ASSERT_TRUE(Enter("DataControl", "DAOData1"));
   D().Select(data);
   ASSERT_TRUE(Enter("RecordSource", "Genre"));
   ASSERT_TRUE(Enter("Active", "True"));
   D().Select(grid);
   inspector->SetPropertyName("Columns");
+  captions.clear();
   {
-    ModalRecorder recorder(ui::mrCancel);
+    DialogSteps steps({CloseWith(ui::mrCancel, captions)});
     inspector->Ellipsis()->Click();
-    EXPECT_EQ(recorder.captions, std::vector<std::string>{"Column Editor"});
   }
+  EXPECT_EQ(captions, std::vector<std::string>{"Column Editor"});
 }
 
 TEST_F(DesignerWindowTest, ValueListsComeSortedFromTheEditor) {
@@ -612,6 +633,38 @@ TEST_F(DesignerWindowTest, SavedFormsReadBackAndUnreadableFilesChangeNothing) {
   EXPECT_TRUE(edit->IsDesigning());
   EXPECT_EQ(edit->GetClassInfo().Name(), "TDAOEdit");
   EXPECT_EQ(window_->ComponentList()->Items()->Count(), 3);
+}
+
+TEST_F(DesignerWindowTest, SaveAsAsksBeforeReplacingAnotherFile) {
+  Place("TDAOEdit", {8, 8});
+  fs::path other = dir_ / "other.kfm";
+  std::ofstream(other) << "kept\n";
+  auto chooseOther = [&](ui::TCustomForm& dialog) {
+    EXPECT_EQ(dialog.Name(), "SaveDialog");
+    ASSERT_NE(dialog.FindComponent("FileNameEdit"), nullptr);
+    dynamic_cast<ui::TControl*>(dialog.FindComponent("FileNameEdit"))->SetText(other.string());
+    dynamic_cast<ui::TControl*>(dialog.FindComponent("OkButton"))->Click();
+  };
+  std::string question;
+  auto answer = [&](ui::TModalResult result) {
+    return [&question, result](ui::TCustomForm& box) {
+      question = ui::LastMessageBox().Text;
+      ui::TApplication::AnswerModal(box, result);
+    };
+  };
+  {
+    DialogSteps steps({chooseOther, answer(ui::mrNo)});
+    EXPECT_FALSE(window_->CommandSaveAs());
+  }
+  EXPECT_NE(question.find("already exists"), std::string::npos) << question;
+  EXPECT_EQ(ReadFile(other), "kept\n");
+  EXPECT_TRUE(window_->FileName().empty());
+  {
+    DialogSteps steps({chooseOther, answer(ui::mrYes)});
+    EXPECT_TRUE(window_->CommandSaveAs());
+  }
+  EXPECT_NE(ReadFile(other).find("object DAOEdit1: TDAOEdit"), std::string::npos);
+  EXPECT_EQ(window_->FileName(), other.string());
 }
 
 }  // namespace
