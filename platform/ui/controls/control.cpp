@@ -28,7 +28,8 @@ const TClassInfo& TControl::ClassInfo() {
           .Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag).Idents(CursorIdents).Unpublished()
           .Enum("DragMode", DragModeInfo, &TControl::DragMode, &TControl::SetDragMode).Default(dmManual).Unpublished()
           .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true).Unpublished()
-          .Property("Font", &TControl::Font, &TControl::SetFont).Unpublished()
+          // A font taken from the parent is the parent's to store.
+          .Property("Font", &TControl::Font, &TControl::SetFont).Stored([](const TControl& c) { return !c.ParentFont(); }).Unpublished()
           .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false).Unpublished()
           .Property("ParentCtl3D", &TControl::ParentCtl3D, &TControl::SetParentCtl3D).Default(true).Unpublished()
           .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true).Unpublished()

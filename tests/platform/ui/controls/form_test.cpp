@@ -8,6 +8,7 @@
 #include "ui/controls/form.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/screen.h"
+#include "ui/streaming/form_file.h"
 
 namespace ui::testing {
 namespace {
@@ -94,6 +95,31 @@ TEST_F(HeadlessTest, ClickElsewhereTellsTheActiveControl) {
   drop->SetFocus();
   Click(panel, 5, 5);
   EXPECT_EQ(drop->cancelledBy, (std::vector<TControl*>{panel}));
+}
+
+TEST_F(HeadlessTest, ControlsStoreTheirFontOnlyWhenItIsTheirOwn) {
+  TForm form(nullptr);
+  form.SetName("Form1");
+  auto* inherits = new TPanel(&form);
+  inherits->SetName("Inherits");
+  inherits->SetParent(&form);
+  auto* own = new TPanel(&form);
+  own->SetName("Own");
+  own->SetParent(&form);
+  own->Font()->SetSize(14);
+  EXPECT_FALSE(own->ParentFont());
+  rtl::TMemoryStream text;
+  WriteComponentToStream(&form, text, TFormFormat::Text);
+  std::string out(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  size_t inheritsAt = out.find("object Inherits");
+  size_t ownAt = out.find("object Own");
+  ASSERT_NE(inheritsAt, std::string::npos);
+  ASSERT_NE(ownAt, std::string::npos);
+  std::string inheritsPart = out.substr(inheritsAt, ownAt - inheritsAt);
+  std::string ownPart = out.substr(ownAt);
+  EXPECT_EQ(inheritsPart.find("Font."), std::string::npos) << inheritsPart;
+  EXPECT_NE(ownPart.find("Font.Height"), std::string::npos) << ownPart;
+  EXPECT_NE(ownPart.find("ParentFont = False"), std::string::npos) << ownPart;
 }
 
 }  // namespace
