@@ -19,6 +19,8 @@ function(korvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
   korvane_target(${name})
+  # Helpers shared by several test folders: "support/step_driver.h".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     KORVANE_TEST_CLASS_REGISTRY="${CMAKE_BINARY_DIR}/korvane-classes.reg"
     KORVANE_TEST_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")

@@ -23,25 +23,14 @@
 #include "ui/controls/window_system.h"
 #include "ui/stdctrls/popup_menu_window.h"
 #include "ui/streaming/form_file.h"
+#include "support/step_driver.h"
 
 namespace korvane::test {
 namespace {
 
 using Titles = std::vector<std::string>;
 
-// Runs queued actions, one per idle turn of the message loop (also inside nested
-// modal loops).
-class TStepDriver : public ui::IApplicationDriver {
- public:
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
-  void StartupDone() override {}
-  bool Step() override {
-    if (next >= steps.size()) return false;
-    steps[next++]();
-    return true;
-  }
-};
+using TStepDriver = korvane::testsupport::TStepDriver;
 
 // What the editor tells the designer.
 class TFakeDesigner : public designer::IFormDesigner {

@@ -15,6 +15,7 @@
 #include "ui/controls/screen.h"
 #include "ui/text/custom_memo.h"
 #include "widgets.h"
+#include "support/step_driver.h"
 
 namespace designer::testing {
 namespace {
@@ -183,18 +184,7 @@ TEST_F(EditorsTest, SeveralComponentsTakeOneValueWithOneModified) {
   EXPECT_EQ(designer_.modified, before + 1);
 }
 
-// The string list editor runs as a modal dialog; the steps act inside its loop.
-class TStepDriver : public ui::IApplicationDriver {
- public:
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
-  void StartupDone() override {}
-  bool Step() override {
-    if (next >= steps.size()) return false;
-    steps[next++]();
-    return true;
-  }
-};
+using TStepDriver = korvane::testsupport::TStepDriver;
 
 class StringListEditorTest : public ui::testing::HeadlessTest {
  protected:

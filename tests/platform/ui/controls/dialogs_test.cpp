@@ -7,22 +7,12 @@
 #include "ui/controls/dialogs.h"
 #include "ui/controls/form.h"
 #include "ui/controls/screen.h"
+#include "support/step_driver.h"
 
 namespace ui::testing {
 namespace {
 
-// Runs queued actions, one per idle turn of the message loop.
-class TStepDriver : public IApplicationDriver {
- public:
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
-  void StartupDone() override {}
-  bool Step() override {
-    if (next >= steps.size()) return false;
-    steps[next++]();
-    return true;
-  }
-};
+using TStepDriver = korvane::testsupport::TStepDriver;
 
 class DialogsTest : public HeadlessTest {
  protected:

@@ -10,6 +10,7 @@
 #include "ui/controls/dialogs.h"
 #include "ui/stdctrls/file_dialog.h"
 #include "ui/stdctrls/file_dialog_form.h"
+#include "support/step_driver.h"
 
 namespace fs = std::filesystem;
 
@@ -40,18 +41,7 @@ TEST(FileFilterTest, PatternsIgnoreLetterCase) {
   for (const Case& c : cases) EXPECT_EQ(MatchesFilePattern(c.name, c.patterns), c.match) << c.name;
 }
 
-// Runs queued actions, one per idle turn of the modal loop.
-class StepDriver : public IApplicationDriver {
- public:
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
-  void StartupDone() override {}
-  bool Step() override {
-    if (next >= steps.size()) return false;
-    steps[next++]();
-    return true;
-  }
-};
+using StepDriver = korvane::testsupport::TStepDriver;
 
 class FileDialogTest : public StdCtrlsTest {
  protected:
