@@ -103,6 +103,12 @@ class THostWindow {
   virtual void Present(const TScreenRect& dirty) = 0;
   // Mouse capture beyond the window's edge while a button is held.
   virtual void SetMouseCapture(bool on) = 0;
+  // The window became modal (shown by ShowModal) or stopped being so: a host with
+  // windows of its own blocks input to the other top-level windows meanwhile.
+  virtual void SetModal(bool modal) {}
+  // Whether the user may resize a top-level window with its frame (sizeable forms);
+  // others keep the size the layer gives them.
+  virtual void SetResizable(bool resizable) {}
 
   // The layer's own pointer for this window.
   void* LayerData() const { return layerData_; }
@@ -142,6 +148,9 @@ class THost {
   // surface of a top-level window then holds only its client area, and input points
   // are relative to that. Pop-up windows always hold their whole window.
   virtual bool DecoratesWindows() const { return false; }
+
+  // The desktop's double-click interval in milliseconds.
+  virtual int DoubleClickTime() const { return 500; }
 
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& utf8) = 0;

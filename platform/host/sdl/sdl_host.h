@@ -58,7 +58,7 @@ class TSdlHost : public THost {
 
   // The longest interval between the clicks of a double click, in milliseconds: the
   // desktop's (XSETTINGS Net/DoubleClickTime), else SDL's 500.
-  int DoubleClickTime() const { return doubleClickMs_; }
+  int DoubleClickTime() const override { return doubleClickMs_; }
 
   // Screen pixels per logical pixel (1 on an ordinary desktop).
   double Scale() const { return scale_; }

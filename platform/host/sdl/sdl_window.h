@@ -37,13 +37,13 @@ class TSdlWindow : public THostWindow {
   // shown (pop-ups stay usable): clicks there raise it instead, and the desktop is
   // told it belongs to the window that was active. Set at creation by
   // THostWindowParams::modal, and changeable for a window the layer makes modal later.
-  void SetModal(bool modal);
+  void SetModal(bool modal) override;
   bool Modal() const { return modal_; }
 
   // Whether the user may resize a top-level window with its frame (forms with a
   // sizeable border); fixed windows keep the size the layer gives them. Top-level
   // windows start resizable.
-  void SetResizable(bool resizable);
+  void SetResizable(bool resizable) override;
 
   SDL_Window* Handle() const { return window_; }
   Uint32 Id() const { return id_; }

@@ -248,12 +248,18 @@ TModalResult TCustomForm::ShowModal() {
   modal_ = true;
   Screen->modal_.push_back(this);
   modalResult_ = mrNone;
-  auto finish = [this] {
+  // The host blocks its other windows too, so that the desktop's own input (close
+  // boxes, window switching) follows the modal state.
+  auto hostWindow = [this]() -> host::THostWindow* { return WindowHandle() ? WindowHandle()->HostWindow() : nullptr; };
+  auto finish = [this, hostWindow] {
     Screen->modal_.erase(std::remove(Screen->modal_.begin(), Screen->modal_.end(), this), Screen->modal_.end());
     modal_ = false;
+    if (host::THostWindow* hw = hostWindow()) hw->SetModal(false);
     if (Visible()) Hide();
   };
   try {
+    HandleNeeded();
+    if (host::THostWindow* hw = hostWindow()) hw->SetModal(true);
     Show();
     ProcessPendingMessages();
     if (Application->HasQueuedAnswer()) TApplication::AnswerModal(*this, Application->TakeQueuedAnswer());

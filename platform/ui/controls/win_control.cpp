@@ -231,6 +231,7 @@ void TWinControl::CreateWnd() {
     hp.toolWindow = (params.ExStyle & WS_EX_TOOLWINDOW) != 0;
     auto hw = CurrentHost().CreateWindow(hp);
     hw->SetLayerData(handle_);
+    if (hp.kind == host::THostWindowKind::TopLevel) hw->SetResizable((params.Style & WS_THICKFRAME) != 0);
     handle_->SetHostWindow(std::move(hw));
   }
 }

@@ -44,7 +44,9 @@ int GetSystemMetrics(int index) {
   }
 }
 
-unsigned GetDoubleClickTime() { return 500; }
+unsigned GetDoubleClickTime() {
+  return HostInstalled() ? static_cast<unsigned>(CurrentHost().DoubleClickTime()) : 500u;
+}
 
 TRect NonClientInsets(uint32_t style, uint32_t exStyle) {
   int frame = 0;

@@ -205,7 +205,10 @@ HWND TopLevelWindow(HWND wnd) {
 }
 
 bool FramedByHost(HWND top) {
-  return top && HostInstalled() && CurrentHost().DecoratesWindows() && !top->IsPopup() && !top->Control()->Parent();
+  // Pop-ups with a caption (dialog forms) get the desktop's frame like other forms;
+  // drop-down lists and menus have none.
+  if (!top || !HostInstalled() || !CurrentHost().DecoratesWindows() || top->Control()->Parent()) return false;
+  return !top->IsPopup() || (top->Style() & WS_CAPTION) == WS_CAPTION;
 }
 
 TPoint SurfaceOffset(HWND top) {
