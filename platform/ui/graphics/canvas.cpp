@@ -146,7 +146,11 @@ TRect TCanvas::EffectiveDeviceClip() const {
   if (!surface_) return {};
   TRect r;
   if (cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE) {
-    r = {0, 0, cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_)};
+    // In logical pixels: a scaled desktop's surface has more of its own.
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(surface_, &sx, &sy);
+    r = {0, 0, static_cast<int>(std::ceil(cairo_image_surface_get_width(surface_) / sx)),
+         static_cast<int>(std::ceil(cairo_image_surface_get_height(surface_) / sy))};
   } else {
     r = {-(1 << 20), -(1 << 20), 1 << 20, 1 << 20};
   }
@@ -235,12 +239,19 @@ void TCanvas::PaintShape(const ShapeFn& shape, PaintSource source, TPenMode mode
     cairo_restore(cr_);
     return;
   }
-  // Render the shape's coverage into a mask the size of the clip, then mix the pen
-  // colour into each covered pixel bit by bit.
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, clip.Width(), clip.Height());
+  // Render the shape's coverage into a mask the size of the clip (in the surface's
+  // own pixels, so a scaled desktop gets crisp edges), then mix the pen colour into
+  // each covered pixel bit by bit.
+  PixelAccess px(surface_);
+  TRect device = px.DeviceRect(clip);
+  if (device.IsEmpty()) return;
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(surface_, &sx, &sy);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, device.Width(), device.Height());
+  cairo_surface_set_device_scale(mask, sx, sy);
   cairo_t* mcr = cairo_create(mask);
   cairo_set_antialias(mcr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(mcr, origin_.X - clip.Left, origin_.Y - clip.Top);
+  cairo_translate(mcr, origin_.X - device.Left / sx, origin_.Y - device.Top / sy);
   if (source.hatch == bsSolid || source.hatch == bsClear) {
     cairo_set_source_rgba(mcr, 0, 0, 0, 1);
   } else {
@@ -253,14 +264,13 @@ void TCanvas::PaintShape(const ShapeFn& shape, PaintSource source, TPenMode mode
   cairo_surface_flush(mask);
 
   uint32_t pen = ColorToPixel(source.color) & 0xFFFFFF;
-  PixelAccess px(surface_);
   const uint8_t* mdata = cairo_image_surface_get_data(mask);
   int mstride = cairo_image_surface_get_stride(mask);
-  for (int y = 0; y < clip.Height(); ++y) {
+  for (int y = 0; y < device.Height(); ++y) {
     const uint8_t* mrow = mdata + y * mstride;
-    for (int x = 0; x < clip.Width(); ++x) {
+    for (int x = 0; x < device.Width(); ++x) {
       if (mrow[x] < 128) continue;
-      uint32_t& d = px.At(clip.Left + x, clip.Top + y);
+      uint32_t& d = px.At(device.Left + x, device.Top + y);
       d = (d & 0xFF000000u) | (Rop2(mode, pen, d & 0xFFFFFF) & 0xFFFFFF);
     }
   }

@@ -1,6 +1,7 @@
 // TCanvas pixel work: single pixels, the inverting focus rectangle, and copying
 // pictures and other canvases' pixels onto this canvas.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ui/graphics/bitmap.h"
@@ -14,7 +15,12 @@ namespace {
 
 // A copy of part of a surface, so a canvas can copy from itself.
 cairo_surface_t* Snapshot(cairo_surface_t* source, const TRect& r) {
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.Width(), r.Height());
+  // At the source's own resolution, so nothing is lost on a scaled desktop.
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(source, &sx, &sy);
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(r.Width() * sx)),
+                                                     static_cast<int>(std::ceil(r.Height() * sy)));
+  cairo_surface_set_device_scale(copy, sx, sy);
   cairo_t* cr = cairo_create(copy);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, source, -r.Left, -r.Top);
@@ -46,7 +52,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
   TPoint d{x + origin_.X, y + origin_.Y};
   if (!EffectiveDeviceClip().Contains(d)) return -1;
   PixelAccess px(surface_);
-  return PixelToColor(px.At(d.X, d.Y));
+  return PixelToColor(px.AtLogical(d.X, d.Y));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -55,7 +61,8 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
   if (!EffectiveDeviceClip().Contains(d)) return;
   CanvasChange change(*this);
   PixelAccess px(surface_);
-  px.At(d.X, d.Y) = ColorToPixel(color);
+  uint32_t value = ColorToPixel(color);
+  px.ForLogical(d.X, d.Y, [value](uint32_t& p) { p = value; });
   px.MarkDirty({d.X, d.Y, d.X + 1, d.Y + 1});
 }
 
@@ -93,7 +100,7 @@ void TCanvas::DrawFocusRect(const TRect& r) {
   }
   PixelAccess px(surface_);
   for (TPoint p : outline)
-    if (((p.X + p.Y) & 1) == 0) px.At(p.X, p.Y) ^= 0x00FFFFFFu;
+    if (((p.X + p.Y) & 1) == 0) px.ForLogical(p.X, p.Y, [](uint32_t& v) { v ^= 0x00FFFFFFu; });
   px.MarkDirty(IntersectRect(d, clip));
 }
 

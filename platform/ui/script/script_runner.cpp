@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -300,7 +301,13 @@ void SaveWindowScreenshot(const std::string& path, TControl* control) {
   InvalidateWindowFrame(top);
   PaintPendingWindows();
   cairo_surface_t* surface = top->HostWindow()->Surface();
-  TRect area{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  // A surface of a scaled desktop holds scale x scale pixels per logical one; the
+  // picture keeps them all, as the screen shows them.
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(surface, &sx, &sy);
+  int pixelWidth = cairo_image_surface_get_width(surface);
+  int pixelHeight = cairo_image_surface_get_height(surface);
+  TRect area{0, 0, static_cast<int>(std::ceil(pixelWidth / sx)), static_cast<int>(std::ceil(pixelHeight / sy))};
   if (control) {
     TPoint o = WindowScreenOrigin(top);
     TPoint p = control->ClientToScreen({0, 0});
@@ -313,9 +320,18 @@ void SaveWindowScreenshot(const std::string& path, TControl* control) {
     }
     if (area.IsEmpty()) throw rtl::Exception("the control has no visible area");
   }
-  cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.Width(), area.Height());
+  int pixelLeft = static_cast<int>(std::floor(area.Left * sx));
+  int pixelTop = static_cast<int>(std::floor(area.Top * sy));
+  int pixelRight = std::min(pixelWidth, static_cast<int>(std::ceil(area.Right * sx)));
+  int pixelBottom = std::min(pixelHeight, static_cast<int>(std::ceil(area.Bottom * sy)));
+  cairo_surface_t* shot =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelRight - pixelLeft, pixelBottom - pixelTop);
   cairo_t* cr = cairo_create(shot);
-  cairo_set_source_surface(cr, surface, -area.Left, -area.Top);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  // Pixel for pixel: the source's logical units scaled back to its own pixels.
+  cairo_scale(cr, sx, sy);
+  cairo_set_source_surface(cr, surface, -pixelLeft / sx, -pixelTop / sy);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_status_t status = cairo_surface_write_to_png(shot, path.c_str());

@@ -193,9 +193,7 @@ TEST_F(SdlProgramTest, ClipboardTextCopiedInOneProgramIsPastedInAnother) {
 
 // At a desktop scale of 2 the program's picture of its window has the window's
 // screen pixels and shows what the X server shows there.
-// Disabled: the layer's window screenshot does not take the surface's device scale
-// yet (the picture has the screen's size but the logical-size image in its corner).
-TEST_F(SdlProgramTest, DISABLED_ScreenshotAtScaleTwoHasTheScreensPixels) {
+TEST_F(SdlProgramTest, ScreenshotAtScaleTwoHasTheScreensPixels) {
   auto screen0 = ReadScreen();
   if (!screen0) GTEST_SKIP() << "the X server keeps no framebuffer file";
   fs::path shot = dir_.Path() / "shot.png";
