@@ -1,7 +1,9 @@
 // The form designer's own logic: grid and handle arithmetic, fresh component names,
 // and the designer window driven through the window layer's input as a user drives
 // it: placing, selecting, moving, resizing and deleting components on the designed
-// form, the inspector refusing a bad value, and reading and writing form files.
+// form, the inspector refusing a bad value and taking text left in a row, moving the
+// form itself, the form's own Visible and its hidden controls, copying and pasting
+// components, and reading and writing form files.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -15,11 +17,15 @@
 #include "rtl/packages.h"
 #include "tools/designer/designer_window.h"
 #include "ui/controls/application.h"
+#include "ui/controls/clipboard.h"
+#include "ui/controls/control_registration.h"
 #include "ui/controls/dialogs.h"
 #include "ui/controls/input_router.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
 #include "ui/core/property_access.h"
+#include "ui/streaming/form_file.h"
+#include "ui/text/custom_edit.h"
 
 namespace fs = std::filesystem;
 using namespace formdesigner;
@@ -135,6 +141,8 @@ const ui::TClassInfo* PaletteClass(const std::string& name) {
 class DesignerWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The platform's own classes, as korvane-designer registers them (a form among them).
+    ui::RegisterControlClasses();
     package_ = rtl::LoadPackage(KORVANE_PACKAGE_PATH);
     auto proc = reinterpret_cast<void (*)()>(dlsym(package_, "KorvanePackageRegister"));
     ASSERT_NE(proc, nullptr);
@@ -213,6 +221,20 @@ class DesignerWindowTest : public ::testing::Test {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+  }
+  fs::path WriteFile(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  // The root's own part of a saved text form: up to its first component.
+  static std::string RootPart(const std::string& text) { return text.substr(0, text.find("\n  object ")); }
+  // Selects all of the text box's text and types over it, as a user does.
+  void TypeOver(ui::TCustomEdit* box, const std::string& text) {
+    box->SetFocus();
+    Pump();
+    box->SelectAll();
+    for (char c : text) ui::InputRouter().Char(static_cast<char32_t>(c));
   }
 
   static rtl::HModule package_;
@@ -665,6 +687,440 @@ TEST_F(DesignerWindowTest, SaveAsAsksBeforeReplacingAnotherFile) {
   }
   EXPECT_NE(ReadFile(other).find("object DAOEdit1: TDAOEdit"), std::string::npos);
   EXPECT_EQ(window_->FileName(), other.string());
+}
+
+TEST_F(DesignerWindowTest, TextTypedIntoAValueListIsTakenWhenTheRowIsLeft) {
+  ui::TControl* data = PlaceDataControl();
+  ASSERT_NE(data, nullptr);
+  TInspector* inspector = window_->Inspector();
+  auto stored = [&](const std::string& property) {
+    return ui::FormatPropertyText(*data, *data->GetClassInfo().FindProperty(property));
+  };
+  // Ways of leaving the row without pressing Enter.
+  struct Leave {
+    const char* how;
+    std::function<void()> leave;
+  } leaves[] = {
+      {"a click on another row's name",
+       [&] {
+         ui::TRect name = inspector->CellRect(0, inspector->Row() == 0 ? 1 : 0);
+         Click(inspector, {name.Left + 4, name.Top + 4});
+       }},
+      {"the focus going to the component list",
+       [&] {
+         window_->ComponentList()->SetFocus();
+         Pump();
+       }},
+      {"another component selected", [&] { D().Select(Form()); }},
+  };
+  struct Case {
+    const char* property;
+    const char* typed;
+    const char* stored;   // afterwards, as the form file stores it
+    const char* refusal;  // the message shown, or null when taken
+  } cases[] = {
+      {"RecordSource", "Genre", "'Genre'", nullptr},
+      {"RecordsetType", "dbopensnapshot", "4", nullptr},
+      {"RecordsetType", "3", "2", "Invalid value: 3"},
+  };
+  for (const Leave& l : leaves) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.property) + " typed as " + c.typed + ", left by " + l.how);
+      D().Select(data);
+      ASSERT_TRUE(Enter("RecordSource", "Album"));
+      ASSERT_TRUE(Enter("RecordsetType", "dbopendynaset"));
+      inspector->SetPropertyName(c.property);
+      ui::TComboBox* list = inspector->ValueList();
+      ASSERT_TRUE(list->Visible());
+      ASSERT_NE(list->EditPart(), nullptr);
+      TypeOver(list->EditPart(), c.typed);
+      ASSERT_EQ(list->GetText(), c.typed);
+      // Nothing is taken while typing.
+      EXPECT_EQ(stored(c.property), std::string(c.property) == "RecordSource" ? "'Album'" : "2");
+      int boxes = ui::LastMessageBox().Count;
+      if (c.refusal) ui::Application->QueueModalAnswer(ui::mrOk);
+      l.leave();
+      Pump();
+      EXPECT_EQ(stored(c.property), c.stored);
+      if (c.refusal) {
+        EXPECT_EQ(ui::LastMessageBox().Count, boxes + 1);
+        EXPECT_EQ(ui::LastMessageBox().Text, c.refusal);
+      } else {
+        EXPECT_EQ(ui::LastMessageBox().Count, boxes);
+      }
+      // A row still shown shows the value it holds, the typed text is gone.
+      if (inspector->Editor(inspector->Row())->GetComponent(0) == data && inspector->PropertyName() == c.property) {
+        EXPECT_EQ(list->GetText(), inspector->Value());
+      }
+      while (ui::Application->HasQueuedAnswer()) ui::Application->TakeQueuedAnswer();
+    }
+  }
+}
+
+TEST_F(DesignerWindowTest, ShowingAFormForDesignIsNoChange) {
+  // A form under the designer's window is moved beside it; a centred one is placed
+  // by the window layer when shown; neither is a change of the design.
+  struct Case {
+    const char* name;
+    const char* properties;
+  } cases[] = {
+      {"under the designer", "  Left = 0\n  Top = 0\n"},
+      {"centred", "  Left = 0\n  Top = 0\n  Position = poScreenCenter\n"},
+      {"beside the designer", "  Left = 700\n  Top = 40\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path file = WriteFile("placed.kfm", std::string("object Form1: TForm\n") + c.properties +
+                                                 "  ClientWidth = 320\n  ClientHeight = 200\nend\n");
+    ASSERT_TRUE(window_->OpenFile(file.string()));
+    Pump();
+    EXPECT_TRUE(Form()->Visible());
+    EXPECT_FALSE(D().IsModified());
+    EXPECT_EQ(window_->Caption().find('*'), std::string::npos) << window_->Caption();
+  }
+}
+
+TEST_F(DesignerWindowTest, MovingOrSizingTheFormItselfIsAChangeOfTheDesign) {
+  fs::path file = dir_ / "moved.kfm";
+  window_->NewForm(file.string());
+  Pump();
+  EXPECT_FALSE(D().IsModified());
+  ui::TForm* form = Form();
+  ASSERT_NE(form->WindowHandle(), nullptr);
+  host::THostWindow* hw = form->WindowHandle()->HostWindow();
+  ASSERT_NE(hw, nullptr);
+  auto hostRect = [&](int dx, int dy, int dw, int dh) {
+    host::TScreenRect r = hw->Rect();
+    return host::TScreenRect{r.Left + dx, r.Top + dy, r.Right + dx + dw, r.Bottom + dy + dh};
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> change;
+  } cases[] = {
+      {"the host moved its window", [&] { ui::InputRouter().HostMovedOrResized(hw, hostRect(24, 16, 0, 0)); }},
+      {"the host resized its window", [&] { ui::InputRouter().HostMovedOrResized(hw, hostRect(0, 0, 40, 20)); }},
+      {"its bounds set", [&] { form->SetBounds(form->Left() + 8, form->Top(), form->Width(), form->Height() + 8); }},
+      {"its client width set", [&] { form->SetClientWidth(form->ClientWidth() - 12); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    D().SetModified(false);
+    ui::TRect before = form->BoundsRect();
+    c.change();
+    Pump();
+    EXPECT_NE(form->BoundsRect(), before);
+    EXPECT_TRUE(D().IsModified());
+    EXPECT_NE(window_->Caption().find(" *"), std::string::npos) << window_->Caption();
+  }
+  // The same bounds again are no change.
+  D().SetModified(false);
+  form->SetBounds(form->Left(), form->Top(), form->Width(), form->Height());
+  ui::InputRouter().HostMovedOrResized(hw, hw->Rect());
+  EXPECT_FALSE(D().IsModified());
+  form->SetLeft(form->Left() + 4);
+  ASSERT_TRUE(D().IsModified());
+
+  // Closing, New and Open ask to save the moved form; Cancel keeps it as it is.
+  std::vector<std::string> questions;
+  auto answer = [&questions](ui::TModalResult result) {
+    return [&questions, result](ui::TCustomForm& box) {
+      questions.push_back(ui::LastMessageBox().Text);
+      ui::TApplication::AnswerModal(box, result);
+    };
+  };
+  {
+    DialogSteps steps({answer(ui::mrCancel), answer(ui::mrCancel), answer(ui::mrCancel)});
+    EXPECT_FALSE(window_->CloseQuery());
+    window_->CommandNew();
+    window_->CommandOpen();
+  }
+  EXPECT_EQ(questions, std::vector<std::string>(3, "Save changes to Form1?"));
+  EXPECT_EQ(Form(), form);
+  EXPECT_FALSE(fs::exists(file));
+  // Yes saves it where it now is.
+  ui::TRect moved = form->BoundsRect();
+  {
+    DialogSteps steps({answer(ui::mrYes)});
+    EXPECT_TRUE(window_->CloseQuery());
+  }
+  EXPECT_FALSE(D().IsModified());
+  std::string root = RootPart(ReadFile(file));
+  EXPECT_NE(root.find("  Left = " + std::to_string(moved.Left) + "\n"), std::string::npos) << root;
+  EXPECT_NE(root.find("  Top = " + std::to_string(moved.Top) + "\n"), std::string::npos) << root;
+  EXPECT_NE(root.find("  ClientWidth = " + std::to_string(form->ClientWidth()) + "\n"), std::string::npos) << root;
+  EXPECT_NE(root.find("  ClientHeight = " + std::to_string(form->ClientHeight()) + "\n"), std::string::npos) << root;
+}
+
+TEST_F(DesignerWindowTest, TheFormKeepsItsOwnVisibleThoughTheDesignerShowsIt) {
+  struct Case {
+    const char* name;
+    const char* fileVisible;  // the form file's Visible line; null: a new form
+    const char* set;          // set in the inspector, or null
+    const char* saved;        // the saved form's Visible line, or null when none
+  } cases[] = {
+      {"a new form", nullptr, nullptr, nullptr},
+      {"a file without Visible", "", nullptr, nullptr},
+      {"a file with Visible = True", "  Visible = True\n", nullptr, "  Visible = True\n"},
+      {"a file with Visible = False", "  Visible = False\n", nullptr, nullptr},
+      {"a new form made visible in the inspector", nullptr, "True", "  Visible = True\n"},
+      {"a visible file's form hidden in the inspector", "  Visible = True\n", "False", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fileVisible) {
+      fs::path in = WriteFile("in.kfm", std::string("object Form1: TForm\n  Left = 700\n  Top = 40\n") +
+                                            c.fileVisible + "  Caption = 'Shown'\nend\n");
+      ASSERT_TRUE(window_->OpenFile(in.string()));
+    } else {
+      window_->NewForm();
+    }
+    Pump();
+    int hides = 0;
+    Form()->OnHide = [&hides](rtl::TObject*) { ++hides; };
+    EXPECT_TRUE(Form()->Visible());
+    EXPECT_TRUE(Form()->Showing());
+    D().Select(Form());
+    window_->Inspector()->SetPropertyName("Visible");
+    if (c.set) {
+      EXPECT_TRUE(window_->Inspector()->CommitText(c.set));
+      EXPECT_EQ(window_->Inspector()->Value(), c.set);
+      EXPECT_TRUE(D().IsModified());
+    }
+    fs::path out = dir_ / "out.kfm";
+    ASSERT_TRUE(window_->SaveToFile(out.string()));
+    EXPECT_TRUE(Form()->Visible());  // the window never left the screen
+    EXPECT_EQ(hides, 0);
+    Form()->OnHide = nullptr;
+    std::string root = RootPart(ReadFile(out));
+    if (c.saved) {
+      EXPECT_NE(root.find(c.saved), std::string::npos) << root;
+    } else {
+      EXPECT_EQ(root.find("Visible"), std::string::npos) << root;
+    }
+    // Read back, the form shows again and the inspector gives the stored value.
+    ASSERT_TRUE(window_->OpenFile(out.string()));
+    EXPECT_TRUE(Form()->Visible());
+    D().Select(Form());
+    window_->Inspector()->SetPropertyName("Visible");
+    EXPECT_EQ(window_->Inspector()->Value(), c.saved ? "True" : "False");
+  }
+}
+
+// A form with controls hidden at run time: a banner along the top; in the panel below
+// it an edit, and a panel of fixed bounds with a strip along its top.
+constexpr const char* kHiddenControlsForm =
+    "object Form1: TForm\n  Left = 700\n  Top = 40\n  ClientWidth = 400\n  ClientHeight = 300\n"
+    "  object Banner: TDAOPanel\n    Left = 0\n    Top = 0\n    Width = 400\n"
+    "    Height = 40\n    Align = alTop\n    Visible = False\n  end\n"
+    "  object Rest: TDAOPanel\n    Left = 0\n    Top = 0\n    Width = 400\n    Height = 300\n    Align = alClient\n"
+    "    object Side: TDAOPanel\n      Left = 200\n      Top = 20\n      Width = 160\n      Height = 120\n"
+    "      object Strip: TDAOPanel\n        Left = 0\n        Top = 0\n        Width = 160\n"
+    "        Height = 20\n        Align = alTop\n        Visible = False\n      end\n"
+    "      object Body: TDAOPanel\n        Left = 0\n        Top = 0\n        Width = 160\n"
+    "        Height = 120\n        Align = alClient\n      end\n    end\n"
+    "    object DAOEdit1: TDAOEdit\n      Left = 40\n      Top = 160\n      Width = 120\n"
+    "      Height = 21\n      Visible = False\n    end\n  end\nend\n";
+
+TEST_F(DesignerWindowTest, AFormTakenForDesignLaysOutItsHiddenControls) {
+  // Read as it runs, the hidden controls take no room; taken for design, every
+  // container lays them out again.
+  fs::path file = WriteFile("hidden.kfm", kHiddenControlsForm);
+  auto* form = new TDesignedForm(nullptr);
+  ui::LoadFormFile(file.string(), form);
+  auto control = [form](const char* name) { return dynamic_cast<ui::TControl*>(form->FindComponent(name)); };
+  ASSERT_TRUE(control("Banner") && control("Rest") && control("Side") && control("Strip") && control("Body"));
+  int restTop = control("Rest")->Top();
+  int bodyTop = control("Body")->Top();
+  window_->Inspector()->Clear();
+  D().SetForm(form);
+  EXPECT_TRUE(control("Banner")->IsDesigning());
+  EXPECT_EQ(control("Rest")->Top(), restTop + 40);
+  EXPECT_EQ(control("Body")->Top(), bodyTop + 20);
+  EXPECT_EQ(control("Side")->BoundsRect(), ui::Bounds(200, 20, 160, 120));
+  EXPECT_FALSE(control("Banner")->Visible());
+  EXPECT_FALSE(control("Strip")->Visible());
+}
+
+TEST_F(DesignerWindowTest, ControlsHiddenAtRunTimeCanBeSelectedAndStayHiddenInTheFile) {
+  fs::path file = WriteFile("hidden.kfm", kHiddenControlsForm);
+  ASSERT_TRUE(window_->OpenFile(file.string()));
+  Pump();
+  auto* banner = dynamic_cast<ui::TControl*>(Form()->FindComponent("Banner"));
+  auto* rest = dynamic_cast<ui::TControl*>(Form()->FindComponent("Rest"));
+  auto* edit = dynamic_cast<ui::TControl*>(Form()->FindComponent("DAOEdit1"));
+  ASSERT_TRUE(banner && rest && edit);
+  EXPECT_FALSE(banner->Visible());
+  EXPECT_FALSE(edit->Visible());
+  // The hidden banner holds its place at the top; the rest of the form lies below it.
+  EXPECT_EQ(rest->Top(), banner->Height());
+  // A click where a hidden control is selects it.
+  Click(rest, {edit->Left() + 6, edit->Top() + 6});
+  EXPECT_EQ(D().Selection(), edit);
+  Click(Form(), {200, 20});
+  EXPECT_EQ(D().Selection(), banner);
+  auto* side = dynamic_cast<ui::TControl*>(Form()->FindComponent("Side"));
+  ASSERT_NE(side, nullptr);
+  Click(side, {80, 10});
+  EXPECT_EQ(D().Selection(), Form()->FindComponent("Strip"));
+  Click(side, {80, 80});
+  EXPECT_EQ(D().Selection(), Form()->FindComponent("Body"));
+  Click(rest, {20, 20});
+  EXPECT_EQ(D().Selection(), rest);
+  // Saved, the hidden ones stay hidden.
+  fs::path out = dir_ / "hidden-out.kfm";
+  ASSERT_TRUE(window_->SaveToFile(out.string()));
+  std::string text = ReadFile(out);
+  for (const char* name : {"Banner", "Strip", "DAOEdit1"}) {
+    size_t at = text.find(std::string("object ") + name);
+    ASSERT_NE(at, std::string::npos) << name;
+    size_t end = text.find("object ", at + 1);
+    EXPECT_NE(text.substr(at, end - at).find("Visible = False"), std::string::npos) << text;
+  }
+  EXPECT_FALSE(banner->Visible());
+  EXPECT_FALSE(edit->Visible());
+}
+
+TEST_F(DesignerWindowTest, CopyAndPasteMakeNewComponentsWithFreshNamesClearOfTheOriginal) {
+  ui::TControl* data = Place("TDAOData", {8, 8});
+  ui::TControl* edit = Place("TDAOEdit", {40, 120});
+  ASSERT_TRUE(data && edit);
+  ASSERT_TRUE(Enter("DataControl", "DAOData1"));
+  ASSERT_TRUE(Enter("Hint", "Customer name"));
+  auto ctrlKey = [](uint16_t key) {
+    ui::InputRouter().Key(key, true, host::hsCtrl);
+    ui::InputRouter().Key(key, false, host::hsCtrl);
+    Pump();
+  };
+  // Ctrl+C on the designed form puts the component's form text on the clipboard.
+  ui::Clipboard()->SetAsText("before");
+  Form()->SetFocus();
+  Pump();
+  ctrlKey('C');
+  std::string text = ui::Clipboard()->AsText();
+  EXPECT_EQ(text.rfind("object DAOEdit1: TDAOEdit\n", 0), 0u) << text;
+  EXPECT_NE(text.find("DataControl = DAOData1"), std::string::npos) << text;
+  D().SetModified(false);
+  ctrlKey('V');
+  ctrlKey('V');
+  struct Want {
+    const char* name;
+    int left, top;
+  } wants[] = {{"DAOEdit1", 40, 120}, {"DAOEdit2", 48, 128}, {"DAOEdit3", 56, 136}};
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.name);
+    auto* c = dynamic_cast<ui::TControl*>(Form()->FindComponent(w.name));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetClassInfo().Name(), "TDAOEdit");
+    EXPECT_EQ(c->Parent(), Form());
+    EXPECT_TRUE(c->IsDesigning());
+    EXPECT_EQ(c->Left(), w.left);
+    EXPECT_EQ(c->Top(), w.top);
+    EXPECT_EQ(c->Hint(), "Customer name");
+    const ui::TPropInfo* p = c->GetClassInfo().FindProperty("DataControl");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getObject(*c), data);
+  }
+  EXPECT_EQ(D().Selection(), Form()->FindComponent("DAOEdit3"));
+  EXPECT_TRUE(D().IsModified());
+  EXPECT_EQ(window_->ComponentList()->Items()->Count(), 5);
+  EXPECT_EQ(Form()->ComponentCount(), 4);
+
+  // Cut takes the component away; pasted again it comes back under its own name.
+  ctrlKey('X');
+  EXPECT_EQ(Form()->FindComponent("DAOEdit3"), nullptr);
+  EXPECT_EQ(ui::Clipboard()->AsText().rfind("object DAOEdit3: TDAOEdit\n", 0), 0u);
+  auto* pasteButton = dynamic_cast<ui::TControl*>(window_->FindComponent("PasteButton"));
+  ASSERT_NE(pasteButton, nullptr);
+  pasteButton->Click();
+  auto* back = dynamic_cast<ui::TControl*>(Form()->FindComponent("DAOEdit3"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->BoundsRect(), ui::Bounds(56, 136, edit->Width(), edit->Height()));
+
+  // With the form selected there is nothing to copy; the clipboard keeps its text.
+  D().Select(Form());
+  ui::Clipboard()->SetAsText("kept");
+  EXPECT_FALSE(window_->CommandCopy());
+  EXPECT_FALSE(window_->CommandCut());
+  EXPECT_EQ(ui::Clipboard()->AsText(), "kept");
+  EXPECT_EQ(Form()->ComponentCount(), 4);
+
+  fs::path file = dir_ / "pasted.kfm";
+  ASSERT_TRUE(window_->SaveToFile(file.string()));
+  std::string saved = ReadFile(file);
+  for (const char* name : {"DAOEdit1", "DAOEdit2", "DAOEdit3"})
+    EXPECT_NE(saved.find(std::string("object ") + name + ": TDAOEdit"), std::string::npos) << saved;
+}
+
+TEST_F(DesignerWindowTest, APastedContainerBringsItsControlsAndGoesIntoTheSelectedContainer) {
+  ASSERT_NE(PaletteButton("TDAOPanel"), nullptr);
+  Click(PaletteButton("TDAOPanel"), {5, 5});
+  Drag(Form(), {20, 20}, {180, 120});
+  auto* panel = dynamic_cast<ui::TWinControl*>(D().Selection());
+  ASSERT_NE(panel, nullptr);
+  ui::TControl* inner = Place("TDAOEdit", {60, 60});  // inside the panel
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(inner->Parent(), panel);
+  ui::TControl* data = Place("TDAOData", {200, 200});
+  D().Select(inner);
+  ASSERT_TRUE(Enter("DataControl", "DAOData1"));
+  D().Select(panel);
+  ASSERT_TRUE(window_->CommandCopy());
+  // Pasted with the panel selected, the copy goes into the panel.
+  ASSERT_TRUE(window_->CommandPaste());
+  auto* copy = dynamic_cast<ui::TWinControl*>(D().Selection());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Name(), "DAOPanel2");
+  EXPECT_EQ(copy->Parent(), panel);
+  ASSERT_EQ(copy->ControlCount(), 1);
+  ui::TControl* innerCopy = copy->Controls(0);
+  EXPECT_EQ(innerCopy->Name(), "DAOEdit2");
+  EXPECT_EQ(innerCopy->Owner(), Form());
+  EXPECT_EQ(innerCopy->BoundsRect(), inner->BoundsRect());
+  EXPECT_EQ(innerCopy->GetClassInfo().FindProperty("DataControl")->getObject(*innerCopy), data);
+  // With a control that holds none selected, the copy goes beside it.
+  D().Select(inner);
+  ASSERT_TRUE(window_->CommandCopy());
+  ASSERT_TRUE(window_->CommandPaste());
+  auto* beside = dynamic_cast<ui::TControl*>(D().Selection());
+  ASSERT_NE(beside, nullptr);
+  EXPECT_EQ(beside->Name(), "DAOEdit3");
+  EXPECT_EQ(beside->Parent(), panel);
+  EXPECT_EQ(beside->Left(), inner->Left() + 2 * kGridSize);
+}
+
+TEST_F(DesignerWindowTest, PastingTextThatIsNoComponentIsRefusedAndChangesNothing) {
+  Place("TDAOEdit", {40, 40});
+  struct Case {
+    const char* text;
+    const char* message;  // the message shown starts with it
+    const char* names;    // ... and then names this
+  } cases[] = {
+      {"hello there", "The clipboard holds no component to paste.", ""},
+      {"", "The clipboard holds no component to paste.", ""},
+      {"Left = 8\n", "The clipboard holds no component to paste.", ""},
+      {"object Form2: TForm\nend\n", "A form cannot be pasted onto a form.", ""},
+      {"object Thing1: TNoSuchClass\nend\n", "Cannot paste the component: ", "TNoSuchClass"},
+      {"object DAOEdit9: TDAOEdit\n  DataControl = Nowhere\nend\n", "Cannot paste the component: ", "Nowhere"},
+      {"object DAOEdit9: TDAOEdit\n  NoSuchProperty = 1\nend\n", "Cannot paste the component: ", "NoSuchProperty"},
+  };
+  ui::TComponent* selected = D().Selection();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    D().SetModified(false);
+    ui::Clipboard()->SetAsText(c.text);
+    int boxes = ui::LastMessageBox().Count;
+    ui::Application->QueueModalAnswer(ui::mrOk);
+    EXPECT_FALSE(window_->CommandPaste());
+    EXPECT_EQ(ui::LastMessageBox().Count, boxes + 1);
+    const std::string& shown = ui::LastMessageBox().Text;
+    EXPECT_EQ(shown.rfind(c.message, 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.names), std::string::npos) << shown;
+    EXPECT_EQ(Form()->ComponentCount(), 1);
+    EXPECT_EQ(Form()->FindComponent("DAOEdit9"), nullptr);
+    EXPECT_EQ(D().Selection(), selected);
+    EXPECT_FALSE(D().IsModified());
+    EXPECT_EQ(ui::Clipboard()->AsText(), c.text);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "designer/registration.h"
 #include "rtl/classes.h"
 #include "ui/controls/application.h"
+#include "ui/controls/clipboard.h"
 #include "ui/controls/dialogs.h"
 #include "ui/controls/screen.h"
 #include "ui/graphics/bitmap.h"
@@ -87,6 +88,9 @@ TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
       {"OpenButton", "Open...", 64, [this] { CommandOpen(); }},
       {"SaveButton", "Save", 64, [this] { CommandSave(); }},
       {"SaveAsButton", "Save As...", 72, [this] { CommandSaveAs(); }},
+      {"CutButton", "Cut", 48, [this] { CommandCut(); }},
+      {"CopyButton", "Copy", 48, [this] { CommandCopy(); }},
+      {"PasteButton", "Paste", 48, [this] { CommandPaste(); }},
   };
   int x = 4;
   for (auto& c : commands) {
@@ -137,7 +141,9 @@ TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
   OnKeyDown = [this](rtl::TObject*, uint16_t& key, ui::TShiftState shift) {
     if (CommandKey(key, shift)) key = 0;
   };
-  designer_.OnCommandKey = [this](uint16_t key, ui::TShiftState shift) { return CommandKey(key, shift); };
+  designer_.OnCommandKey = [this](uint16_t key, ui::TShiftState shift) {
+    return CommandKey(key, shift) || ClipboardKey(key, shift);
+  };
 }
 
 TDesignerWindow::~TDesignerWindow() {
@@ -152,6 +158,16 @@ bool TDesignerWindow::CommandKey(uint16_t key, ui::TShiftState shift) {
     case 'N': CommandNew(); return true;
     case 'O': CommandOpen(); return true;
     case 'S': CommandSave(); return true;
+    default: return false;
+  }
+}
+
+bool TDesignerWindow::ClipboardKey(uint16_t key, ui::TShiftState shift) {
+  if (!shift.Contains(ui::ssCtrl) || shift.Contains(ui::ssAlt)) return false;
+  switch (key) {
+    case 'X': CommandCut(); return true;
+    case 'C': CommandCopy(); return true;
+    case 'V': CommandPaste(); return true;
     default: return false;
   }
 }
@@ -249,9 +265,11 @@ void TDesignerWindow::ShowDesignedForm() {
   // the form file names is kept as it is, to be written back.)
   if (f->OnCloseQuery.MethodName().empty())
     f->OnCloseQuery = [](rtl::TObject*, bool& canClose) { canClose = false; };
-  if (f->Left() < Left() + Width() && f->Top() < Top() + Height() && f->Position() == ui::poDesigned)
-    f->SetBounds(Left() + Width() + 8, Top(), f->Width(), f->Height());
-  f->Show();
+  // A form under the designer's window is shown beside it; that is no change of the
+  // design.
+  ui::TPoint beside{Left() + Width() + 8, Top()};
+  bool covered = f->Left() < Left() + Width() && f->Top() < Top() + Height() && f->Position() == ui::poDesigned;
+  designer_.ShowForm(covered ? &beside : nullptr);
   designer_.Select(f);
   SelectionChanged();
   UpdateCaption();
@@ -270,7 +288,7 @@ bool TDesignerWindow::OpenFile(const std::string& path, std::string* error) {
   std::string full = fs::absolute(path, ec).string();
   if (ec) full = path;
   std::string previousFolder = fs::current_path(ec).string();
-  auto form = std::make_unique<ui::TForm>(nullptr);
+  auto form = std::make_unique<TDesignedForm>(nullptr);
   form->SetDesigning(true);
   try {
     // Relative names in the form resolve against its folder while it is read.
@@ -318,6 +336,37 @@ bool TDesignerWindow::SaveToFile(const std::string& path) {
   designer_.SetModified(false);
   UpdateCaption();
   return true;
+}
+
+// --- Clipboard ------------------------------------------------------------------------------
+
+bool TDesignerWindow::CommandCopy() {
+  std::string text;
+  try {
+    text = designer_.SelectionText();
+  } catch (const std::exception& e) {
+    ui::MessageDlg(std::string("Cannot copy the component: ") + e.what(), ui::mtError, {ui::mbOK});
+    return false;
+  }
+  if (text.empty()) return false;
+  ui::Clipboard()->SetAsText(text);
+  return true;
+}
+
+bool TDesignerWindow::CommandCut() {
+  if (!CommandCopy()) return false;
+  designer_.DeleteSelection();
+  return true;
+}
+
+bool TDesignerWindow::CommandPaste() {
+  if (!designer_.Form()) return false;
+  try {
+    return designer_.PasteText(ui::Clipboard()->AsText()) != nullptr;
+  } catch (const std::exception& e) {
+    ui::MessageDlg(e.what(), ui::mtError, {ui::mbOK});
+    return false;
+  }
 }
 
 bool TDesignerWindow::ConfirmDiscard() {

@@ -2,10 +2,13 @@
 // Open, Save, Save As) and the component palette (a pointer button, then one button
 // per registered class with its bitmap and its class name as hint), the component
 // list of the designed form, and the object inspector; Ctrl+N, Ctrl+O and Ctrl+S run
-// the file commands, here and on the designed form. The designed form has a window
-// of its own beside it. Scripts reach the parts by name: NewButton, OpenButton,
-// SaveButton, SaveAsButton, Palette (its buttons are named after their classes, the
-// pointer "Pointer"), ComponentList, Inspector, StatusBar.
+// the file commands, here and on the designed form. Cut, Copy and Paste move the
+// selected component through the desktop's clipboard as form-file text (Ctrl+X,
+// Ctrl+C, Ctrl+V on the designed form; elsewhere those keys stay the text boxes').
+// The designed form has a window of its own beside it. Scripts reach the parts by
+// name: NewButton, OpenButton, SaveButton, SaveAsButton, CutButton, CopyButton,
+// PasteButton, Palette (its buttons are named after their classes, the pointer
+// "Pointer"), ComponentList, Inspector, StatusBar.
 #pragma once
 
 #include <memory>
@@ -55,6 +58,13 @@ class TDesignerWindow : public ui::TForm {
   void CommandOpen();
   bool CommandSave();
   bool CommandSaveAs();
+  // The selected component to the clipboard (Cut removes it then); false when the
+  // form itself is selected.
+  bool CommandCut();
+  bool CommandCopy();
+  // The component on the clipboard onto the designed form; text that cannot be
+  // pasted is reported in a message box and changes nothing (false then).
+  bool CommandPaste();
 
  private:
   // Asks whether to save a modified form; false when the user cancelled.
@@ -66,6 +76,8 @@ class TDesignerWindow : public ui::TForm {
   void PaletteClicked(ui::TSpeedButton* button);
   // Ctrl+N, Ctrl+O, Ctrl+S; true when the key was one of them.
   bool CommandKey(uint16_t key, ui::TShiftState shift);
+  // Ctrl+X, Ctrl+C, Ctrl+V on the designed form; true when the key was one of them.
+  bool ClipboardKey(uint16_t key, ui::TShiftState shift);
   // Relative names in the form (database files) resolve against the form's folder,
   // as they do when the form runs.
   static void EnterFolderOf(const std::string& path);

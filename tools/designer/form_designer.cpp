@@ -7,6 +7,7 @@
 
 #include "designer/registration.h"
 #include "rtl/classes.h"
+#include "tools/designer/component_clipboard.h"
 #include "ui/controls/custom_control.h"
 #include "ui/controls/win_control.h"
 #include "ui/controls/window_system.h"
@@ -179,8 +180,8 @@ TFormDesigner::~TFormDesigner() {
   ui::SetDesignHook(previousHook_);
 }
 
-ui::TForm* TFormDesigner::NewForm() {
-  auto* form = new ui::TForm(nullptr);
+TDesignedForm* TFormDesigner::NewForm() {
+  auto* form = new TDesignedForm(nullptr);
   form->SetName("Form1");
   form->SetCaption("Form1");
   form->SetBounds(0, 0, 400, 300);
@@ -195,11 +196,12 @@ void TFormDesigner::DropForm() {
   ClearMarkers();
   selection_ = nullptr;
   names_.clear();
+  if (form_) form_->OnBoundsChanged = nullptr;
   delete form_;
   form_ = nullptr;
 }
 
-void TFormDesigner::SetForm(ui::TForm* form) {
+void TFormDesigner::SetForm(TDesignedForm* form) {
   DropForm();
   form_ = form;
   modified_ = false;
@@ -207,6 +209,14 @@ void TFormDesigner::SetForm(ui::TForm* form) {
   names_.clear();
   if (form_) {
     form_->SetDesigning(true);
+    // Controls the form keeps hidden at run time show in design mode: every container
+    // lays its children out again, and the form is painted anew, so that they take
+    // their places.
+    form_->Realign();
+    for (int i = 0; i < form_->ComponentCount(); ++i)
+      if (auto* container = dynamic_cast<ui::TWinControl*>(form_->Components(i))) container->Realign();
+    form_->Invalidate();
+    form_->OnBoundsChanged = [this] { FormBoundsChanged(); };
     selection_ = form_;
     UpdateMarkers();
     FollowRenames();  // the names as they stand now
@@ -243,6 +253,23 @@ void TFormDesigner::FollowRenames() {
     if (caption && caption->getValue(*c).AsString() == before->second) caption->setValue(*c, rtl::Variant(name));
   }
   names_ = std::move(now);
+}
+
+void TFormDesigner::ShowForm(const ui::TPoint* at) {
+  if (!form_) return;
+  placingForm_ = true;
+  try {
+    if (at) form_->SetBounds(at->X, at->Y, form_->Width(), form_->Height());
+    form_->Show();
+  } catch (...) {
+    placingForm_ = false;
+    throw;
+  }
+  placingForm_ = false;
+}
+
+void TFormDesigner::FormBoundsChanged() {
+  if (!placingForm_) Modified();
 }
 
 void TFormDesigner::Modified() {
@@ -394,6 +421,29 @@ void TFormDesigner::NudgeSelection(int dx, int dy, bool resize) {
     c->SetBounds(b.Left + dx, b.Top + dy, b.Width(), b.Height());
   }
   Modified();
+}
+
+// --- Copy and paste --------------------------------------------------------------------
+
+std::string TFormDesigner::SelectionText() const {
+  if (!form_ || !selection_ || selection_ == form_) return {};
+  return ComponentText(*form_, *selection_);
+}
+
+ui::TComponent* TFormDesigner::PasteText(const std::string& text) {
+  if (!form_) return nullptr;
+  // Into the selected container, or beside the selected control.
+  ui::TWinControl* parent = form_;
+  if (auto* c = dynamic_cast<ui::TWinControl*>(SelectedControl()); c && c->ControlStyle().Contains(ui::csAcceptsControls)) {
+    parent = c;
+  } else if (ui::TControl* c = SelectedControl(); c && c->Parent() && ComponentOfControl(c->Parent()) == c->Parent()) {
+    parent = c->Parent();
+  }
+  std::vector<ui::TComponent*> made = ReadComponentText(*form_, text, parent);
+  if (made.empty()) return nullptr;
+  Select(made.front());
+  Modified();
+  return made.front();
 }
 
 // --- Dragging ------------------------------------------------------------------------

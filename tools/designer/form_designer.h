@@ -4,8 +4,9 @@
 // hook. A press selects the component under the pointer (or places the class chosen
 // on the palette), dragging its body moves it, dragging one of the eight grab handles
 // around the selection resizes it, arrow keys move it by a pixel (with Shift: size
-// it), Delete removes it. Positions snap to a grid. The editors of the inspector see
-// the designer as their IFormDesigner.
+// it), Delete removes it. Positions snap to a grid. Moving or sizing the form itself
+// is a change of the design too. The editors of the inspector see the designer as
+// their IFormDesigner.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "designer/property_editor.h"
+#include "tools/designer/designed_form.h"
 #include "ui/controls/design_hook.h"
 #include "ui/controls/form.h"
 #include "ui/graphics/bitmap.h"
@@ -57,11 +59,15 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   TFormDesigner& operator=(const TFormDesigner&) = delete;
 
   // Takes the form to design (the designer owns it and puts it and everything it
-  // owns in design mode); the form designed before is destroyed. Null: no form.
-  void SetForm(ui::TForm* form);
-  ui::TForm* Form() const { return form_; }
+  // owns in design mode, laid out again as design mode shows it); the form designed
+  // before is destroyed. Null: no form.
+  void SetForm(TDesignedForm* form);
+  TDesignedForm* Form() const { return form_; }
   // A new empty form "Form1" of the usual size.
-  static ui::TForm* NewForm();
+  static TDesignedForm* NewForm();
+  // Shows the designed form, first moved to at when given. Neither the move nor
+  // where the window layer puts the form while showing it is a change of the design.
+  void ShowForm(const ui::TPoint* at = nullptr);
 
   // IFormDesigner
   void Modified() override;
@@ -87,6 +93,14 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   void DeleteSelection();
   // Moves or sizes the selected control by a step (keyboard).
   void NudgeSelection(int dx, int dy, bool resize);
+  // The selected component as form-file text (empty when the form is selected).
+  std::string SelectionText() const;
+  // Reads the component that form-file text describes onto the selected container
+  // (the parent of a selected control that holds none; the form), clear of what
+  // stands there, with fresh names where the form's are taken; selects it. Raises
+  // rtl::Exception with a message for the user, the form unchanged, when the text
+  // cannot be pasted.
+  ui::TComponent* PasteText(const std::string& text);
 
   // Called after the selection changed, after anything was modified, and after a
   // component was placed (so the palette can drop its choice).
@@ -125,10 +139,14 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   void FollowRenames();
   ui::TControl* SelectedControl() const;
 
-  ui::TForm* form_ = nullptr;                 // owned; its components are in design mode
+  // The form's bounds changed: a change of the design unless the designer placed it.
+  void FormBoundsChanged();
+
+  TDesignedForm* form_ = nullptr;             // owned; its components are in design mode
   ui::TComponent* selection_ = nullptr;       // form_ or a component it owns
   const ui::TClassInfo* placing_ = nullptr;   // palette choice for the next click
   bool modified_ = false;
+  bool placingForm_ = false;                  // the form's bounds change by the designer's own doing
   std::vector<TGrabHandle*> handles_;         // children of the form, owned here
   std::vector<TComponentMarker*> markers_;    // one per non-visual component, owned here
   ui::IDesignHook* previousHook_ = nullptr;

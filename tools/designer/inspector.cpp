@@ -86,6 +86,16 @@ TInspector::TInspector(ui::TComponent* owner) : TCustomGrid(owner) {
     if (key == 13 || key == 27) key = 0;  // handled as keys
   };
   valueList_->OnDropDown = [this](rtl::TObject*) { FillValueList(); };
+  // Typed text is held until Enter or until the row is left; an item chosen from the
+  // list is taken at once (OnClick), and its text is no longer pending then.
+  valueList_->OnChange = [this](rtl::TObject*) {
+    if (!committing_) listTyped_ = true;
+  };
+  valueList_->OnExit = [this](rtl::TObject*) {
+    if (!listTyped_) return;
+    CommitPending();
+    LoadValue();
+  };
   valueList_->OnKeyDown = [this](rtl::TObject*, uint16_t& key, ui::TShiftState) {
     // Up and Down step through the values without dropping the list down.
     if ((key == ui::VK_UP || key == ui::VK_DOWN) && !valueList_->DroppedDown()) FillValueList();
@@ -120,6 +130,7 @@ designer::TPropertyEditor* TInspector::Editor(int row) const {
 
 void TInspector::Clear() {
   valueEdit_->SetModified(false);  // the objects typed for go away
+  listTyped_ = false;
   editors_.clear();
   shownRow_ = -1;
   SetRowCount(1);
@@ -202,15 +213,31 @@ bool TInspector::CommitText(const std::string& text) {
 bool TInspector::CommitFromList() { return CommitText(valueList_->GetText()); }
 
 void TInspector::CommitPending() {
-  // Text typed into the value box and left without Enter is taken as it stands, for
-  // the row it was typed in.
-  if (committing_ || !valueEdit_->Visible() || !valueEdit_->Modified()) return;
-  designer::TPropertyEditor* e = Editor(shownRow_);
+  // Text typed into the value box or the value list and left without Enter is taken
+  // as it stands, for the row it was typed in.
+  if (committing_) return;
+  bool fromList = valueList_->Visible() && listTyped_;
+  if (!fromList && (!valueEdit_->Visible() || !valueEdit_->Modified())) return;
+  std::string text = fromList ? valueList_->GetText() : valueEdit_->GetText();
   valueEdit_->SetModified(false);
-  if (!e || Has(e->GetAttributes(), designer::paReadOnly)) return;
+  listTyped_ = false;
+  designer::TPropertyEditor* e = Editor(shownRow_);
+  if (!e) return;
+  // Read-only values cannot be typed; from a value list they can still be chosen.
+  designer::TPropertyAttributes a = e->GetAttributes();
+  if (Has(a, designer::paReadOnly) && !(fromList && Has(a, designer::paValueList))) return;
+  if (fromList) {
+    // Text typed back to the value as it stands (or an item already taken) changes
+    // nothing.
+    try {
+      if (text == e->GetValue()) return;
+    } catch (const std::exception&) {
+      // A value that cannot be read is replaced.
+    }
+  }
   committing_ = true;
   try {
-    e->SetValue(valueEdit_->GetText());
+    e->SetValue(text);
   } catch (const std::exception& ex) {
     committing_ = false;
     if (ShowError) ShowError(ex.what());
@@ -243,6 +270,7 @@ void TInspector::LoadValue() {
   designer::TPropertyEditor* e = SelectedEditor();
   std::string value = Value();
   listFilled_ = false;
+  listTyped_ = false;
   valueList_->Items()->Clear();
   valueEdit_->SetText(value);
   valueEdit_->SetModified(false);

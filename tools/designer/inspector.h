@@ -78,7 +78,8 @@ class TInspector : public ui::TCustomGrid {
   void FillValueList();
   void MoveRow(int delta);
   bool CommitFromList();
-  // Hands text typed but not yet entered to the editor of its row.
+  // Hands text typed (into the value box or the value list) but not yet entered to
+  // the editor of its row.
   void CommitPending();
 
   std::vector<std::unique_ptr<designer::TPropertyEditor>> editors_;
@@ -87,6 +88,7 @@ class TInspector : public ui::TCustomGrid {
   ui::TButton* ellipsis_ = nullptr;     // owned
   int shownRow_ = -1;         // the row the value editor was loaded for
   bool listFilled_ = false;   // the value list holds the editor's values
+  bool listTyped_ = false;    // text typed into the value list, not yet handed over
   bool committing_ = false;   // a value is being handed to an editor
 };
 
