@@ -144,7 +144,12 @@ void TControl::SetEnabled(bool value) {
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
-bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
+bool TControl::DisplayVisible() const {
+  if (visible_) return true;
+  return parent_ && ComponentState().Contains(csDesigning) && !controlStyle_.Contains(csNoDesignVisible);
+}
+
+bool TControl::Showing() const { return DisplayVisible() && parent_ && parent_->Showing(); }
 
 void TControl::SetColor(TColor value) {
   if (color_ == value) return;
@@ -268,7 +273,7 @@ void TControl::Changed() { Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(th
 // --- Painting --------------------------------------------------------------------
 
 void TControl::Invalidate() {
-  if (!parent_ || !visible_) return;
+  if (!parent_ || !DisplayVisible()) return;
   HWND h = parent_->WindowHandle();
   if (!h) return;
   TRect r = BoundsRect();

@@ -76,11 +76,15 @@ class TControl : public TComponent {
   // --- State ---
   bool Visible() const { return visible_; }
   void SetVisible(bool value);
+  // Drawn on its parent: Visible, or hidden at run time but in a designer, which must
+  // let the user see and reach it (classes with csNoDesignVisible excepted). Forms
+  // and other top-level windows show only when Visible.
+  bool DisplayVisible() const;
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool value);
-  // Visible here and in every parent up to a shown top-level window.
+  // Displayed here and in every parent up to a shown top-level window.
   virtual bool Showing() const;
 
   TColor Color() const { return color_; }

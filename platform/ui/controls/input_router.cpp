@@ -106,7 +106,10 @@ HWND TInputRouter::WindowAt(HWND top, TPoint screen) const {
     HWND next = nullptr;
     for (int i = c->ControlCount() - 1; i >= 0 && !next; --i) {
       auto* child = dynamic_cast<TWinControl*>(c->Controls(i));
-      if (!child || !child->Visible() || !child->Enabled() || !child->HandleAllocated()) continue;
+      if (!child || !child->DisplayVisible() || !child->HandleAllocated()) continue;
+      // In a designer a disabled control still takes the pointer (the designer's hook
+      // gets it); at run time its parent does.
+      if (!child->Enabled() && !child->ComponentState().Contains(csDesigning)) continue;
       HWND ch = child->WindowHandle();
       if (ch->IsPopup()) continue;
       if (WindowScreenRect(ch).Contains(screen)) next = ch;

@@ -55,7 +55,9 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool allowWinC
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* c = *it;
     if (!allowWinControls && dynamic_cast<TWinControl*>(c)) continue;
-    if (!c->Visible() || (!allowDisabled && !c->Enabled())) continue;
+    // A designer reaches disabled controls too: they are what the user clicks.
+    bool designing = c->ComponentState().Contains(csDesigning);
+    if (!c->DisplayVisible() || (!allowDisabled && !designing && !c->Enabled())) continue;
     if (auto* w = dynamic_cast<TWinControl*>(c); w && w->WindowHandle() && w->WindowHandle()->IsPopup()) continue;
     if (c->BoundsRect().Contains(p)) return c;
   }
@@ -145,7 +147,7 @@ void TWinControl::AlignControls(TControl*, TRect& rect) {
   for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
     std::vector<TControl*> group;
     for (TControl* c : controls_)
-      if (c->Align() == align && c->Visible()) group.push_back(c);
+      if (c->Align() == align && c->DisplayVisible()) group.push_back(c);
     std::stable_sort(group.begin(), group.end(), [align](TControl* a, TControl* b) {
       switch (align) {
         case alTop: return a->Top() < b->Top();
@@ -195,7 +197,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Caption = GetText();
   params.Style = WS_CHILD | WS_CLIPSIBLINGS;
   if (tabStop_) params.Style |= WS_TABSTOP;
-  if (Visible()) params.Style |= WS_VISIBLE;
+  if (DisplayVisible()) params.Style |= WS_VISIBLE;
   if (!Enabled()) params.Style |= WS_DISABLED;
   params.X = Left();
   params.Y = Top();
@@ -265,7 +267,7 @@ void TWinControl::DestroyHandle() {
   SetControlState(ControlState() + TControlState{csDestroyingHandle});
   for (TWinControl* w : tabList_) w->DestroyHandle();
   // The area the window covered must be painted again by its parent.
-  if (Parent() && Parent()->WindowHandle() && Visible()) {
+  if (Parent() && Parent()->WindowHandle() && DisplayVisible()) {
     TRect r = BoundsRect();
     InvalidateRect(Parent()->WindowHandle(), &r, true);
   }
@@ -289,7 +291,7 @@ void TWinControl::ParentChanged() {
 }
 
 bool TWinControl::Showing() const {
-  if (!Visible()) return false;
+  if (!DisplayVisible()) return false;
   if (handle_ && handle_->HostWindow()) return handle_->HostWindow()->Visible();
   return Parent() && Parent()->Showing();
 }
@@ -346,7 +348,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   int oldW = Width();
   int oldH = Height();
   bool moved = left != Left() || top != Top();
-  if (handle_ && Parent() && !handle_->IsPopup() && Visible() && Parent()->WindowHandle()) {
+  if (handle_ && Parent() && !handle_->IsPopup() && DisplayVisible() && Parent()->WindowHandle()) {
     TRect r = BoundsRect();
     InvalidateRect(Parent()->WindowHandle(), &r, true);
   }
@@ -573,9 +575,9 @@ void TWinControl::CMVisibleChanged(TMessage& m) {
     }
   }
   if (handle_) {
-    handle_->SetStyle(Visible() ? handle_->Style() | WS_VISIBLE : handle_->Style() & ~WS_VISIBLE);
+    handle_->SetStyle(DisplayVisible() ? handle_->Style() | WS_VISIBLE : handle_->Style() & ~WS_VISIBLE);
     if (auto* hw = handle_->HostWindow()) {
-      bool show = Visible() && (!Parent() || Parent()->Showing());
+      bool show = DisplayVisible() && (!Parent() || Parent()->Showing());
       if (show) InvalidateWindowFrame(handle_);
       hw->SetVisible(show);
     } else if (Parent() && Parent()->WindowHandle()) {
@@ -590,7 +592,7 @@ void TWinControl::CMShowingChanged(TMessage& m) {
   DefaultHandler(m);
   if (handle_ && handle_->HostWindow() && Parent()) {
     // Pop-up windows follow their parent's showing state.
-    bool show = Visible() && Parent()->Showing();
+    bool show = DisplayVisible() && Parent()->Showing();
     if (handle_->HostWindow()->Visible() != show) handle_->HostWindow()->SetVisible(show);
   }
   NotifyChildren(controls_, CM_SHOWINGCHANGED);
@@ -664,7 +666,7 @@ void TWinControl::PaintControls(TCanvas& canvas, TControl* first) {
   TRect clip = OffsetRect(canvas.GetClipRect(), o.X, o.Y);
   for (; it != controls_.end(); ++it) {
     TControl* c = *it;
-    if (dynamic_cast<TWinControl*>(c) || !c->Visible()) continue;
+    if (dynamic_cast<TWinControl*>(c) || !c->DisplayVisible()) continue;
     TRect device = IntersectRect(clip, OffsetRect(c->BoundsRect(), o.X, o.Y));
     if (device.IsEmpty()) continue;
     TCanvas gc;
@@ -693,7 +695,7 @@ void TWinControl::PaintWindowTree(TCanvas& canvas) {
   Perform(WM_PAINT, reinterpret_cast<WPARAM>(&cc), 0);
   for (TControl* c : controls_) {
     auto* w = dynamic_cast<TWinControl*>(c);
-    if (!w || !w->Visible() || (w->handle_ && w->handle_->IsPopup())) continue;
+    if (!w || !w->DisplayVisible() || (w->handle_ && w->handle_->IsPopup())) continue;
     TRect device = IntersectRect(clientClip, OffsetRect(w->BoundsRect(), co.X, co.Y));
     if (device.IsEmpty()) continue;
     TCanvas wc;
