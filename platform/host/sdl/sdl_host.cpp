@@ -159,6 +159,9 @@ TSdlHost::TSdlHost() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+  // SIGINT and SIGTERM keep their usual effect: SDL would catch them and post a quit
+  // event, which a form program has no use for (its windows decide when it ends).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Windows are presented from their own framebuffer (shared memory on X11): no
   // OpenGL context is made, and no hidden probe window comes and goes at the first
   // present to decide otherwise.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -160,6 +161,19 @@ TEST_F(SdlProgramTest, IdleFormUsesUnderTwoPercentOfACore) {
   EXPECT_LT(share, 0.02) << "idle CPU " << share * 100 << "% over " << wall << " s";
   ASSERT_TRUE(Click(s, "Button2"));
   EXPECT_EQ(p->Wait(kStepMs), 0) << p->Err();
+}
+
+// Ctrl+C in a terminal and a session's SIGTERM end a form program as they end any
+// other: the host must not turn them into events it then ignores.
+TEST_F(SdlProgramTest, InterruptAndTerminateSignalsEndTheProgram) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    auto p = Start("signal", {});
+    TShown s = WaitShown(*p);
+    ASSERT_NE(s.window, 0u);
+    ASSERT_EQ(::kill(p->Pid(), sig), 0);
+    p->Wait(kStepMs);
+    EXPECT_EQ(p->EndSignal(), sig) << "signal " << sig << ": " << p->Err();
+  }
 }
 
 TEST_F(SdlProgramTest, ClipboardTextCopiedInOneProgramIsPastedInAnother) {

@@ -159,10 +159,12 @@ int TChild::Wait(int timeoutMs) {
   int raw = 0;
   if (WaitPid(pid_, timeoutMs, raw)) {
     status_ = StatusOf(raw);
+    if (WIFSIGNALED(raw)) endSignal_ = WTERMSIG(raw);
   } else {
     ::kill(pid_, SIGKILL);
     waitpid(pid_, &raw, 0);
     status_ = -1;
+    endSignal_ = SIGKILL;
   }
   ended_ = true;
   return status_;

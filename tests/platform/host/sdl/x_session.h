@@ -41,6 +41,8 @@ class TChild {
   std::optional<std::string> WaitForLine(const std::string& prefix, int timeoutMs);
   // Waits for the end: the exit status, or -1 (the program is killed) after timeoutMs.
   int Wait(int timeoutMs);
+  // The signal that ended the program (SIGKILL when Wait ran out of time), or 0.
+  int EndSignal() const { return endSignal_; }
   bool Running();
   // CPU time the process used so far, in seconds (user and system).
   double CpuSeconds() const;
@@ -49,6 +51,7 @@ class TChild {
   pid_t pid_ = -1;
   int status_ = -1;
   bool ended_ = false;
+  int endSignal_ = 0;
   fs::path out_;
   fs::path err_;
 };
