@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,35 @@ namespace rtl {
 // Case-insensitive (ASCII) comparison and folding of member names.
 std::string FoldName(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);
+
+// Hashing and equality of names without regard to ASCII letter case, for maps that
+// look names up as they come (no folded copy is made for each lookup).
+struct FoldedNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : s) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+      h = (h ^ c) * 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+  }
+};
+struct FoldedNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      unsigned char x = static_cast<unsigned char>(a[i]);
+      unsigned char y = static_cast<unsigned char>(b[i]);
+      if (x == y) continue;
+      if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+      if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+      if (x != y) return false;
+    }
+    return true;
+  }
+};
 
 // Arguments of one call, reordered by parameter position: named arguments land in
 // the slot of their parameter. A missing optional argument is Empty (Missing() tells).
@@ -85,7 +116,7 @@ class MemberTable {
     return Add(std::move(m));
   }
   const Member<T>* FindName(std::string_view name) const {
-    auto it = byName_.find(FoldName(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &members_[it->second];
   }
   const Member<T>* FindId(DispId id) const {
@@ -96,13 +127,13 @@ class MemberTable {
 
  private:
   MemberTable& Add(Member<T> m) {
-    byName_[FoldName(m.name)] = members_.size();
+    byName_.insert_or_assign(m.name, members_.size());
     byId_[m.id] = members_.size();
     members_.push_back(std::move(m));
     return *this;
   }
   std::vector<Member<T>> members_;
-  std::unordered_map<std::string, size_t> byName_;
+  std::unordered_map<std::string, size_t, FoldedNameHash, FoldedNameEqual> byName_;
   std::unordered_map<DispId, size_t> byId_;
 };
 

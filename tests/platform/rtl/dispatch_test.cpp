@@ -47,6 +47,11 @@ TEST(LateBound, ResolvesMembersByNameIgnoringCase) {
   EXPECT_EQ(v.Call("Deposit", 5).AsInteger(), 15);
   EXPECT_EQ(a->lastMemo, "(none)");
   EXPECT_EQ(v.Get("Entry", 3).AsString(), "entry 3");
+  // Only letters fold, and only ASCII ones; a name of the same length that differs
+  // elsewhere is another name.
+  for (const char* same : {"bAlAnCe", "BALANCE", "balance"}) EXPECT_EQ(v.Get(same).AsInteger(), 15) << same;
+  for (const char* other : {"Balancf", "Balanc", "Balance_", "B@lance", "Balanc\xc3\x89", "self ", ""})
+    EXPECT_THROW(v.Get(other), EOleError) << other;
 }
 
 TEST(LateBound, NamedArgumentsReachTheirParameters) {
