@@ -33,7 +33,9 @@ bool ObjectIsA(const rtl::TObject& obj, const ui::TClassInfo& cls) {
 
 // Integer with names ------------------------------------------------------------------
 
-TPropertyAttributes TIdentIntegerProperty::GetAttributes() const { return {paMultiSelect, paRevertable}; }
+TPropertyAttributes TIdentIntegerProperty::GetAttributes() const {
+  return {paMultiSelect, paValueList, paRevertable};
+}
 
 std::string TIdentIntegerProperty::GetValue() const {
   int64_t v = GetOrdValue();
@@ -41,7 +43,9 @@ std::string TIdentIntegerProperty::GetValue() const {
   return std::to_string(v);
 }
 
-void TIdentIntegerProperty::GetValues(const TGetStrProc&) {}
+void TIdentIntegerProperty::GetValues(const TGetStrProc& proc) {
+  for (const auto& entry : GetPropInfo().identMap->Entries()) proc(entry.second);
+}
 
 void TIdentIntegerProperty::SetValue(const std::string& value) {
   if (auto v = GetPropInfo().identMap->ValueOf(rtl::Trim(value))) {

@@ -88,6 +88,8 @@ class TIdentMap {
   TIdentMap(std::initializer_list<std::pair<int64_t, std::string>> entries) : entries_(entries) {}
   std::optional<int64_t> ValueOf(std::string_view name) const;  // case-insensitive
   const std::string* NameOf(int64_t value) const;
+  // The names with their values, in the order they were given (a designer's list).
+  const std::vector<std::pair<int64_t, std::string>>& Entries() const { return entries_; }
 
  private:
   std::vector<std::pair<int64_t, std::string>> entries_;

@@ -138,6 +138,11 @@ TEST_F(EditorsTest, ValueListsAndAttributesFollowTheKind) {
   EXPECT_EQ(Values(*shade), (std::vector<std::string>{"shLight", "shDark", "shNone"}));
   auto flag = EditorFor("Flag");
   EXPECT_EQ(Values(*flag), (std::vector<std::string>{"False", "True"}));
+  // Integers with named values offer the names, and still take other numbers.
+  auto colour = EditorFor("Colour");
+  EXPECT_TRUE(colour->GetAttributes().Contains(paValueList));
+  EXPECT_FALSE(colour->GetAttributes().Contains(paSortList));
+  EXPECT_EQ(Values(*colour), (std::vector<std::string>{"clRed", "clBtnFace"}));
   auto lines = EditorFor("Lines");
   EXPECT_NE(dynamic_cast<TStringListProperty*>(lines.get()), nullptr);
   EXPECT_TRUE(lines->GetAttributes().Contains(paDialog));

@@ -74,47 +74,10 @@ class DecoratedHostTest : public ::testing::Test {
   TDecoratingHost* host_ = nullptr;
 };
 
-TEST(DecoratedHost, SurfaceIsTheClientAreaAndInputIsRelativeToIt) {
-  auto h = std::make_unique<TDecoratingHost>();
-  TDecoratingHost* hostPtr = h.get();
-  InstallHost(std::move(h));
-  {
-    TForm form(nullptr);
-    form.SetBorderStyle(bsSingle);  // 3-pixel frame, 18-pixel caption
-    form.SetBounds(50, 60, 200, 120);
-    form.SetColor(clWhite);
-    auto* panel = new TPanel(&form);
-    panel->SetBounds(0, 0, 40, 30);
-    panel->SetColor(clRed);
-    panel->SetParent(&form);
-    std::vector<TPoint> presses;
-    panel->OnMouseDown = [&](rtl::TObject*, TMouseButton, TShiftState, int x, int y) { presses.push_back({x, y}); };
-    form.Show();
-    ProcessPendingMessages();
-    host::THostWindow* hw = form.WindowHandle()->HostWindow();
-    host::TScreenRect r = hw->Rect();
-    EXPECT_EQ(r, (host::TScreenRect{53, 81, 53 + 194, 81 + 96}));  // 200 x 120 less frame and caption
-    cairo_surface_t* s = hw->Surface();
-    EXPECT_EQ(cairo_image_surface_get_width(s), 194);
-    TCanvas c(s);
-    EXPECT_EQ(c.GetPixel(5, 5), ColorToRGB(clRed));    // the panel at the surface's corner
-    EXPECT_EQ(c.GetPixel(100, 50), ColorToRGB(clWhite));
-    hostPtr->QueueEvent([&](host::THostEventSink& sink) {
-      sink.HostMouseButton(hw, host::THostButton::Left, true, 7, 9, 0, 1);
-      sink.HostMouseButton(hw, host::THostButton::Left, false, 7, 9, 0, 1);
-    });
-    Application->ProcessMessages();
-    ASSERT_EQ(presses.size(), 1u);
-    EXPECT_EQ(presses[0], (TPoint{7, 9}));
-  }
-  Application->Restart();
-  ShutdownHost();
-}
-
-TEST_F(DecoratedHostTest, DialogFormsAreFramedByTheHostToo) {
-  TForm form(nullptr);
-  form.SetBorderStyle(bsDialog);
-  form.SetBounds(40, 30, 220, 140);
+// A white form with a red 40 x 30 panel in its client area's corner, shown.
+TPanel* ShowFormWithRedCorner(TForm& form, TFormBorderStyle style, int left, int top, int width, int height) {
+  form.SetBorderStyle(style);
+  form.SetBounds(left, top, width, height);
   form.SetColor(clWhite);
   auto* panel = new TPanel(&form);
   panel->SetBounds(0, 0, 40, 30);
@@ -122,6 +85,34 @@ TEST_F(DecoratedHostTest, DialogFormsAreFramedByTheHostToo) {
   panel->SetParent(&form);
   form.Show();
   ProcessPendingMessages();
+  return panel;
+}
+
+TEST_F(DecoratedHostTest, SurfaceIsTheClientAreaAndInputIsRelativeToIt) {
+  TForm form(nullptr);
+  TPanel* panel = ShowFormWithRedCorner(form, bsSingle, 50, 60, 200, 120);  // 3-pixel frame, 18-pixel caption
+  std::vector<TPoint> presses;
+  panel->OnMouseDown = [&](rtl::TObject*, TMouseButton, TShiftState, int x, int y) { presses.push_back({x, y}); };
+  host::THostWindow* hw = form.WindowHandle()->HostWindow();
+  host::TScreenRect r = hw->Rect();
+  EXPECT_EQ(r, (host::TScreenRect{53, 81, 53 + 194, 81 + 96}));  // 200 x 120 less frame and caption
+  cairo_surface_t* s = hw->Surface();
+  EXPECT_EQ(cairo_image_surface_get_width(s), 194);
+  TCanvas c(s);
+  EXPECT_EQ(c.GetPixel(5, 5), ColorToRGB(clRed));  // the panel at the surface's corner
+  EXPECT_EQ(c.GetPixel(100, 50), ColorToRGB(clWhite));
+  host_->QueueEvent([&](host::THostEventSink& sink) {
+    sink.HostMouseButton(hw, host::THostButton::Left, true, 7, 9, 0, 1);
+    sink.HostMouseButton(hw, host::THostButton::Left, false, 7, 9, 0, 1);
+  });
+  Application->ProcessMessages();
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0], (TPoint{7, 9}));
+}
+
+TEST_F(DecoratedHostTest, DialogFormsAreFramedByTheHostToo) {
+  TForm form(nullptr);
+  ShowFormWithRedCorner(form, bsDialog, 40, 30, 220, 140);
   host::THostWindow* hw = form.WindowHandle()->HostWindow();
   cairo_surface_t* s = hw->Surface();
   // The surface is the client area alone: the desktop draws the caption, not the layer.
