@@ -25,4 +25,13 @@ others=$(sqlite3 "$dir/chinook.db" "SELECT COUNT(*) FROM Customer WHERE Company 
 if [ "$company" != "Korvane Ltd" ] || [ "$others" != "1" ]; then
   echo "FAIL: Company of customer 3 is '$company', rows with it: $others"; cat "$dir/out.txt"; echo "0 passed, 1 failed"; exit 1
 fi
-echo "1 passed, 0 failed"
+# Files named by options are taken where the program starts, though the form then runs
+# in its own folder: a relative screenshot lands beside the caller, not beside the form.
+mkdir -p "$dir/caller/shots" "$dir/forms"
+cp "$dir/customers.kfm" "$dir/chinook.db" "$dir/forms/"
+(cd "$dir/caller" && timeout 60 "$run" --host=headless --screenshot=shots/main.png ../forms/customers.kfm) > "$dir/out2.txt" 2>&1
+status=$?
+if [ "$status" -ne 0 ] || [ ! -s "$dir/caller/shots/main.png" ]; then
+  echo "FAIL: relative screenshot: exit status $status, file $(ls "$dir/caller/shots")"; cat "$dir/out2.txt"; echo "1 passed, 1 failed"; exit 1
+fi
+echo "2 passed, 0 failed"

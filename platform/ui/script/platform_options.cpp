@@ -2,6 +2,7 @@
 #include "ui/script/platform_options.h"
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -57,6 +58,10 @@ TPlatformOptions ParsePlatformOptions(int& argc, char** argv) {
   }
   if (!o.host.empty() && o.host != "headless" && o.host != "sdl")
     throw EPlatformOptionError("Unknown host '" + o.host + "': use headless or sdl");
+  // Files named by options are where the user started the program, even when the
+  // program then works in another folder (a form runs in its own).
+  if (!o.script.empty()) o.script = std::filesystem::absolute(o.script).string();
+  if (!o.screenshot.empty()) o.screenshot = std::filesystem::absolute(o.screenshot).string();
   return o;
 }
 
