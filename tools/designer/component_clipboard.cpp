@@ -3,7 +3,6 @@
 #include "tools/designer/component_clipboard.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 #include <unordered_set>
 
@@ -11,6 +10,7 @@
 #include "tools/designer/form_designer.h"
 #include "ui/controls/form.h"
 #include "ui/core/class_registry.h"
+#include "ui/core/type_info.h"
 #include "ui/controls/win_control.h"
 #include "ui/streaming/form_convert.h"
 #include "ui/streaming/reader.h"
@@ -26,16 +26,6 @@ class TPartWriter : public ui::TWriter {
  public:
   TPartWriter(rtl::TStream& stream, ui::TComponent& root) : TWriter(stream) { root_ = &root; }
 };
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool IsIdent(const std::string& s) {
-  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
 
 // One line of canonical form text: "object Name: TClass", or "Prop = Ident".
 struct TLine {
@@ -54,7 +44,7 @@ bool ParseHeader(const std::string& line, TLine& out) {
   if (out.head != "object" && out.head != "inherited" && out.head != "inline") return false;
   if (name.size() < 2 || name.back() != ':') return false;
   out.name = name.substr(0, name.size() - 1);
-  return IsIdent(out.name) && IsIdent(out.cls);
+  return ui::IsValidIdent(out.name) && ui::IsValidIdent(out.cls);
 }
 
 // A property whose whole value is one identifier (a component reference, or an
@@ -65,7 +55,7 @@ bool ParseIdentValue(const std::string& line, TLine& out) {
   if (out.indent == std::string::npos || eq == std::string::npos) return false;
   out.head = line.substr(out.indent, eq - out.indent);
   out.name = line.substr(eq + 3);
-  return IsIdent(out.name);
+  return ui::IsValidIdent(out.name);
 }
 
 }  // namespace
@@ -105,29 +95,25 @@ std::vector<ui::TComponent*> ReadComponentText(TDesignedForm& form, const std::s
   // Names the form uses are replaced by fresh ones, and so are references to them
   // from inside the text: a pasted group refers to its own members.
   std::unordered_set<std::string> taken;
-  taken.insert(Upper(form.Name()));
-  for (int i = 0; i < form.ComponentCount(); ++i) taken.insert(Upper(form.Components(i)->Name()));
+  taken.insert(rtl::UpperCase(form.Name()));
+  for (int i = 0; i < form.ComponentCount(); ++i) taken.insert(rtl::UpperCase(form.Components(i)->Name()));
   std::vector<std::pair<std::string, std::string>> renamed;  // upper-case old name, new name
   for (std::string& line : lines) {
     TLine h;
     if (!ParseHeader(line, h)) continue;
     std::string name = h.name;
-    if (taken.count(Upper(name))) {
-      std::string base = h.cls.size() > 1 && (h.cls[0] == 'T' || h.cls[0] == 't') ? h.cls.substr(1) : h.cls;
-      for (int n = 1;; ++n) {
-        name = base + std::to_string(n);
-        if (!taken.count(Upper(name))) break;
-      }
-      renamed.emplace_back(Upper(h.name), name);
+    if (taken.count(rtl::UpperCase(name))) {
+      name = FreeComponentName(h.cls, [&](const std::string& n) { return taken.count(rtl::UpperCase(n)) != 0; });
+      renamed.emplace_back(rtl::UpperCase(h.name), name);
       line = std::string(h.indent, ' ') + h.head + " " + name + ": " + h.cls;
     }
-    taken.insert(Upper(name));
+    taken.insert(rtl::UpperCase(name));
   }
   for (std::string& line : lines) {
     TLine p;
     if (ParseHeader(line, p) || !ParseIdentValue(line, p)) continue;
     for (const auto& [old, now] : renamed)
-      if (Upper(p.name) == old) line = line.substr(0, line.size() - p.name.size()) + now;
+      if (rtl::UpperCase(p.name) == old) line = line.substr(0, line.size() - p.name.size()) + now;
   }
 
   // Read as a part of the form: the text goes inside the form's own object, whose

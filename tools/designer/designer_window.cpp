@@ -139,11 +139,9 @@ TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
   // Ctrl+N, Ctrl+O and Ctrl+S from anywhere in the window.
   SetKeyPreview(true);
   OnKeyDown = [this](rtl::TObject*, uint16_t& key, ui::TShiftState shift) {
-    if (CommandKey(key, shift)) key = 0;
+    if (CommandKey(key, shift, false)) key = 0;
   };
-  designer_.OnCommandKey = [this](uint16_t key, ui::TShiftState shift) {
-    return CommandKey(key, shift) || ClipboardKey(key, shift);
-  };
+  designer_.OnCommandKey = [this](uint16_t key, ui::TShiftState shift) { return CommandKey(key, shift, true); };
 }
 
 TDesignerWindow::~TDesignerWindow() {
@@ -152,18 +150,15 @@ TDesignerWindow::~TDesignerWindow() {
   designer_.SetForm(nullptr);
 }
 
-bool TDesignerWindow::CommandKey(uint16_t key, ui::TShiftState shift) {
+bool TDesignerWindow::CommandKey(uint16_t key, ui::TShiftState shift, bool onDesignedForm) {
   if (!shift.Contains(ui::ssCtrl) || shift.Contains(ui::ssAlt)) return false;
   switch (key) {
     case 'N': CommandNew(); return true;
     case 'O': CommandOpen(); return true;
     case 'S': CommandSave(); return true;
-    default: return false;
+    default: break;
   }
-}
-
-bool TDesignerWindow::ClipboardKey(uint16_t key, ui::TShiftState shift) {
-  if (!shift.Contains(ui::ssCtrl) || shift.Contains(ui::ssAlt)) return false;
+  if (!onDesignedForm) return false;
   switch (key) {
     case 'X': CommandCut(); return true;
     case 'C': CommandCopy(); return true;

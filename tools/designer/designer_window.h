@@ -74,10 +74,9 @@ class TDesignerWindow : public ui::TForm {
   void SelectionChanged();
   void UpdateCaption();
   void PaletteClicked(ui::TSpeedButton* button);
-  // Ctrl+N, Ctrl+O, Ctrl+S; true when the key was one of them.
-  bool CommandKey(uint16_t key, ui::TShiftState shift);
-  // Ctrl+X, Ctrl+C, Ctrl+V on the designed form; true when the key was one of them.
-  bool ClipboardKey(uint16_t key, ui::TShiftState shift);
+  // Ctrl+N, Ctrl+O, Ctrl+S; on the designed form also Ctrl+X, Ctrl+C, Ctrl+V (elsewhere
+  // those stay the text boxes'). True when the key was taken.
+  bool CommandKey(uint16_t key, ui::TShiftState shift, bool onDesignedForm);
   // Relative names in the form (database files) resolve against the form's folder,
   // as they do when the form runs.
   static void EnterFolderOf(const std::string& path);

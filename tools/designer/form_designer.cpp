@@ -61,14 +61,20 @@ ui::TRect ResizedBounds(const ui::TRect& start, TGrabPosition pos, int dx, int d
   return r;
 }
 
-std::string UniqueComponentName(const ui::TComponent& root, const std::string& className) {
+std::string FreeComponentName(const std::string& className, const std::function<bool(const std::string&)>& taken) {
   std::string base = className;
   if (base.size() > 1 && (base[0] == 'T' || base[0] == 't')) base.erase(0, 1);
   if (base.empty()) base = "Component";
   for (int n = 1;; ++n) {
     std::string name = base + std::to_string(n);
-    if (!root.FindComponent(name) && !ui::SameText(root.Name(), name)) return name;
+    if (!taken(name)) return name;
   }
+}
+
+std::string UniqueComponentName(const ui::TComponent& root, const std::string& className) {
+  return FreeComponentName(className, [&root](const std::string& name) {
+    return root.FindComponent(name) || ui::SameText(root.Name(), name);
+  });
 }
 
 std::unique_ptr<ui::TBitmap> PaletteGlyph(const ui::TClassInfo& cls) {

@@ -44,6 +44,8 @@ ui::TRect ResizedBounds(const ui::TRect& start, TGrabPosition pos, int dx, int d
 // without its leading T and the smallest number from 1 that no component of root
 // (nor root itself) is named with ("TDAOEdit" -> "DAOEdit1").
 std::string UniqueComponentName(const ui::TComponent& root, const std::string& className);
+// The same rule against any set of names: the first such name for which taken is false.
+std::string FreeComponentName(const std::string& className, const std::function<bool(const std::string&)>& taken);
 
 // The palette picture of a registered class as a bitmap, or null when it has none.
 std::unique_ptr<ui::TBitmap> PaletteGlyph(const ui::TClassInfo& cls);

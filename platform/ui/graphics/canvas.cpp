@@ -146,11 +146,7 @@ TRect TCanvas::EffectiveDeviceClip() const {
   if (!surface_) return {};
   TRect r;
   if (cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE) {
-    // In logical pixels: a scaled desktop's surface has more of its own.
-    double sx = 1, sy = 1;
-    cairo_surface_get_device_scale(surface_, &sx, &sy);
-    r = {0, 0, static_cast<int>(std::ceil(cairo_image_surface_get_width(surface_) / sx)),
-         static_cast<int>(std::ceil(cairo_image_surface_get_height(surface_) / sy))};
+    r = LogicalBounds(surface_);
   } else {
     r = {-(1 << 20), -(1 << 20), 1 << 20, 1 << 20};
   }

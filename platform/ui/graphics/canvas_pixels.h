@@ -19,6 +19,15 @@ inline bool IsRasterSurface(cairo_surface_t* s) {
   return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24;
 }
 
+// An image surface's extent in logical pixels: a scaled desktop's surface holds
+// scale x scale pixels of its own per logical one.
+inline TRect LogicalBounds(cairo_surface_t* s) {
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(s, &sx, &sy);
+  return {0, 0, static_cast<int>(std::ceil(cairo_image_surface_get_width(s) / sx)),
+          static_cast<int>(std::ceil(cairo_image_surface_get_height(s) / sy))};
+}
+
 // Flushes pending drawing on construction; callers report what they changed with
 // MarkDirty so Cairo drops any cached copy.
 class PixelAccess {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "ui/controls/screen.h"
 #include "ui/controls/window_internal.h"
 #include "ui/controls/window_system.h"
+#include "ui/graphics/canvas_pixels.h"
 #include "ui/core/property_access.h"
 #include "ui/core/value_text.h"
 
@@ -301,13 +301,7 @@ void SaveWindowScreenshot(const std::string& path, TControl* control) {
   InvalidateWindowFrame(top);
   PaintPendingWindows();
   cairo_surface_t* surface = top->HostWindow()->Surface();
-  // A surface of a scaled desktop holds scale x scale pixels per logical one; the
-  // picture keeps them all, as the screen shows them.
-  double sx = 1, sy = 1;
-  cairo_surface_get_device_scale(surface, &sx, &sy);
-  int pixelWidth = cairo_image_surface_get_width(surface);
-  int pixelHeight = cairo_image_surface_get_height(surface);
-  TRect area{0, 0, static_cast<int>(std::ceil(pixelWidth / sx)), static_cast<int>(std::ceil(pixelHeight / sy))};
+  TRect area = LogicalBounds(surface);
   if (control) {
     TPoint o = WindowScreenOrigin(top);
     TPoint p = control->ClientToScreen({0, 0});
@@ -320,17 +314,17 @@ void SaveWindowScreenshot(const std::string& path, TControl* control) {
     }
     if (area.IsEmpty()) throw rtl::Exception("the control has no visible area");
   }
-  int pixelLeft = static_cast<int>(std::floor(area.Left * sx));
-  int pixelTop = static_cast<int>(std::floor(area.Top * sy));
-  int pixelRight = std::min(pixelWidth, static_cast<int>(std::ceil(area.Right * sx)));
-  int pixelBottom = std::min(pixelHeight, static_cast<int>(std::ceil(area.Bottom * sy)));
-  cairo_surface_t* shot =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelRight - pixelLeft, pixelBottom - pixelTop);
+  // A scaled desktop's surface holds scale x scale pixels per logical one; the picture
+  // keeps them all, as the screen shows them.
+  TRect pixels = PixelAccess(surface).DeviceRect(area);
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(surface, &sx, &sy);
+  cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.Width(), pixels.Height());
   cairo_t* cr = cairo_create(shot);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   // Pixel for pixel: the source's logical units scaled back to its own pixels.
   cairo_scale(cr, sx, sy);
-  cairo_set_source_surface(cr, surface, -pixelLeft / sx, -pixelTop / sy);
+  cairo_set_source_surface(cr, surface, -pixels.Left / sx, -pixels.Top / sy);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
   cairo_destroy(cr);
