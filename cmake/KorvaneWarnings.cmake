@@ -14,7 +14,10 @@ endfunction()
 
 # korvane_test(name SOURCES... LIBS...): one GoogleTest binary registered with CTest.
 # Every test program gets KORVANE_CLASS_REGISTRY (the build tree's class registration),
-# KORVANE_SHARED_DATA (the shared fixtures) and KORVANE_HOST=headless as defaults.
+# KORVANE_TEST_DATA (the tree's fixture folder, tests/data), KORVANE_TEST_CHINOOK (the
+# Chinook database built from the examples' script) and KORVANE_HOST=headless as defaults.
+set(KORVANE_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
+set(KORVANE_TEST_CHINOOK_DB ${PROJECT_BINARY_DIR}/tests/chinook.sqlite)
 function(korvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
@@ -23,12 +26,14 @@ function(korvane_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     KORVANE_TEST_CLASS_REGISTRY="${CMAKE_BINARY_DIR}/korvane-classes.reg"
-    KORVANE_TEST_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")
+    KORVANE_TEST_DATA_DIR="${KORVANE_TEST_DATA_DIR}"
+    KORVANE_TEST_CHINOOK_DB="${KORVANE_TEST_CHINOOK_DB}")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   # Tests reach the engine through the registration file, which names its library.
   if(TARGET korvane_daoengine)
     add_dependencies(${name} korvane_daoengine)
   endif()
+  add_dependencies(${name} korvane_test_chinook)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -7,7 +7,8 @@ namespace {
 struct TestEnvironmentDefaults {
   TestEnvironmentDefaults() {
     setenv("KORVANE_CLASS_REGISTRY", KORVANE_TEST_CLASS_REGISTRY, 0);
-    setenv("KORVANE_SHARED_DATA", KORVANE_TEST_SHARED_DATA, 0);
+    setenv("KORVANE_TEST_DATA", KORVANE_TEST_DATA_DIR, 0);
+    setenv("KORVANE_TEST_CHINOOK", KORVANE_TEST_CHINOOK_DB, 0);
     setenv("KORVANE_HOST", "headless", 0);
   }
 } defaults;

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Builds the sample application's database from the public Chinook script.
 
-Usage: make_sample_db.py CHINOOK_SQL OUTPUT_DB
+Usage: make_sample_db.py [--unchanged] CHINOOK_SQL OUTPUT_DB
 
 The Chinook script is run as it is; then the Employee table gains a long binary
 Photo column (a Windows bitmap per employee, drawn here) and a memo column of rich
 text notes, so that the image and rich edit controls have real data to show.
+With --unchanged the database holds the script's tables only: the tests' copy of
+the public sample, whose tables and row counts they check.
 """
 import os
 import sqlite3
@@ -59,10 +61,24 @@ def notes(first, last, title, city):
             % (rtf_escape(first), rtf_escape(last), rtf_escape(title), rtf_escape(city)))
 
 
+def add_employee_media(db):
+    """A photo and rich-text notes for every employee, in two new columns."""
+    db.execute("ALTER TABLE Employee ADD COLUMN Photo LONGBINARY")
+    db.execute("ALTER TABLE Employee ADD COLUMN Notes MEMO")
+    rows = db.execute("SELECT EmployeeId, FirstName, LastName, Title, City FROM Employee").fetchall()
+    for emp_id, first, last, title, city in rows:
+        db.execute("UPDATE Employee SET Photo = ?, Notes = ? WHERE EmployeeId = ?",
+                   (bitmap(64, 72, emp_id), notes(first, last, title or "", city or ""), emp_id))
+
+
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: make_sample_db.py CHINOOK_SQL OUTPUT_DB")
-    source, target = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    unchanged = args[:1] == ["--unchanged"]
+    if unchanged:
+        args = args[1:]
+    if len(args) != 2:
+        sys.exit("usage: make_sample_db.py [--unchanged] CHINOOK_SQL OUTPUT_DB")
+    source, target = args
     tmp = target + ".tmp"
     if os.path.exists(tmp):
         os.remove(tmp)
@@ -70,16 +86,11 @@ def main():
         script = f.read()
     db = sqlite3.connect(tmp)
     db.executescript(script)
-    db.execute("ALTER TABLE Employee ADD COLUMN Photo LONGBINARY")
-    db.execute("ALTER TABLE Employee ADD COLUMN Notes MEMO")
-    rows = db.execute("SELECT EmployeeId, FirstName, LastName, Title, City FROM Employee").fetchall()
-    for emp_id, first, last, title, city in rows:
-        db.execute("UPDATE Employee SET Photo = ?, Notes = ? WHERE EmployeeId = ?",
-                   (bitmap(64, 72, emp_id), notes(first, last, title or "", city or ""), emp_id))
+    if not unchanged:
+        add_employee_media(db)
     db.commit()
     db.close()
     os.replace(tmp, target)
-
 
 if __name__ == "__main__":
     main()

@@ -114,10 +114,4 @@ void MoveTo(TDAOData& control, int id) {
   if (CurrentId(control) != id) throw std::runtime_error("no record " + std::to_string(id));
 }
 
-std::filesystem::path SharedData() {
-  const char* shared = std::getenv("KORVANE_SHARED_DATA");
-  if (!shared) throw std::runtime_error("KORVANE_SHARED_DATA is not set");
-  return shared;
-}
-
 }  // namespace korvane::test

@@ -44,7 +44,5 @@ std::unique_ptr<TDAOData> MakeDataControl(const std::filesystem::path& db, const
 void MoveTo(TDAOData& control, int id);
 // The current record's Id read with InternalDispatch on.
 int CurrentId(TDAOData& control);
-// The shared fixture folder (KORVANE_SHARED_DATA).
-std::filesystem::path SharedData();
 
 }  // namespace korvane::test

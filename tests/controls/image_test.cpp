@@ -17,11 +17,12 @@
 #include "ui/controls/window_internal.h"
 #include "ui/graphics/bitmap.h"
 #include "ui/graphics/canvas.h"
+#include "support/fixtures.h"
 
 namespace korvane::test {
 namespace {
 
-std::filesystem::path BmpDir() { return std::filesystem::path(std::getenv("KORVANE_SHARED_DATA")) / "bmp"; }
+std::filesystem::path BmpDir() { return testsupport::FixtureDir() / "bmp"; }
 
 class DAOImageTest : public BoundControlTest {
  public:

@@ -22,6 +22,7 @@
 #include "ui/controls/messages.h"
 #include "ui/controls/panel.h"
 #include "ui/richtext/rich_text_error.h"
+#include "support/fixtures.h"
 
 namespace korvane::test {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(TextControlsTest, RichTextWithBoldAndColouredWordsSurvivesSaveAndReload) 
 }
 
 TEST_F(TextControlsTest, EveryFixtureRtfIsStoredAndReloadedWithItsTextAndRuns) {
-  auto folder = SharedData() / "rtf";
+  auto folder = testsupport::FixtureDir() / "rtf";
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

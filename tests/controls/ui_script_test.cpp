@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ControlsTestSupport.h"
+#include "support/fixtures.h"
 
 namespace korvane::test {
 namespace {
@@ -92,7 +93,7 @@ std::string FieldControlsForm(const std::filesystem::path& db) {
 TEST(FieldControlsScript, EditCheckAndRadioSavedThroughTheNavigator) {
   TempDir dir;
   const auto db = dir.Path() / "chinook.sqlite";
-  std::filesystem::copy_file(SharedData() / "chinook" / "Chinook_Sqlite.sqlite", db);
+  std::filesystem::copy_file(testsupport::ChinookDatabase(), db);
   ExecSql(db, "ALTER TABLE Employee ADD COLUMN Active BOOLEAN NOT NULL DEFAULT 1");
   const auto form = dir.Path() / "employees.txt";
   const auto script = dir.Path() / "edit.script";

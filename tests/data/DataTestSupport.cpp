@@ -1,5 +1,6 @@
 // Shared fixtures of the data-control tests.
 #include "DataTestSupport.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -149,10 +150,8 @@ std::filesystem::path MakePeopleDb(const TempDir& dir, int count, const std::str
 }
 
 std::filesystem::path CopyChinook(const TempDir& dir) {
-  const char* shared = std::getenv("KORVANE_SHARED_DATA");
-  if (!shared) throw std::runtime_error("KORVANE_SHARED_DATA is not set");
   auto target = dir.Path() / "chinook.sqlite";
-  std::filesystem::copy_file(std::filesystem::path(shared) / "chinook" / "Chinook_Sqlite.sqlite", target);
+  std::filesystem::copy_file(testsupport::ChinookDatabase(), target);
   return target;
 }
 

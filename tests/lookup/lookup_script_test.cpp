@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DataTestSupport.h"
+#include "support/fixtures.h"
 
 namespace korvane::test {
 namespace {
@@ -117,9 +118,7 @@ TEST(LookupScript, ChooseAnArtistAndSaveTheAlbum) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*), SUM(ArtistId) FROM Album WHERE AlbumId <> 1;"), status),
             RunCommand("sqlite3 " +
-                           ShellQuote((std::filesystem::path(std::getenv("KORVANE_SHARED_DATA")) / "chinook" /
-                                       "Chinook_Sqlite.sqlite")
-                                          .string()) +
+                           ShellQuote(testsupport::ChinookDatabase().string()) +
                            " " + ShellQuote("SELECT COUNT(*), SUM(ArtistId) FROM Album WHERE AlbumId <> 1;"),
                        status));
   EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*) FROM Artist;"), status), "275\n");

@@ -10,7 +10,6 @@ class DaoChinookTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     path_ = ChinookCopy();
-    if (path_.empty()) GTEST_SKIP() << "KORVANE_SHARED_DATA does not hold the Chinook sample";
     db_ = Open(path_);
   }
   std::string path_;

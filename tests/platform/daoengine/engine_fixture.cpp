@@ -11,6 +11,7 @@
 #include "daoengine/class_factory.h"
 #include "rtl/comobj.h"
 #include "rtl/exceptions.h"
+#include "support/fixtures.h"
 
 namespace daoengine::testing {
 
@@ -75,12 +76,8 @@ std::string EngineTest::MakeDatabase(const std::string& name, const std::string&
 }
 
 std::string EngineTest::ChinookCopy() {
-  const char* data = std::getenv("KORVANE_SHARED_DATA");
-  if (!data) return {};
-  std::filesystem::path src = std::filesystem::path(data) / "chinook" / "Chinook_Sqlite.sqlite";
-  if (!std::filesystem::exists(src)) return {};
   std::string dst = dir_ + "/chinook.sqlite";
-  std::filesystem::copy_file(src, dst);
+  std::filesystem::copy_file(korvane::testsupport::ChinookDatabase(), dst);
   return dst;
 }
 

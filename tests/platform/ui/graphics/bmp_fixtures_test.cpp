@@ -112,7 +112,7 @@ TEST_P(BmpFixtureFile, WriteAndReadBackIsLossless) {
   EXPECT_EQ(copy.GetPalette(), original.GetPalette());
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedData, BmpFixtureFile, ::testing::ValuesIn(kFixtures),
+INSTANTIATE_TEST_SUITE_P(Fixtures, BmpFixtureFile, ::testing::ValuesIn(kFixtures),
                          [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
 
 TEST(BmpFixtures, EveryFileInTheFolderIsCovered) {

@@ -16,7 +16,7 @@
 
 namespace ui::test {
 
-inline std::string BmpDir() { return SharedData() + "/bmp"; }
+inline std::string BmpDir() { return FixtureDir() + "/bmp"; }
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/graphics/canvas.h"
+#include "support/fixtures.h"
 
 namespace ui::test {
 
@@ -70,9 +71,6 @@ inline int CountColor(cairo_surface_t* s, const TRect& r, TColor color) {
 }
 
 // The fixture folder (from the test registration's environment).
-inline std::string SharedData() {
-  const char* dir = std::getenv("KORVANE_SHARED_DATA");
-  return dir ? dir : "";
-}
+inline std::string FixtureDir() { return korvane::testsupport::FixtureDir().string(); }
 
 }  // namespace ui::test

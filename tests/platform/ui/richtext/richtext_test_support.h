@@ -15,6 +15,7 @@
 
 #include "ui/richtext/rich_document.h"
 #include "ui/richtext/utf8.h"
+#include "support/fixtures.h"
 
 namespace ui {
 
@@ -48,12 +49,8 @@ inline void PrintTo(const TRichParagraph& p, std::ostream* os) {
 
 namespace richtext_test {
 
-// The folder of the shared RTF fixtures, from KORVANE_SHARED_DATA.
-inline std::filesystem::path RtfFixtureDir() {
-  const char* shared = std::getenv("KORVANE_SHARED_DATA");
-  EXPECT_NE(shared, nullptr) << "KORVANE_SHARED_DATA is not set";
-  return std::filesystem::path(shared ? shared : "") / "rtf";
-}
+// The folder of the RTF fixtures.
+inline std::filesystem::path RtfFixtureDir() { return korvane::testsupport::FixtureDir() / "rtf"; }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

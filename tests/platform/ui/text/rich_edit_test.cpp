@@ -14,15 +14,12 @@
 #include "ui/richtext/rich_text_error.h"
 #include "ui/richtext/utf8.h"
 #include "ui/text/rich_edit.h"
+#include "support/fixtures.h"
 
 namespace ui::testing {
 namespace {
 
-std::filesystem::path RtfDir() {
-  const char* shared = std::getenv("KORVANE_SHARED_DATA");
-  EXPECT_NE(shared, nullptr) << "KORVANE_SHARED_DATA is not set";
-  return std::filesystem::path(shared ? shared : "") / "rtf";
-}
+std::filesystem::path RtfDir() { return korvane::testsupport::FixtureDir() / "rtf"; }
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,7 @@
 // A form with the text controls: edits, a memo with a scroll bar and a rich edit
 // showing an RTF file. Run with the platform options, e.g.
 //   text_controls_demo --host=headless --screenshot=text_controls.png [file.rtf]
-// (the RTF file defaults to rtf/pandoc_sample.rtf under KORVANE_SHARED_DATA).
+// (the RTF file defaults to rtf/pandoc_sample.rtf under KORVANE_TEST_DATA).
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     InitializePlatform(argc, argv);
     std::string rtf;
     if (argc > 1) rtf = argv[1];
-    else if (const char* shared = std::getenv("KORVANE_SHARED_DATA")) rtf = std::string(shared) + "/rtf/pandoc_sample.rtf";
+    else if (const char* data = std::getenv("KORVANE_TEST_DATA")) rtf = std::string(data) + "/rtf/pandoc_sample.rtf";
 
     auto* form = Application->CreateForm<TForm>();
     form->SetCaption("Text controls");
