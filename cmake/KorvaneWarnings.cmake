@@ -13,33 +13,32 @@ function(korvane_target name)
 endfunction()
 
 # korvane_test(name SOURCES... LIBS...): one GoogleTest binary registered with CTest.
-# Every test program gets KORVANE_CLASS_REGISTRY (the build tree's class registration),
-# KORVANE_TEST_DATA (the tree's fixture folder, tests/data), KORVANE_TEST_CHINOOK (the
-# Chinook database built from the examples' script) and KORVANE_HOST=headless as defaults.
-set(KORVANE_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
-set(KORVANE_TEST_CHINOOK_DB ${PROJECT_BINARY_DIR}/tests/chinook.sqlite)
+# Every test program links korvane_test_environment (tests/CMakeLists.txt), which sets
+# KORVANE_CLASS_REGISTRY (the build tree's class registration), KORVANE_TEST_DATA (the
+# tree's fixture folder, tests/data), KORVANE_TEST_CHINOOK (the Chinook database built
+# from the examples' script) and KORVANE_HOST=headless as defaults. The paths are
+# compiled into that one object only, so the tests' own sources never depend on them.
 function(korvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_environment.cpp)
+  add_executable(${name} ${T_SOURCES})
   korvane_target(${name})
   # Helpers shared by several test folders: "support/step_driver.h".
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    KORVANE_TEST_CLASS_REGISTRY="${CMAKE_BINARY_DIR}/korvane-classes.reg"
-    KORVANE_TEST_DATA_DIR="${KORVANE_TEST_DATA_DIR}"
-    KORVANE_TEST_CHINOOK_DB="${KORVANE_TEST_CHINOOK_DB}")
+  target_link_libraries(${name} PRIVATE korvane_test_environment)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   # Tests reach the engine through the registration file, which names its library.
   if(TARGET korvane_daoengine)
     add_dependencies(${name} korvane_daoengine)
   endif()
-  add_dependencies(${name} korvane_test_chinook)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # korvane_package_part(name SOURCES... LIBS...): one folder of the component package as a
-# static library; libkorvane.so gathers every part, and programs such as the probe link
-# the parts they need directly.
+# static library; libkorvane.so gathers every part. LIBS names the other parts the part
+# needs (korvane_pkg_data ...) plainly, as the platform's parts do: a test or program
+# that links one part gets those too, and libkorvane.so, which takes every part whole
+# first, pulls nothing twice. Design parts name no package part (libkorvane_design.so
+# must reach the run-time package through libkorvane.so, never a second copy).
 set_property(GLOBAL PROPERTY KORVANE_PACKAGE_PARTS "")
 function(korvane_package_part name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})

@@ -4,6 +4,7 @@
 #include "data/DAODataButton.h"
 
 #include "data/DAOData.h"
+#include "ui/core/class_builder.h"
 #include "ui/graphics/canvas.h"
 
 namespace korvane {

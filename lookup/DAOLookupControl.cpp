@@ -7,7 +7,7 @@
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "ui/controls/window.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/graphics/text_metrics.h"
 
 namespace korvane {
 

@@ -21,6 +21,7 @@
 #include "ui/controls/application.h"
 #include "ui/controls/control_registration.h"
 #include "ui/controls/form.h"
+#include "ui/core/class_builder.h"
 #include "ui/core/class_info.h"
 #include "ui/core/class_registry.h"
 #include "ui/script/platform_options.h"

@@ -1,6 +1,8 @@
 // The designed form: its stored Visible and the report of its bounds changing.
 #include "tools/designer/designed_form.h"
 
+#include "ui/core/class_builder.h"
+
 namespace formdesigner {
 
 // Stored under the name TForm: the file holds a plain form, and reads back as one.

@@ -8,6 +8,7 @@
 #include "designer/registration.h"
 #include "rtl/classes.h"
 #include "ui/controls/dialogs.h"
+#include "ui/core/class_builder.h"
 #include "ui/graphics/canvas.h"
 
 namespace formdesigner {

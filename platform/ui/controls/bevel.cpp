@@ -1,6 +1,8 @@
 // TBevel drawing.
 #include "ui/controls/bevel.h"
 
+#include "ui/core/class_builder.h"
+
 namespace ui {
 
 const TEnumInfo BevelShapeInfo("TBevelShape",

@@ -5,6 +5,7 @@
 
 #include "ui/controls/form.h"
 #include "ui/controls/screen.h"
+#include "ui/core/class_builder.h"
 
 namespace ui {
 

@@ -7,6 +7,7 @@
 #include "ui/controls/win_control.h"
 #include "ui/controls/window_internal.h"
 #include "ui/controls/window_system.h"
+#include "ui/core/class_builder.h"
 #include "ui/graphics/canvas.h"
 
 namespace ui {

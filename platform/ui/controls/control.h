@@ -10,7 +10,6 @@
 
 #include "ui/controls/control_types.h"
 #include "ui/controls/messages.h"
-#include "ui/core/class_builder.h"
 #include "ui/core/component.h"
 #include "ui/graphics/colors.h"
 #include "ui/graphics/font.h"

@@ -3,6 +3,7 @@
 
 #include "ui/controls/window_internal.h"
 #include "ui/controls/window_system.h"
+#include "ui/core/class_builder.h"
 
 namespace ui {
 

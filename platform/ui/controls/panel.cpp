@@ -1,6 +1,8 @@
 // TCustomPanel: bevels, border and caption.
 #include "ui/controls/panel.h"
 
+#include "ui/core/class_builder.h"
+
 namespace ui {
 
 const TEnumInfo BevelCutInfo("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});

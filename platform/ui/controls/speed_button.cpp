@@ -5,6 +5,7 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/win_control.h"
+#include "ui/core/class_builder.h"
 #include "ui/graphics/glyphs.h"
 
 namespace ui {

@@ -19,7 +19,7 @@
 #include "ui/graphics/geometry.h"
 #include "ui/graphics/graphics_object.h"
 #include "ui/graphics/pen.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/graphics/text_metrics.h"
 
 namespace ui {
 

@@ -5,6 +5,7 @@
 
 #include "ui/graphics/canvas.h"
 #include "ui/graphics/canvas_change.h"
+#include "ui/graphics/text_layout.h"
 
 namespace ui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ui/core/class_builder.h"
 #include "ui/graphics/font_faces.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/graphics/text_metrics.h"
 
 namespace ui {
 namespace {

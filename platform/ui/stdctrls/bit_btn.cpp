@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/controls/form.h"
+#include "ui/core/class_builder.h"
 
 namespace ui {
 

@@ -1,6 +1,8 @@
 // TCalendar: dates, the month's layout on the grid, picking and moving days.
 #include "ui/stdctrls/calendar.h"
 
+#include "ui/core/class_builder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>

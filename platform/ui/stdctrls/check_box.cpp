@@ -2,6 +2,7 @@
 #include "ui/stdctrls/check_box.h"
 
 #include "ui/controls/form.h"
+#include "ui/core/class_builder.h"
 
 namespace ui {
 

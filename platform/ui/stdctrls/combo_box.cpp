@@ -7,7 +7,8 @@
 #include "ui/controls/form.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/core/class_builder.h"
+#include "ui/graphics/text_metrics.h"
 #include "ui/stdctrls/text_utils.h"
 #include "ui/text/custom_edit.h"
 

@@ -2,6 +2,7 @@
 // per cell).
 #include <algorithm>
 
+#include "ui/core/class_builder.h"
 #include "ui/stdctrls/grid.h"
 
 namespace ui {

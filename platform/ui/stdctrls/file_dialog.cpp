@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "rtl/classes.h"
+#include "ui/core/class_builder.h"
 #include "ui/stdctrls/file_dialog_form.h"
 
 namespace ui {

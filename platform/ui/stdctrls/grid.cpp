@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "ui/controls/window_system.h"
+#include "ui/core/class_builder.h"
 #include "ui/streaming/reader.h"
 #include "ui/streaming/writer.h"
 

@@ -1,6 +1,8 @@
 // TImage: the picture's placement and painting.
 #include "ui/stdctrls/image.h"
 
+#include "ui/core/class_builder.h"
+
 namespace ui {
 
 const TClassInfo& TImage::ClassInfo() {

@@ -1,6 +1,7 @@
 // TInplaceEdit: the grid's cell editor and its key routing.
 #include "ui/stdctrls/inplace_edit.h"
 
+#include "ui/core/class_builder.h"
 #include "ui/stdctrls/grid.h"
 
 namespace ui {

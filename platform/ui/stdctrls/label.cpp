@@ -1,6 +1,8 @@
 // TCustomLabel: caption painting and automatic sizing.
 #include "ui/stdctrls/label.h"
 
+#include "ui/core/class_builder.h"
+
 namespace ui {
 
 const TClassInfo& TCustomLabel::ClassInfo() {

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "ui/controls/window_system.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/core/class_builder.h"
+#include "ui/graphics/text_metrics.h"
 #include "ui/stdctrls/menus.h"
 #include "ui/stdctrls/text_utils.h"
 

@@ -1,5 +1,6 @@
 // Menu items, menus and the pop-up menu with its window.
 #include "ui/stdctrls/menus.h"
+#include "ui/core/class_builder.h"
 #include "ui/stdctrls/popup_menu_window.h"
 
 #include <algorithm>

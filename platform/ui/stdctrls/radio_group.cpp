@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "ui/controls/button.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/core/class_builder.h"
+#include "ui/graphics/text_metrics.h"
 
 namespace ui {
 

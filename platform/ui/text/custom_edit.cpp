@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include "ui/controls/window_system.h"
+#include "ui/core/class_builder.h"
 #include "ui/graphics/canvas.h"
 #include "ui/graphics/text_layout.h"
 #include "ui/richtext/utf8.h"

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "ui/controls/window_system.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/core/class_builder.h"
+#include "ui/graphics/text_metrics.h"
 
 namespace ui {
 

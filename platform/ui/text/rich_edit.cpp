@@ -7,6 +7,7 @@
 
 #include "ui/controls/clipboard.h"
 #include "ui/controls/window_system.h"
+#include "ui/core/class_builder.h"
 #include "ui/graphics/text_layout.h"
 #include "ui/richtext/rich_text_stream.h"
 #include "ui/richtext/utf8.h"

@@ -1,5 +1,6 @@
 // The property tables of the test classes.
 #include "widgets.h"
+#include "ui/core/class_builder.h"
 
 namespace designer::testing {
 

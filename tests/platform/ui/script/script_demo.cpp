@@ -11,6 +11,7 @@
 #include "ui/controls/form.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/speed_button.h"
+#include "ui/core/class_builder.h"
 #include "ui/core/class_registry.h"
 #include "ui/script/platform_options.h"
 #include "ui/streaming/form_file.h"

@@ -3,7 +3,7 @@
 #include "stdctrls_fixture.h"
 #include "ui/controls/window_internal.h"
 #include "ui/graphics/canvas.h"
-#include "ui/graphics/text_layout.h"
+#include "ui/graphics/text_metrics.h"
 #include "ui/stdctrls/bit_btn.h"
 #include "ui/stdctrls/image.h"
 #include "ui/stdctrls/label.h"

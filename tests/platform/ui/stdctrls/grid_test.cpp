@@ -6,6 +6,7 @@
 
 #include "rtl/classes.h"
 #include "stdctrls_fixture.h"
+#include "ui/core/class_builder.h"
 #include "ui/core/class_registry.h"
 #include "ui/stdctrls/grid.h"
 #include "ui/stdctrls/inplace_edit.h"

@@ -7,6 +7,7 @@
 
 #include "form_compare.h"
 #include "sample_components.h"
+#include "ui/core/class_builder.h"
 #include "ui/streaming/form_convert.h"
 #include "ui/streaming/form_file.h"
 #include "ui/streaming/reader.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/core/class_builder.h"
 #include "ui/core/class_registry.h"
 #include "ui/streaming/reader.h"
 #include "ui/streaming/writer.h"
