@@ -99,10 +99,12 @@ foreach(dir rtl daoengine ui host designer)
   endif()
 endforeach()
 
-# The sample forms beside the sample database, as korvane-run expects them.
+# The sample forms beside the sample database, as korvane-run expects them, with the
+# licence of the Chinook data the database is made from.
 if(TARGET sample_db)
   file(GLOB korvane_sample_forms ${PROJECT_SOURCE_DIR}/examples/chinook/*.kfm)
   install(FILES ${korvane_sample_forms} ${CMAKE_BINARY_DIR}/examples/chinook/chinook.db
+          ${PROJECT_SOURCE_DIR}/examples/chinook/LICENSE.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/korvane/examples/chinook COMPONENT runtime)
 endif()
 
