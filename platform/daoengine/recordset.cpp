@@ -496,16 +496,17 @@ void Recordset::Update() {
     if (editMode_ == dbEditInProgress) {
       key = keys_[static_cast<size_t>(pos_)];
       std::vector<rtl::Variant> now;
+      // A conflict writes nothing and keeps the edit with the user's values, so
+      // that they are never lost: CancelUpdate shows the stored record, a second
+      // Update writes them over it on purpose.
       if (!be.FetchRow(def_.source, key, now)) {
         be.Rollback();
-        EndEdit();
         RaiseDaoError(kRecordDeleted);
       }
       for (size_t i = 0; i < now.size(); ++i) {
         if (!SameStoredValue(now[i], original_[i])) {
-          // Someone else changed the record since Edit: nothing is written.
           be.Rollback();
-          EndEdit();
+          TakeOtherUsersRecord(now);
           RaiseDaoError(kDataChanged);
         }
       }
@@ -527,6 +528,14 @@ void Recordset::Update() {
   }
   lastModified_ = key;
   EndEdit();
+}
+
+void Recordset::TakeOtherUsersRecord(const std::vector<rtl::Variant>& stored) {
+  // The next check is against what is stored now; fields the user left alone show
+  // the other user's values, which is what a second Update leaves in them.
+  original_ = stored;
+  for (size_t i = 0; i < def_.fields.size(); ++i)
+    if (!dirty_[i]) editValues_[i] = FieldValueFromStorage(stored[i], def_.fields[i]);
 }
 
 void Recordset::CancelUpdate() {

@@ -104,6 +104,8 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   void LoadKeys();
   void MoveTo(int64_t index);  // onto a record, or to BOF/EOF when outside
   void EndEdit();              // leaves edit mode, dropping edit buffers and the fetched row
+  // After an optimistic conflict: the stored record becomes the edit's base.
+  void TakeOtherUsersRecord(const std::vector<rtl::Variant>& stored);
   void LoadCurrent();          // fetches the current record's values
   void DropCache() {
     cacheRows_.clear();

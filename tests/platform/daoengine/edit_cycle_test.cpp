@@ -214,7 +214,10 @@ TEST_F(DaoEditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
   EXPECT_EQ(DaoError([&] { rs_.Call("Update"); }, &message), 3197);
   EXPECT_EQ(message, "Data has changed; operation stopped.");
   EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Milan");
-  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
+  // The edit stays with the user's value until the user gives it up.
+  EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 1);
+  EXPECT_EQ(Field("city").Get("Value").AsString(), "Naples");
+  rs_.Call("CancelUpdate");
   // A new Edit starts from the other user's values and succeeds.
   rs_.Call("Edit");
   EXPECT_EQ(Field("city").Get("Value").AsString(), "Milan");
