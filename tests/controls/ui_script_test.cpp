@@ -134,5 +134,65 @@ TEST(FieldControlsScript, EditCheckAndRadioSavedThroughTheNavigator) {
             "");
 }
 
+// Two users of one file in one form: each data control has its own connection. The
+// first user's save meets the second user's change; the script answers the error,
+// sees the typed text still in the edit, saves it again on purpose for one record
+// and gives it up with Cancel for the other.
+std::string TwoUsersForm(const std::filesystem::path& db) {
+  std::string form = "object Form1: TForm\n  Left = 0\n  Top = 0\n  Width = 520\n  Height = 200\n";
+  for (int user = 1; user <= 2; ++user) {
+    const std::string n = std::to_string(user);
+    const std::string left = std::to_string(8 + (user - 1) * 256);
+    form += "  object DAOData" + n + ": TDAOData\n    Left = " + left +
+            "\n    Top = 8\n    Width = 240\n    Height = 25\n    Active = True\n"
+            "    DatabaseName = " + FormQuote(db.string()) + "\n    RecordSource = 'People'\n  end\n"
+            "  object EditName" + n + ": TDAOEdit\n    Left = " + left +
+            "\n    Top = 44\n    Width = 180\n    Height = 24\n"
+            "    DataControl = DAOData" + n + "\n    DataFieldName = 'Name'\n    ReadOnly = False\n  end\n";
+  }
+  return form + "end\n";
+}
+
+TEST(FieldControlsScript, AConflictKeepsTheTypedTextUntilSavedAgainOrCancelled) {
+  TempDir dir;
+  const auto db = dir.Path() / "people.db";
+  ExecSql(db, "CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT);"
+              "INSERT INTO People VALUES(1, 'Ann'), (2, 'Bob');");
+  const auto form = dir.Path() / "two_users.txt";
+  const auto script = dir.Path() / "conflict.script";
+  std::ofstream(form) << TwoUsersForm(db);
+  // Navigator buttons are 30 pixels wide: Next at 75, Update at 195, Cancel at 225.
+  std::ofstream(script) << "click EditName1 170 12\nkey EditName1 End\ntype EditName1 \"ie\"\n"
+                           "click EditName2 170 12\nkey EditName2 End\ntype EditName2 \"-Marie\"\n"
+                           "click DAOData2 195 12\n"
+                           "expect EditName2.Text = 'Ann-Marie'\n"
+                           // The first user's save meets the change and is refused.
+                           "click DAOData1 195 12\nanswer OK\n"
+                           "expect EditName1.Text = 'Annie'\n"
+                           // Saved again on purpose: the typed text goes over the other.
+                           "click DAOData1 195 12\n"
+                           "expect EditName1.Text = 'Annie'\n"
+                           // Record 2: the first user gives the typed text up.
+                           "click DAOData1 75 12\nclick DAOData2 75 12\n"
+                           "click EditName1 170 12\nkey EditName1 End\ntype EditName1 \"by\"\n"
+                           "click EditName2 170 12\nkey EditName2 End\ntype EditName2 \"bie\"\n"
+                           "click DAOData2 195 12\n"
+                           "click DAOData1 195 12\nanswer OK\n"
+                           "expect EditName1.Text = 'Bobby'\n"
+                           "click DAOData1 225 12\n"
+                           "expect EditName1.Text = 'Bobbie'\n"
+                           "quit\n";
+  int status = 0;
+  const std::string out = RunCommand(std::string(KORVANE_RUN) + " --host=headless --script=" +
+                                         ShellQuote(script.string()) + " " + ShellQuote(form.string()) + " 2>&1",
+                                     status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
+                           ShellQuote("SELECT group_concat(Id || '=' || Name, ' ') FROM People;"),
+                       status),
+            "1=Annie 2=Bobbie\n");
+  EXPECT_EQ(status, 0);
+}
+
 }  // namespace
 }  // namespace korvane::test

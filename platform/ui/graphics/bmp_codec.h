@@ -14,10 +14,15 @@
 namespace ui {
 
 // Largest accepted image: each side up to what a Cairo surface can hold, and no more
-// pixels in all than this (a 256 MiB pixel buffer).
+// pixels in all than a picture in a form's field calls for (a 64 MiB pixel buffer, and
+// as much again to show it). A compressed image is also bounded by its data: a run of
+// RLE data is two bytes for at most 255 pixels, so each byte covers at most
+// pixelsPerRleByte; only a small image may leave more to its end marker.
 struct TBmpLimits {
   int maxSide = 32767;
-  int64_t maxPixels = int64_t{1} << 26;
+  int64_t maxPixels = int64_t{1} << 24;
+  int64_t pixelsPerRleByte = 128;
+  int64_t smallImagePixels = int64_t{1} << 16;
 };
 
 struct TBmpImage {

@@ -195,6 +195,11 @@ TBmpImage DecodeBmp(const uint8_t* data, size_t size, const TBmpLimits& limits) 
   if (pixelOffset >= size) Invalid("pixel data missing");
 
   if (compression == BI_RLE8 || compression == BI_RLE4) {
+    // Checked before the pixels are allocated: a few bytes declaring a huge picture
+    // would otherwise cost its whole buffer each time it is shown.
+    const auto rleBytes = static_cast<int64_t>(size - pixelOffset);
+    if (width * height > std::max(limits.smallImagePixels, rleBytes * limits.pixelsPerRleByte))
+      Invalid("image larger than its data can fill (" + std::to_string(width) + " x " + std::to_string(height) + ")");
     img.pixels.assign(static_cast<size_t>(w) * h, PaletteEntry(pal, 0));
     const uint8_t* p = data + pixelOffset;
     const uint8_t* end = data + size;

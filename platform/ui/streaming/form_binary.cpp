@@ -200,6 +200,12 @@ void TFormBinaryWriter::WriteShortString(std::string_view s) {
   WriteBytes(s.data(), s.size());
 }
 
+void TFormBinaryWriter::WriteClassName(std::string_view s) {
+  if (s.size() > kMaxClassNameLength)
+    throw rtl::EWriteError("Class name too long for a form stream: " + std::string(s.substr(0, 40)) + "...");
+  WriteShortString(s);
+}
+
 void TFormBinaryWriter::WriteUInt32(uint32_t v) {
   for (int i = 0; i < 4; ++i) data_.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }

@@ -64,6 +64,8 @@ class TFormBinaryWriter {
   void WriteTag(TValueType t) { data_.push_back(t); }
   // A short string; raises rtl::EWriteError for names longer than 255 bytes.
   void WriteShortString(std::string_view s);
+  // A component's class name; EWriteError past kMaxClassNameLength.
+  void WriteClassName(std::string_view s);
   void WriteUInt32(uint32_t v);
   void WriteSignature();
 

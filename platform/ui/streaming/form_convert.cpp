@@ -288,6 +288,8 @@ class TextToBinary {
       out_.WriteByte(0xF0 | flags);
       if (flags & ffChildPos) out_.WriteInteger(childPos);
     }
+    if (cls.size() > kMaxClassNameLength)
+      lex_.Error("Class name longer than " + std::to_string(kMaxClassNameLength) + " bytes");
     ShortString(cls);
     ShortString(name);
     while (!lex_.IsSymbol("end") && !AtObjectStart()) {

@@ -76,6 +76,10 @@ enum TFilerFlag : uint8_t {
   ffInline = 4,
 };
 
+// The longest class name a binary form can hold: the length byte of a longer one
+// would read as the prefix byte (0xF0 and above).
+inline constexpr size_t kMaxClassNameLength = 0xEF;
+
 inline constexpr char kFormSignature[4] = {'T', 'P', 'F', '0'};
 
 // Words for messages ("integer", "string", "end of list").

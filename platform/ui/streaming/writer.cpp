@@ -42,7 +42,7 @@ void TWriter::WriteComponent(TComponent* component) {
     ~WritingFlag() { c->SetStreamingState(csWriting, false); }
   } writing(component);
   if (component->ComponentState().Contains(csInline)) out_.WriteByte(0xF0 | ffInline);
-  out_.WriteShortString(info.Name());
+  out_.WriteClassName(info.Name());
   out_.WriteShortString(component->Name());
   WritePropertiesWithPrefix(*component, "");
   out_.WriteTag(vaNull);

@@ -2,12 +2,67 @@
 #include "ui/text/text_view_layout.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "ui/graphics/canvas.h"
 #include "ui/graphics/text_layout.h"
 #include "ui/richtext/utf8.h"
 
 namespace ui {
+
+namespace {
+
+// Pango wraps a run that offers no break opportunity by shaping the rest of its item
+// again for every line, which costs the square of the run's length (a long URL or
+// base64 data in a memo). Runs longer than this many code points are cut into items
+// of their own by an attribute that changes nothing, so wrapping stays linear; the
+// cut only starts a new item, so the wrap points stay where they were.
+constexpr size_t kUnbrokenItemLength = 512;
+
+// Byte offsets at which the long unbroken runs of text are cut: never inside a
+// cluster (before a combining mark, around a joiner or a variation selector).
+std::vector<int> UnbrokenRunCuts(std::string_view text) {
+  std::vector<int> cuts;
+  size_t run = 0;
+  char32_t previous = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t at = pos;
+    const char32_t cp = utf8::Decode(text, pos);
+    if (g_unichar_isspace(cp)) {
+      run = 0;
+    } else if (run >= kUnbrokenItemLength && !g_unichar_ismark(cp) && cp != 0x200D && previous != 0x200D &&
+               !(cp >= 0xFE00 && cp <= 0xFE0F)) {
+      cuts.push_back(static_cast<int>(at));
+      run = 1;
+    } else {
+      ++run;
+    }
+    previous = cp;
+  }
+  return cuts;
+}
+
+// The attributes a paragraph's layout gets: its own, plus an item boundary at each
+// cut of a long unbroken run. Null when it has neither; a new reference otherwise.
+PangoAttrList* LayoutAttributes(const std::string& text, PangoAttrList* own) {
+  std::vector<int> cuts = UnbrokenRunCuts(text);
+  if (cuts.empty()) return own ? pango_attr_list_ref(own) : nullptr;
+  PangoAttrList* list = own ? pango_attr_list_copy(own) : pango_attr_list_new();
+  cuts.push_back(static_cast<int>(text.size()));
+  int from = 0;
+  for (int to : cuts) {
+    // Fallback on is the default: the attribute only separates the items.
+    PangoAttribute* a = pango_attr_fallback_new(TRUE);
+    a->start_index = static_cast<guint>(from);
+    a->end_index = static_cast<guint>(to);
+    pango_attr_list_insert(list, a);
+    from = to;
+  }
+  return list;
+}
+
+}  // namespace
 
 TTextViewLayout::~TTextViewLayout() {
   Clear();
@@ -77,7 +132,10 @@ void TTextViewLayout::Build(std::vector<TLayoutParagraph> paragraphs, int wrapWi
       p.layout = pango_layout_new(SharedTextContext());
       if (src.font) pango_layout_set_font_description(p.layout, src.font);
       else if (defaultFont_) pango_layout_set_font_description(p.layout, defaultFont_);
-      if (src.attrs) pango_layout_set_attributes(p.layout, src.attrs);
+      if (PangoAttrList* attrs = LayoutAttributes(src.text, src.attrs)) {
+        pango_layout_set_attributes(p.layout, attrs);
+        pango_attr_list_unref(attrs);
+      }
       // Line breaks inside a paragraph come only as U+2028; everything else is a glyph.
       pango_layout_set_single_paragraph_mode(p.layout, TRUE);
       pango_layout_set_text(p.layout, src.text.data(), static_cast<int>(src.text.size()));
@@ -124,6 +182,8 @@ void TTextViewLayout::Build(std::vector<TLayoutParagraph> paragraphs, int wrapWi
     p.firstLine = static_cast<int>(lines_.size());
     PangoLayoutIter* it = pango_layout_get_iter(p.layout);
     int index = 0;
+    // Lines come in text order: each line's position is counted on from the last.
+    size_t countedByte = 0, countedPos = p.start;
     do {
       PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
       int y0 = 0, y1 = 0;
@@ -131,7 +191,10 @@ void TTextViewLayout::Build(std::vector<TLayoutParagraph> paragraphs, int wrapWi
       TLine line;
       line.para = static_cast<int>(paras_.size());
       line.index = index++;
-      line.start = PosOfByte(p, pl->start_index);
+      const size_t startByte = std::clamp(static_cast<size_t>(std::max(pl->start_index, 0)), countedByte, p.text.size());
+      countedPos += utf8::Length(std::string_view(p.text).substr(countedByte, startByte - countedByte));
+      countedByte = startByte;
+      line.start = countedPos;
       line.top = y + PANGO_PIXELS(y0);
       line.height = std::max(1, PANGO_PIXELS(y1) - PANGO_PIXELS(y0));
       if (!lines_.empty() && lines_.back().para == line.para) lines_.back().end = line.start;

@@ -82,6 +82,16 @@ const Case kCases[] = {
     {"RLE stream ends mid-image", [] { return RleFile({4, 1}); }, "RLE data truncated"},
     {"RLE absolute run past the end", [] { return RleFile({0, 4, 1, 0}); }, "RLE data truncated"},
     {"RLE delta cut short", [] { return RleFile({0, 2, 1}); }, "RLE data truncated"},
+    // A 64-byte RLE8 file that ends its stream at once but declares 8192 x 8192.
+    {"RLE8 claiming more than its data fills", [] {
+       Bytes d = RleFile({0, 1}); d.resize(64); Set32(d, 2, 64); Set32(d, 18, 8192); Set32(d, 22, 8192); return d; },
+     "image larger than its data can fill (8192 x 8192)"},
+    {"RLE4 claiming more than its data fills", [] {
+       Bytes d = RleFile({0, 1}); Set16(d, 28, 4); Set32(d, 30, 2); Set32(d, 18, 300); Set32(d, 22, 300); return d; },
+     "image larger than its data can fill (300 x 300)"},
+    // Beyond what a picture in a form's field needs, whatever the file holds.
+    {"picture past the cap", [] { Bytes d = TrueColourFile(); Set32(d, 18, 5000); Set32(d, 22, 4000); return d; },
+     "image too large (5000 x 4000)"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -158,6 +168,31 @@ TEST(MalformedBmp, RleDeltaBeyondTheImageEndsIt) {
   TBmpImage img = DecodeBmp(d.data(), d.size());
   EXPECT_EQ(img.pixels[4], 0xFFFFFFFFu);
   EXPECT_EQ(img.pixels[6], 0xFF000000u);
+}
+
+TEST(MalformedBmp, RleDataBoundsTheDeclaredSize) {
+  // A small picture may leave its rest to the end marker; a larger one needs data in
+  // proportion (a byte covers at most 128 pixels).
+  struct Size {
+    int width, height;
+    size_t streamBytes;  // end-of-line pairs before the end marker
+    bool decodes;
+  };
+  for (const Size& s : {Size{256, 256, 0, true}, Size{257, 256, 0, false}, Size{1024, 1024, 8190, true},
+                        Size{1024, 1024, 8000, false}}) {
+    Bytes stream(s.streamBytes, 0);
+    stream.insert(stream.end(), {0, 1});
+    Bytes d = RleFile(stream);
+    Set32(d, 18, static_cast<uint32_t>(s.width));
+    Set32(d, 22, static_cast<uint32_t>(s.height));
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height) + " with " + std::to_string(stream.size()));
+    if (s.decodes) {
+      TBmpImage img = DecodeBmp(d.data(), d.size());
+      EXPECT_EQ(img.pixels.size(), static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
+    } else {
+      EXPECT_THROW(DecodeBmp(d.data(), d.size()), EInvalidGraphic);
+    }
+  }
 }
 
 TEST(MalformedBmp, IndexesPastThePaletteShowBlack) {

@@ -42,6 +42,29 @@ set -e
 [ $rc -eq 1 ] || fail "exit status $rc for a truncated form"
 case "$err" in "cut.bin: Offset "*": Unexpected end of form stream") ;; *) fail "unexpected message: $err" ;; esac
 
+# A class name's length byte must stay below the component prefix (0xF0): the longest
+# name a reader can read converts and reads back; longer ones are refused, nothing written.
+for len in 239 240 247 255 256; do
+  cls="T$(head -c $((len - 1)) /dev/zero | tr '\0' 'x')"
+  printf 'object Form1: %s\nend\n' "$cls" >long.txt
+  echo keep >long.bin
+  set +e
+  err=$("$formconv" --to-binary long.txt long.bin 2>&1); rc=$?
+  checked=$("$formconv" --check long.txt 2>&1); crc=$?
+  set -e
+  if [ "$len" -le 239 ]; then
+    [ $rc -eq 0 ] && [ $crc -eq 0 ] || fail "class name of $len bytes refused: $err"
+    "$formconv" --to-text long.bin long.back.txt || fail "class name of $len bytes cannot be read back"
+    cmp long.txt long.back.txt || fail "class name of $len bytes changed in a round trip"
+  else
+    [ $rc -eq 1 ] && [ $crc -eq 1 ] || fail "exit status $rc/$crc for a class name of $len bytes"
+    case "$err" in "long.txt: Line 1, column "*": Class name longer than 239 bytes") ;;
+      *) fail "unexpected message for $len bytes: $err" ;; esac
+    [ "$checked" = "$err" ] || fail "--check says otherwise for $len bytes: $checked"
+    [ "$(cat long.bin)" = "keep" ] || fail "output written for a class name of $len bytes"
+  fi
+done
+
 set +e
 "$formconv" --to-text 2>/dev/null; rc=$?
 set -e
