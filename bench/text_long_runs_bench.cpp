@@ -70,6 +70,7 @@ std::string CutIntoWords(std::string rtf) {
 
 int main(int argc, char** argv) {
   ui::InstallHost(std::make_unique<host::THeadlessHost>(800, 600));
+  MemoLayout("warm up: the fonts are loaded once");
   std::printf("memo, one paragraph       unbroken s    words s    ratio\n");
   for (size_t kb : {10, 20, 40, 80, 160}) {
     const size_t n = kb * 1024;

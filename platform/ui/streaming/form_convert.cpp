@@ -233,6 +233,12 @@ class TextToBinary {
     if (lines_) lines_->emplace_back(out_.Size(), lex_.Line());
   }
 
+  // The binary form cannot hold a longer class name (at: the class name's token).
+  static void CheckClassName(const TTextLexer& at) {
+    if (at.Text().size() > kMaxClassNameLength)
+      at.Error("Class name longer than " + std::to_string(kMaxClassNameLength) + " bytes");
+  }
+
   void ShortString(const std::string& s) {
     if (s.size() > 255) lex_.Error("Name longer than 255 bytes");
     out_.WriteShortString(s);
@@ -265,14 +271,18 @@ class TextToBinary {
       lex_.Error("'object' expected but " + lex_.Describe() + " found");
     }
     lex_.Next();
+    const TTextLexer firstToken = lex_;
     std::string first = lex_.ExpectSymbol("Class name");
     std::string name, cls = first;
     lex_.Next();
     if (lex_.IsChar(':')) {
       lex_.Next();
       cls = lex_.ExpectSymbol("Class name");
+      CheckClassName(lex_);
       name = first;
       lex_.Next();
+    } else {
+      CheckClassName(firstToken);
     }
     int64_t childPos = 0;
     if (lex_.IsChar('[')) {
@@ -288,8 +298,6 @@ class TextToBinary {
       out_.WriteByte(0xF0 | flags);
       if (flags & ffChildPos) out_.WriteInteger(childPos);
     }
-    if (cls.size() > kMaxClassNameLength)
-      lex_.Error("Class name longer than " + std::to_string(kMaxClassNameLength) + " bytes");
     ShortString(cls);
     ShortString(name);
     while (!lex_.IsSymbol("end") && !AtObjectStart()) {

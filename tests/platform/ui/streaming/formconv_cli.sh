@@ -58,12 +58,18 @@ for len in 239 240 247 255 256; do
     cmp long.txt long.back.txt || fail "class name of $len bytes changed in a round trip"
   else
     [ $rc -eq 1 ] && [ $crc -eq 1 ] || fail "exit status $rc/$crc for a class name of $len bytes"
-    case "$err" in "long.txt: Line 1, column "*": Class name longer than 239 bytes") ;;
+    case "$err" in "long.txt: Line 1, column 15: Class name longer than 239 bytes") ;;
       *) fail "unexpected message for $len bytes: $err" ;; esac
     [ "$checked" = "$err" ] || fail "--check says otherwise for $len bytes: $checked"
     [ "$(cat long.bin)" = "keep" ] || fail "output written for a class name of $len bytes"
   fi
 done
+printf 'object T%s\nend\n' "$(head -c 250 /dev/zero | tr '\0' 'y')" >unnamed.txt
+set +e
+err=$("$formconv" --to-binary unnamed.txt unnamed.bin 2>&1); rc=$?
+set -e
+[ $rc -eq 1 ] && [ ! -e unnamed.bin ] || fail "an unnamed component's long class name was converted"
+[ "$err" = "unnamed.txt: Line 1, column 8: Class name longer than 239 bytes" ] || fail "unexpected message: $err"
 
 set +e
 "$formconv" --to-text 2>/dev/null; rc=$?

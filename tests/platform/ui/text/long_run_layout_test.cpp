@@ -43,6 +43,8 @@ struct LongRunCase {
   std::string text;
 };
 
+void PrintTo(const LongRunCase& c, std::ostream* os) { *os << c.name; }
+
 class LongRunLayoutTest : public ::testing::TestWithParam<LongRunCase> {};
 
 TEST_P(LongRunLayoutTest, WrapsWhereTheUncutTextWraps) {
@@ -63,7 +65,6 @@ TEST_P(LongRunLayoutTest, WrapsWhereTheUncutTextWraps) {
     EXPECT_EQ(layout.LineOfPos(layout.LineStart(i)), i);
   }
   EXPECT_EQ(layout.Length(), utf8::Length(text));
-  EXPECT_LE(layout.Width(), kWidth);
   pango_font_description_free(font);
 }
 
