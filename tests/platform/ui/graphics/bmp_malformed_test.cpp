@@ -82,10 +82,14 @@ const Case kCases[] = {
     {"RLE stream ends mid-image", [] { return RleFile({4, 1}); }, "RLE data truncated"},
     {"RLE absolute run past the end", [] { return RleFile({0, 4, 1, 0}); }, "RLE data truncated"},
     {"RLE delta cut short", [] { return RleFile({0, 2, 1}); }, "RLE data truncated"},
-    // A 64-byte RLE8 file that ends its stream at once but declares 8192 x 8192.
-    {"RLE8 claiming more than its data fills", [] {
+    // A 64-byte RLE8 file that ends its stream at once but declares 8192 x 8192, and
+    // the same within the cap.
+    {"RLE8 of 64 bytes claiming 8192 x 8192", [] {
        Bytes d = RleFile({0, 1}); d.resize(64); Set32(d, 2, 64); Set32(d, 18, 8192); Set32(d, 22, 8192); return d; },
-     "image larger than its data can fill (8192 x 8192)"},
+     "image too large (8192 x 8192)"},
+    {"RLE8 claiming more than its data fills", [] {
+       Bytes d = RleFile({0, 1}); Set32(d, 18, 4000); Set32(d, 22, 4000); return d; },
+     "image larger than its data can fill (4000 x 4000)"},
     {"RLE4 claiming more than its data fills", [] {
        Bytes d = RleFile({0, 1}); Set16(d, 28, 4); Set32(d, 30, 2); Set32(d, 18, 300); Set32(d, 22, 300); return d; },
      "image larger than its data can fill (300 x 300)"},
