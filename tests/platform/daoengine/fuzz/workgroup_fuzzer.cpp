@@ -59,8 +59,11 @@ void Bind(sqlite3_stmt* st, int index, const Value& v) {
 
 const std::string& WorkgroupPath() {
   static const std::string path = [] {
-    char dir[] = "/tmp/workgroup-fuzz-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
+    // In memory where there is a memory file system: a file is written for every input.
+    char shm[] = "/dev/shm/workgroup-fuzz-XXXXXX", tmp[] = "/tmp/workgroup-fuzz-XXXXXX";
+    char* dir = mkdtemp(shm);
+    if (!dir) dir = mkdtemp(tmp);
+    if (!dir) std::abort();
     return std::string(dir) + "/system.kwg";
   }();
   return path;
