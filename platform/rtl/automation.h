@@ -131,6 +131,10 @@ class MemberTable {
     return it == byName_.end() ? nullptr : &members_[it->second];
   }
   const Member<T>* FindId(DispId id) const {
+    if (id >= 0 && static_cast<size_t>(id) < dense_.size()) {
+      const uint16_t slot = dense_[static_cast<size_t>(id)];
+      return slot ? &members_[slot - 1u] : nullptr;
+    }
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : &members_[it->second];
   }
@@ -140,9 +144,16 @@ class MemberTable {
   MemberTable& Add(Member<T> m) {
     byName_.insert_or_assign(m.name, members_.size());
     byId_[m.id] = members_.size();
+    // Small identifiers (most of them) are found by indexing, without hashing.
+    if (m.id >= 0 && m.id < kDenseIds && members_.size() < UINT16_MAX) {
+      if (static_cast<size_t>(m.id) >= dense_.size()) dense_.resize(static_cast<size_t>(m.id) + 1, 0);
+      dense_[static_cast<size_t>(m.id)] = static_cast<uint16_t>(members_.size() + 1);
+    }
     members_.push_back(std::move(m));
     return *this;
   }
+  static constexpr DispId kDenseIds = 8192;
+  std::vector<uint16_t> dense_;  // identifier -> position + 1, 0 for none
   std::vector<Member<T>> members_;
   std::unordered_map<std::string, size_t, FoldedNameHash, FoldedNameEqual> byName_;
   std::unordered_map<DispId, size_t> byId_;
