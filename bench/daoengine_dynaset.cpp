@@ -1,7 +1,7 @@
 // The engine against raw SQLite doing the same work in the same run, on a generated
 // table of 8 columns (1,000,000 rows unless told otherwise), as a program using the
-// engine would: DBEngine -> OpenDatabase -> OpenRecordset(table, dynaset), late-bound
-// calls. Each line gives the engine's processor time, raw SQLite's (prepared
+// engine would: the package's dispatch routine installed, DBEngine -> OpenDatabase ->
+// OpenRecordset(table, dynaset), late-bound calls. Each line gives the engine's processor time, raw SQLite's (prepared
 // statements, the limit) and their ratio against the goal:
 //   open + exact count, first row shown, scans through Fields(i).Value and through
 //   GetRows(128), random pages (AbsolutePosition + GetRows(30)), updates one
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "daoengine/class_factory.h"
+#include "data/DispatchRegistry.h"
 #include "rtl/comobj.h"
 #include "rtl/exceptions.h"
 
@@ -119,6 +120,9 @@ int main(int argc, char** argv) {
               cpus, load[0]);
   std::printf("%-52s %10s %10s %9s\n", "work", "engine ms", "raw ms", "ratio");
 
+  // Every late-bound call goes through the data control's dispatch routine, as in a
+  // program that uses the package.
+  korvane::DAODataInitialization();
   daoengine::RegisterEngineClasses();
   rtl::Variant engine(rtl::CreateComObject(daoengine::CLSID_DBEngine35, daoengine::IID_DBEngine35));
   rtl::Variant ws = engine.Get("Workspaces", 0);
@@ -310,6 +314,7 @@ int main(int argc, char** argv) {
   db.Call("Close");
   sqlite3_close(raw);
   std::filesystem::remove_all(dir);
+  korvane::DAODataFinalization();
   std::printf("\n(checksum %lld)\n", static_cast<long long>(sink % 1000));
   return 0;
 }

@@ -146,7 +146,8 @@ class Backend {
                                             const std::vector<int64_t>* among) = 0;
 
   // Rows by key: FetchRow reads one (false when the key is gone); FetchRows reads
-  // many, filling rows[i] for keys[i] and found[i] telling which still exist.
+  // many, filling rows[i] for keys[i] and found[i] telling which still exist (rows
+  // may hold an earlier call's rows, whose storage is reused).
   virtual bool FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) = 0;
   virtual void FetchRows(const RowSource& source, std::span<const int64_t> keys,
                          std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) = 0;

@@ -399,33 +399,22 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
   return info;
 }
 
-void Database::BeginTrans() {
+void Database::Transact(void (Backend::*step)(), bool needsOne) {
   CheckOpen();
+  if (needsOne && backend_->TransactionLevel() == 0) RaiseDaoError(kNoTransaction);
   try {
-    backend_->BeginTransaction();
+    ((*backend_).*step)();
   } catch (const StorageError& e) {
     RaiseStorage(e, name_);
   }
 }
 
-void Database::CommitTrans() {
-  CheckOpen();
-  if (backend_->TransactionLevel() == 0) RaiseDaoError(kNoTransaction);
-  try {
-    backend_->CommitTransaction();
-  } catch (const StorageError& e) {
-    RaiseStorage(e, name_);
-  }
-}
+void Database::BeginTrans() { Transact(&Backend::BeginTransaction, false); }
+
+void Database::CommitTrans() { Transact(&Backend::CommitTransaction, true); }
 
 void Database::Rollback() {
-  CheckOpen();
-  if (backend_->TransactionLevel() == 0) RaiseDaoError(kNoTransaction);
-  try {
-    backend_->RollbackTransaction();
-  } catch (const StorageError& e) {
-    RaiseStorage(e, name_);
-  }
+  Transact(&Backend::RollbackTransaction, true);
   StorageRolledBack();
 }
 

@@ -99,6 +99,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
  private:
   Database() = default;
+  // One transaction step on storage; needsOne: raise 3034 when none is open.
+  void Transact(void (Backend::*step)(), bool needsOne);
   std::string name_;
   std::string connect_;
   Options options_;

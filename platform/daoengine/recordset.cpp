@@ -386,20 +386,22 @@ void Recordset::LoadCurrent() {
     const auto n = static_cast<int64_t>(keys_.size());
     int64_t first = forward ? pos_ : std::max<int64_t>(0, pos_ - kReadAhead + 1);
     int64_t count = std::min(kReadAhead, n - first);
-    std::vector<std::vector<rtl::Variant>> stored;
     try {
-      be.FetchRows(def_.source, std::span<const int64_t>(keys_.data() + first, static_cast<size_t>(count)), stored,
+      be.FetchRows(def_.source, std::span<const int64_t>(keys_.data() + first, static_cast<size_t>(count)), fetched_,
                    cacheFound_);
     } catch (const StorageError& e) {
       DropCache();
       db_->RaiseStorage(e, def_.name);
     }
-    cacheRows_.assign(static_cast<size_t>(count), {});
-    for (size_t r = 0; r < stored.size(); ++r) {
-      if (!cacheFound_[r]) continue;
+    cacheRows_.resize(static_cast<size_t>(count));
+    for (size_t r = 0; r < cacheRows_.size(); ++r) {
+      if (!cacheFound_[r]) {
+        cacheRows_[r].clear();
+        continue;
+      }
       cacheRows_[r].resize(def_.fields.size());
       for (size_t i = 0; i < def_.fields.size(); ++i)
-        cacheRows_[r][i] = FieldValueFromStorage(std::move(stored[r][i]), def_.fields[i]);
+        cacheRows_[r][i] = FieldValueFromStorage(std::move(fetched_[r][i]), def_.fields[i]);
     }
     cacheFirst_ = first;
     cacheStamp_ = stamp;
@@ -639,7 +641,7 @@ rtl::Variant Recordset::GetRows(int64_t count) {
   const size_t n = std::min(static_cast<size_t>(count), keys_.size() - start);
   const int nf = FieldCount();
   rtl::Variant out = rtl::Variant::Array({{0, nf - 1}, {0, static_cast<int>(n) - 1}});
-  std::vector<std::vector<rtl::Variant>> rows;
+  std::vector<std::vector<rtl::Variant>>& rows = fetched_;
   std::vector<bool> found;
   try {
     for (size_t off = 0; off < n; off += kFetchBatch) {

@@ -160,6 +160,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   std::vector<std::vector<rtl::Variant>> cacheRows_;
   std::vector<bool> cacheFound_;
   uint64_t cacheStamp_ = Backend::kNoStamp;
+  std::vector<std::vector<rtl::Variant>> fetched_;  // storage's rows, reused from batch to batch
   int64_t lastLoaded_ = -2;                      // position whose values were read last
 
   int editMode_ = dbEditNone;

@@ -470,7 +470,10 @@ bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<r
 
 void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
                               std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
-  rows.assign(keys.size(), {});
+  // Rows keep their storage from an earlier call: a caller reading batch after batch
+  // allocates them once.
+  rows.resize(keys.size());
+  for (auto& r : rows) r.clear();
   found.assign(keys.size(), false);
   if (keys.empty()) return;
   const size_t ncol = source.columns.size();
