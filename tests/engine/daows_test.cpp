@@ -238,7 +238,8 @@ struct TransactionEnd {
   void (TDaoWorkspace::*end)();
   const char* stored;  // the names stored afterwards
   int recordCount;     // what the control's recordset counts afterwards
-  const char* shown;   // the name the control's current record shows afterwards
+  const char* shown;   // the name the control's current record shows afterwards (the added
+                       // one after a commit; the first after the refresh of a rollback)
 };
 
 class WorkspaceTransaction : public Workspace, public ::testing::WithParamInterface<TransactionEnd> {};
@@ -268,12 +269,13 @@ TEST_P(WorkspaceTransaction, UpdatesThroughTheControlsJoinIt) {
   EXPECT_EQ(rs.Get("Fields", "Name").Get("Value").AsString(), c.shown);
   EXPECT_TRUE(control->GetActive());
   link.SetDAOData(nullptr);
+  control->SetActive(false);
   control->SetDAOWorkspace(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, WorkspaceTransaction,
-    ::testing::Values(TransactionEnd{"Commit", &TDaoWorkspace::CommitTrans, "changed,added", 2, "changed"},
+    ::testing::Values(TransactionEnd{"Commit", &TDaoWorkspace::CommitTrans, "changed,added", 2, "added"},
                       TransactionEnd{"Rollback", &TDaoWorkspace::Rollback, "a", 1, "a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -307,7 +309,10 @@ TEST_F(Workspace, RollbackRefreshesEveryActiveControl) {
   EXPECT_EQ(c.activeChanged, 0);  // an inactive control stays as it is
   EXPECT_FALSE(idle->GetActive());
   for (CountingLink* l : {&a, &b, &c}) l->SetDAOData(nullptr);
-  for (auto* control : {first.get(), second.get(), idle.get()}) control->SetDAOWorkspace(nullptr);
+  for (auto* control : {first.get(), second.get(), idle.get()}) {
+    control->SetActive(false);
+    control->SetDAOWorkspace(nullptr);
+  }
 }
 
 TEST_F(Workspace, TransactionsNeedAnActiveWorkspace) {
