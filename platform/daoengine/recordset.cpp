@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kFetchBatch = 512;       // rows per storage read in GetRows
 constexpr size_t kFindMatchLimit = 10000;  // matches collected before finding switches to scanning keys
 constexpr size_t kFindScanBatch = 256;     // keys tested per query when scanning
-constexpr int64_t kReadAhead = 64;         // rows read at once while moving record by record
+constexpr int64_t kReadAhead = 256;        // rows read at once while moving record by record
 constexpr int64_t kFirstKeyPage = 256;     // keys of the first page (what a grid shows at once)
 constexpr int64_t kLargestKeyPage = 1 << 16;  // pages grow fourfold up to this
 
