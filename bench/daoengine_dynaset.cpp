@@ -1,16 +1,22 @@
 // The engine against raw SQLite doing the same work in the same run, on a generated
-// table of 1,000,000 rows: opening a dynaset with MoveLast/MoveFirst (and the memory
-// its keys take), a late-bound scan reading every field, random AbsolutePosition
-// jumps each followed by GetRows(30), and single-record Edit/Update cycles.
+// table of 8 columns (1,000,000 rows unless told otherwise), as a program using the
+// engine would: the package's dispatch routine installed, DBEngine -> OpenDatabase ->
+// OpenRecordset(table, dynaset), late-bound calls. Each line gives the engine's processor time, raw SQLite's (prepared
+// statements, the limit) and their ratio against the goal:
+//   open + exact count, first row shown, scans through Fields(i).Value and through
+//   GetRows(128), random pages (AbsolutePosition + GetRows(30)), updates one
+//   transaction each and all in one workspace transaction, one late-bound property
+//   read, and the heap the open dynaset takes.
 //
-//   bench_daoengine_dynaset [rows] [edit cycles]
+//   bench_daoengine_dynaset [rows] [updates]
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <ctime>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -18,7 +24,9 @@
 #include <vector>
 
 #include "daoengine/class_factory.h"
+#include "data/DispatchRegistry.h"
 #include "rtl/comobj.h"
+#include "rtl/exceptions.h"
 
 namespace {
 
@@ -29,10 +37,17 @@ double CpuMillis() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double Millis(const std::function<void()>& f) {
-  double t0 = CpuMillis();
-  f();
-  return CpuMillis() - t0;
+// The median of three runs of f (each may set up its own state first through prepare).
+double Millis(const std::function<void()>& f, const std::function<void()>& prepare = {}) {
+  double best[3];
+  for (double& b : best) {
+    if (prepare) prepare();
+    double t0 = CpuMillis();
+    f();
+    b = CpuMillis() - t0;
+  }
+  std::sort(best, best + 3);
+  return best[1];
 }
 
 // Heap in use, including the large blocks malloc maps on their own.
@@ -48,146 +63,258 @@ void Check(int rc, sqlite3* db) {
   }
 }
 
-void Report(const char* what, double engine, double raw, double goal) {
+void Report(const std::string& what, double engine, double raw, double goal) {
   double ratio = engine / raw;
-  std::printf("%-52s %10.1f %10.1f %7.2fx   goal <= %.0fx %s\n", what, engine, raw, ratio, goal,
+  std::printf("%-52s %10.2f %10.2f %8.2fx   goal <= %.1fx %s\n", what.c_str(), engine, raw, ratio, goal,
               ratio <= goal ? "" : "(missed)");
+  std::fflush(stdout);
+}
+
+// Runs one line of the table; an engine that cannot do the work says why.
+void Line(const std::string& what, const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const rtl::Exception& e) {
+    std::printf("%-52s failed: %s\n", what.c_str(), e.Message().c_str());
+  }
+}
+
+int64_t SumRow(sqlite3_stmt* st, int nf) {
+  int64_t sink = 0;
+  for (int i = 0; i < nf; ++i) {
+    switch (sqlite3_column_type(st, i)) {
+      case SQLITE_INTEGER: sink += sqlite3_column_int64(st, i); break;
+      case SQLITE_FLOAT: sink += static_cast<int64_t>(sqlite3_column_double(st, i)); break;
+      case SQLITE_TEXT: sink += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))).size(); break;
+      default: break;
+    }
+  }
+  return sink;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  const int edits = argc > 2 ? std::atoi(argv[2]) : 10000;
+  const int updates = argc > 2 ? std::atoi(argv[2]) : 10000;
   std::string dir = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) return 1;
   std::string path = dir + "/big.db";
 
   sqlite3* raw = nullptr;
   Check(sqlite3_open(path.c_str(), &raw), raw);
-  double genMs = Millis([&] {
-    Check(sqlite3_exec(raw,
-                       ("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(40), amount DOUBLE, qty INTEGER, "
-                        "created DATETIME, flag BOOLEAN);"
-                        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-                        std::to_string(rows) +
-                        ") INSERT INTO big SELECT i, 'name ' || i, i * 0.25, i % 1000, "
-                        "datetime(1600000000 + i * 60, 'unixepoch'), i % 2 FROM s;")
-                           .c_str(),
-                       nullptr, nullptr, nullptr),
-          raw);
-  });
-  std::printf("generated %d rows in %.0f ms\n\n", rows, genMs);
-  std::printf("%-52s %10s %10s %8s   (processor time)\n", "work", "engine ms", "raw ms", "ratio");
+  Check(sqlite3_exec(raw,
+                     ("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(40), amount DOUBLE, qty INTEGER, "
+                      "created DATETIME, flag BOOLEAN, city VARCHAR(20), score SINGLE);"
+                      "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+                      std::to_string(rows) +
+                      ") INSERT INTO big SELECT i, 'name ' || i, i * 0.25, i % 1000, "
+                      "datetime(1600000000 + i * 60, 'unixepoch'), i % 2, 'city ' || (i % 97), i % 7 FROM s;")
+                         .c_str(),
+                     nullptr, nullptr, nullptr),
+        raw);
+  long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("%d rows of 8 columns; %ld processors, load average %.1f (medians of 3, processor time)\n\n", rows,
+              cpus, load[0]);
+  std::printf("%-52s %10s %10s %9s\n", "work", "engine ms", "raw ms", "ratio");
 
+  // Every late-bound call goes through the data control's dispatch routine, as in a
+  // program that uses the package.
+  korvane::DAODataInitialization();
   daoengine::RegisterEngineClasses();
   rtl::Variant engine(rtl::CreateComObject(daoengine::CLSID_DBEngine35, daoengine::IID_DBEngine35));
-  rtl::Variant db = engine.Call("OpenDatabase", path, false, false, "");
-
-  // 1. Open a dynaset, MoveLast, MoveFirst; raw: collect the rowids.
-  size_t heapBefore = HeapInUse();
-  rtl::Variant rs;
-  double openMs = Millis([&] {
-    rs = db.Call("OpenRecordset", "big", 2);
-    rs.Call("MoveLast");
-    rs.Call("MoveFirst");
-  });
-  size_t heapAfter = HeapInUse();
-  std::vector<int64_t> ids;
-  double rawOpenMs = Millis([&] {
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(raw, "SELECT rowid FROM big ORDER BY rowid", -1, &st, nullptr), raw);
-    while (sqlite3_step(st) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-  });
-  Report("open dynaset + MoveLast + MoveFirst", openMs, rawOpenMs, 2);
-  double mb = static_cast<double>(heapAfter - heapBefore) / (1024.0 * 1024.0);
-  std::printf("%-52s %10.1f MB   goal < 40 MB %s\n", "  heap taken by the open dynaset", mb, mb < 40 ? "" : "(missed)");
-
-  // 2. Scan every row reading every field late-bound (field objects held, as controls hold them).
-  const int nf = rs.Get("Fields").Get("Count").AsInteger();
-  std::vector<rtl::Variant> fields;
-  for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
+  rtl::Variant ws = engine.Get("Workspaces", 0);
+  rtl::Variant db = ws.Call("OpenDatabase", path, false, false, "");
   int64_t sink = 0;
-  double scanMs = Millis([&] {
-    while (!rs.Get("EOF").AsBoolean()) {
-      for (auto& f : fields) sink += f.Get("Value").Type();
-      rs.Call("MoveNext");
-    }
+  const int nf = 8;
+
+  // Open + exact count: the dynaset's RecordCount after MoveLast; raw collects the keys.
+  Line("open + exact count", [&] {
+    double e = Millis([&] {
+      rtl::Variant rs = db.Call("OpenRecordset", "big", 2);
+      rs.Call("MoveLast");
+      sink += rs.Get("RecordCount").AsInteger();
+    });
+    double r = Millis([&] {
+      std::vector<int64_t> ids;
+      sqlite3_stmt* st = nullptr;
+      Check(sqlite3_prepare_v2(raw, "SELECT rowid FROM big ORDER BY rowid", -1, &st, nullptr), raw);
+      while (sqlite3_step(st) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
+      sqlite3_finalize(st);
+      sink += static_cast<int64_t>(ids.size());
+    });
+    Report("open + exact count (MoveLast, RecordCount)", e, r, 1.2);
+    e = Millis([&] {
+      rtl::Variant rs = db.Call("OpenRecordset", "big", 2);
+      sink += rs.Get("RecordCount").AsInteger();
+    });
+    r = Millis([&] {
+      sqlite3_stmt* st = nullptr;
+      Check(sqlite3_prepare_v2(raw, "SELECT count(*) FROM big", -1, &st, nullptr), raw);
+      Check(sqlite3_step(st), raw);
+      sink += sqlite3_column_int64(st, 0);
+      sqlite3_finalize(st);
+    });
+    Report("open + RecordCount (count asked at once)", e, r, 2);
   });
-  double rawScanMs = Millis([&] {
+
+  // The first row shown: open, read every field of the first record.
+  Line("first row shown", [&] {
+    double e = Millis([&] {
+      rtl::Variant rs = db.Call("OpenRecordset", "big", 2);
+      for (int i = 0; i < nf; ++i) sink += rs.Get("Fields", i).Get("Value").Type();
+    });
+    double r = Millis([&] {
+      sqlite3_stmt* st = nullptr;
+      Check(sqlite3_prepare_v2(raw, "SELECT * FROM big ORDER BY rowid", -1, &st, nullptr), raw);
+      if (sqlite3_step(st) == SQLITE_ROW) sink += SumRow(st, nf);
+      sqlite3_finalize(st);
+    });
+    Report("first row shown (ms, goal also <= 10 ms)", e, r, 10);
+  });
+
+  // Memory: the heap an open dynaset takes with every key collected.
+  size_t heapBefore = HeapInUse();
+  rtl::Variant rs = db.Call("OpenRecordset", "big", 2);
+  rs.Call("MoveLast");
+  rs.Call("MoveFirst");
+  double mb = static_cast<double>(HeapInUse() - heapBefore) / (1024.0 * 1024.0);
+  std::printf("%-52s %10.1f MB   goal <= 40 MB %s\n", "heap taken by the open dynaset (all keys)", mb,
+              mb <= 40 ? "" : "(missed)");
+
+  auto rawScan = [&] {
     sqlite3_stmt* st = nullptr;
     Check(sqlite3_prepare_v2(raw, "SELECT * FROM big ORDER BY rowid", -1, &st, nullptr), raw);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int i = 0; i < nf; ++i) {
-        switch (sqlite3_column_type(st, i)) {
-          case SQLITE_INTEGER: sink += sqlite3_column_int64(st, i); break;
-          case SQLITE_FLOAT: sink += static_cast<int64_t>(sqlite3_column_double(st, i)); break;
-          case SQLITE_TEXT: sink += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))).size(); break;
-          default: break;
-        }
-      }
-    }
+    while (sqlite3_step(st) == SQLITE_ROW) sink += SumRow(st, nf);
     sqlite3_finalize(st);
-  });
-  Report("scan all rows, every field late-bound", scanMs, rawScanMs, 5);
+  };
+  const double rawScanMs = Millis(rawScan);
 
-  // 3. 1,000 random AbsolutePosition jumps, each followed by GetRows(30).
+  // Scans: every field of every row, late-bound.
+  Line("scan Fields(i).Value", [&] {
+    double e = Millis(
+        [&] {
+          while (!rs.Get("EOF").AsBoolean()) {
+            for (int i = 0; i < nf; ++i) sink += rs.Get("Fields", i).Get("Value").Type();
+            rs.Call("MoveNext");
+          }
+        },
+        [&] { rs.Call("MoveFirst"); });
+    Report("scan, every field through Fields(i).Value", e, rawScanMs, 2);
+  });
+  Line("scan held fields", [&] {
+    std::vector<rtl::Variant> fields;
+    for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
+    double e = Millis(
+        [&] {
+          while (!rs.Get("EOF").AsBoolean()) {
+            for (auto& f : fields) sink += f.Get("Value").Type();
+            rs.Call("MoveNext");
+          }
+        },
+        [&] { rs.Call("MoveFirst"); });
+    Report("scan, field objects held (as bound controls do)", e, rawScanMs, 2);
+  });
+  Line("scan GetRows", [&] {
+    double e = Millis(
+        [&] {
+          while (!rs.Get("EOF").AsBoolean()) {
+            rtl::Variant block = rs.Call("GetRows", 128);
+            sink += block.ArrayHighBound(2);
+          }
+        },
+        [&] { rs.Call("MoveFirst"); });
+    Report("scan through GetRows(128)", e, rawScanMs, 1.5);
+  });
+
+  // 1,000 random pages of 30 rows.
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> pick(0, rows - 1);
   std::vector<int> jumps(1000);
   for (auto& j : jumps) j = pick(rng);
-  double jumpMs = Millis([&] {
-    for (int j : jumps) {
-      rs.Put("AbsolutePosition", j);
-      rtl::Variant block = rs.Call("GetRows", 30);
-      sink += block.ArrayHighBound(2);
-    }
+  Line("random pages", [&] {
+    double e = Millis([&] {
+      for (int j : jumps) {
+        rs.Put("AbsolutePosition", j);
+        rtl::Variant block = rs.Call("GetRows", 30);
+        sink += block.ArrayHighBound(2);
+      }
+    });
+    double r = Millis([&] {
+      sqlite3_stmt* st = nullptr;
+      Check(sqlite3_prepare_v2(raw, "SELECT * FROM big WHERE rowid >= ? ORDER BY rowid LIMIT 30", -1, &st, nullptr),
+            raw);
+      for (int j : jumps) {
+        sqlite3_bind_int64(st, 1, j + 1);
+        while (sqlite3_step(st) == SQLITE_ROW) sink += SumRow(st, nf);
+        sqlite3_reset(st);
+      }
+      sqlite3_finalize(st);
+    });
+    Report("1,000 random pages (AbsolutePosition + GetRows(30))", e, r, 2);
   });
-  double rawJumpMs = Millis([&] {
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(raw, "SELECT * FROM big WHERE rowid >= ? ORDER BY rowid LIMIT 30", -1, &st, nullptr), raw);
-    for (int j : jumps) {
-      sqlite3_bind_int64(st, 1, ids[static_cast<size_t>(j)]);
-      while (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < nf; ++i) sink += sqlite3_column_type(st, i);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-  });
-  Report("1,000 AbsolutePosition jumps + GetRows(30)", jumpMs, rawJumpMs, 3);
 
-  // 4. Single-record Edit/Update cycles, each its own transaction on both sides. Both
-  // connections skip the disk flush so the figures show the engine's cost, not the disk's.
+  // One late-bound property read on a held object, in nanoseconds.
+  Line("property read", [&] {
+    constexpr int kReads = 1000000;
+    double e = Millis([&] {
+      for (int k = 0; k < kReads; ++k) sink += rs.Get("EOF").Type();
+    });
+    std::printf("%-52s %10.1f ns per read   goal <= 40 ns %s\n", "one late-bound property read (EOF)",
+                e * 1e6 / kReads, e * 1e6 / kReads <= 40 ? "" : "(missed)");
+  });
+
+  // Updates. Both connections skip the disk flush so the figures show the engine's cost,
+  // not the disk's.
   db.Call("Execute", "PRAGMA synchronous = OFF");
   Check(sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr), raw);
   rtl::Variant amount = rs.Get("Fields", "amount");
-  double editMs = Millis([&] {
-    for (int k = 0; k < edits; ++k) {
+  auto engineUpdates = [&](double base) {
+    for (int k = 0; k < updates; ++k) {
       rs.Put("AbsolutePosition", jumps[static_cast<size_t>(k) % jumps.size()]);
       rs.Call("Edit");
-      amount.Put("Value", k * 1.5);
+      amount.Put("Value", base + k);
       rs.Call("Update");
     }
-  });
-  double rawEditMs = Millis([&] {
+  };
+  auto rawUpdates = [&](double base) {
     sqlite3_stmt* st = nullptr;
     Check(sqlite3_prepare_v2(raw, "UPDATE big SET amount = ? WHERE rowid = ?", -1, &st, nullptr), raw);
-    for (int k = 0; k < edits; ++k) {
-      sqlite3_bind_double(st, 1, k * 2.5);
-      sqlite3_bind_int64(st, 2, ids[static_cast<size_t>(jumps[static_cast<size_t>(k) % jumps.size()])]);
+    for (int k = 0; k < updates; ++k) {
+      sqlite3_bind_double(st, 1, base + k);
+      sqlite3_bind_int64(st, 2, jumps[static_cast<size_t>(k) % jumps.size()] + 1);
       Check(sqlite3_step(st), raw);
       sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+  };
+  const std::string n = std::to_string(updates);
+  Line(n + " updates, one transaction each", [&] {
+    double e = Millis([&] { engineUpdates(0.5); });
+    double r = Millis([&] { rawUpdates(0.75); });
+    Report(n + " updates, one transaction each", e, r, 1.2);
   });
-  std::string label = std::to_string(edits) + " Edit/Update cycles (synchronous off)";
-  std::printf("%-52s %10.1f %10.1f %7.2fx   (no goal)\n", label.c_str(), editMs, rawEditMs, editMs / rawEditMs);
+  Line(n + " updates in one transaction", [&] {
+    double e = Millis([&] {
+      ws.Call("BeginTrans");
+      engineUpdates(1.5);
+      ws.Call("CommitTrans");
+    });
+    double r = Millis([&] {
+      Check(sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr), raw);
+      rawUpdates(1.75);
+      Check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw);
+    });
+    Report(n + " updates in one workspace transaction", e, r, 2);
+  });
 
   rs.Call("Close");
   db.Call("Close");
   sqlite3_close(raw);
   std::filesystem::remove_all(dir);
+  korvane::DAODataFinalization();
   std::printf("\n(checksum %lld)\n", static_cast<long long>(sink % 1000));
   return 0;
 }

@@ -42,17 +42,19 @@ void DAODataVarDispProc(rtl::Variant* result, const rtl::Variant& instance, cons
   // The call may drop the caller's last reference (a Close that deactivates the
   // control and releases its recordset); the target lives until the call is done.
   rtl::DispatchPtr hold(target);
-  std::vector<rtl::DispId> ids = rtl::ResolveDispIds(target, desc);
   if (registry) {
     for (int i = 0; i < registry->Count(); ++i) {
       TRecordsetDispatchLink* entry = registry->GetItem(i);
       if (entry->LinkActive && entry->RecordsetIDispatch.get() == target) {
+        std::vector<rtl::DispId> ids = rtl::ResolveDispIds(target, desc);
         entry->DAODataControl->RecordsetNotification(target, desc, ids, params, result);
         return;
       }
     }
   }
-  rtl::DispatchInvoke(target, desc, ids, params, result);
+  // Any other object: resolved and invoked as the default routine does, an unknown name
+  // failing the same way.
+  rtl::InvokeByName(target, desc, params, result);
 }
 
 void DAODataInitialization() {

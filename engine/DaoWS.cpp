@@ -22,8 +22,14 @@ bool IsDataControl(const ui::TComponent* c) {
   return false;
 }
 
-void SetControlInactive(ui::TComponent* control) {
-  control->GetClassInfo().FindProperty("Active")->setValue(*control, rtl::Variant(false));
+void SetControlActive(ui::TComponent* control, bool active) {
+  control->GetClassInfo().FindProperty("Active")->setValue(*control, rtl::Variant(active));
+}
+
+void SetControlInactive(ui::TComponent* control) { SetControlActive(control, false); }
+
+bool ControlActive(ui::TComponent* control) {
+  return control->GetClassInfo().FindProperty("Active")->getValue(*control).AsBoolean();
 }
 
 void DetachControl(ui::TComponent* control) {
@@ -119,6 +125,35 @@ void TDaoWorkspace::SetActive(bool Value) {
   }
   Workspace_ = rtl::Variant::Null();
   Active_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDaoWorkspace::BeginTrans() {
+  if (!Active_) throw EKorvaneError(kTransactionWhileInactive);
+  Workspace_.Call("BeginTrans");
+}
+
+void TDaoWorkspace::CommitTrans() {
+  if (!Active_) throw EKorvaneError(kTransactionWhileInactive);
+  Workspace_.Call("CommitTrans");
+}
+
+void TDaoWorkspace::Rollback() {
+  if (!Active_) throw EKorvaneError(kTransactionWhileInactive);
+  Workspace_.Call("Rollback");
+  // Reopening each active control shows the stored rows again (rows added inside the
+  // transaction are gone, deleted ones are back); the first failure goes on after all.
+  std::exception_ptr failure;
+  for (size_t i = 0; i < DataControls_.size(); ++i) {
+    ui::TComponent* control = DataControls_[i];
+    try {
+      if (!ControlActive(control)) continue;
+      SetControlActive(control, false);
+      SetControlActive(control, true);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -14,6 +14,8 @@ namespace korvane {
 inline constexpr const char* kCannotChangeUser = "Cannot change User property while DAOWorkspace control is Active.";
 inline constexpr const char* kCannotChangePassword =
     "Cannot change Password property while DAOWorkspace control is Active.";
+inline constexpr const char* kTransactionWhileInactive =
+    "Cannot use transactions while DAOWorkspace control is inactive.";
 
 class TDaoWorkspace : public ui::TComponent {
   KORVANE_PUBLISHED
@@ -34,6 +36,13 @@ class TDaoWorkspace : public ui::TComponent {
 
   // The DAO workspace made by CreateWorkspace; Null when not active.
   const rtl::Variant& GetWorkspace() const { return Workspace_; }
+
+  // The workspace's transactions (see the engine's BeginTrans, CommitTrans, Rollback):
+  // updates made through its data controls join them. Rollback then refreshes every
+  // active data control, so what they show is what is stored again.
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
 
   // Called by the data control's SetDAOWorkspace. Anything that is not a data control
   // is ignored; a control already listed is not listed twice.

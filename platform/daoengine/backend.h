@@ -146,15 +146,26 @@ class Backend {
                                             const std::vector<int64_t>* among) = 0;
 
   // Rows by key: FetchRow reads one (false when the key is gone); FetchRows reads
-  // many, filling rows[i] for keys[i] and found[i] telling which still exist.
+  // many, filling rows[i] for keys[i] and found[i] telling which still exist (rows
+  // may hold an earlier call's rows, whose storage is reused).
   virtual bool FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) = 0;
   virtual void FetchRows(const RowSource& source, std::span<const int64_t> keys,
                          std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) = 0;
 
   // Writing one row; callers bracket these with BeginWrite and Commit or Rollback.
+  // Inside a transaction (a workspace's, or one SQL opened) the row's write joins it
+  // and Rollback undoes only that row's write.
   virtual void BeginWrite() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+
+  // A workspace's transactions, nested: level 1 is the outermost, each further level
+  // can be committed into the one around it or rolled back alone. Rolling back the
+  // outermost level undoes every write since it began.
+  virtual void BeginTransaction() = 0;
+  virtual void CommitTransaction() = 0;
+  virtual void RollbackTransaction() = 0;
+  virtual int TransactionLevel() const = 0;
   virtual int64_t InsertRow(const RowSource& source, const std::vector<int>& fields,
                             const std::vector<rtl::Variant>& values) = 0;
   virtual bool UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,

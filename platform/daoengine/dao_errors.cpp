@@ -11,6 +11,7 @@ namespace {
 const char* TemplateOf(int code) {
   switch (code) {
     case kInvalidArgument: return "Invalid argument.";
+    case kTooManyTransactions: return "Could not start transaction; too many transactions already nested.";
     case kObjectExists: return "Object '|1' already exists.";
     case kUpdateWithoutEdit: return "Update or CancelUpdate without AddNew or Edit.";
     case kNoCurrentRecord: return "No current record.";
@@ -20,6 +21,7 @@ const char* TemplateOf(int code) {
              "or fields that contain duplicate data, remove the index, or redefine the index to permit "
              "duplicate entries and try again.";
     case kFileNotFound: return "Could not find file '|1'.";
+    case kNoTransaction: return "You tried to commit or roll back a transaction without first beginning a transaction.";
     case kReadOnly: return "Cannot update. Database or object is read-only.";
     case kWorkgroupMissing:
       return "Can't start your application. The workgroup information file is missing or opened "

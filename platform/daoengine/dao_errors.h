@@ -9,11 +9,13 @@ namespace daoengine {
 
 enum DaoErrorCode : int {
   kInvalidArgument = 3001,             // "Invalid argument."
+  kTooManyTransactions = 3003,         // "Could not start transaction; too many transactions already nested."
   kObjectExists = 3012,                // "Object '<name>' already exists."
   kNoCurrentRecord = 3021,             // "No current record."
   kUpdateWithoutEdit = 3020,           // "Update or CancelUpdate without AddNew or Edit."
   kDuplicateKey = 3022,                // duplicate values in an index or key
   kFileNotFound = 3024,                // "Could not find file '<name>'."
+  kNoTransaction = 3034,               // commit or rollback without BeginTrans
   kReadOnly = 3027,                    // "Cannot update. Database or object is read-only."
   kWorkgroupMissing = 3028,            // workgroup information file missing
   kBadLogin = 3029,                    // "Not a valid account name or password."

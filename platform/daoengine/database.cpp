@@ -3,6 +3,7 @@
 #include "daoengine/database.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "daoengine/dao_errors.h"
 #include "daoengine/recordset.h"
@@ -11,16 +12,28 @@
 
 namespace daoengine {
 
-std::shared_ptr<Database> Database::Open(const std::string& name, const Options& options) {
+std::shared_ptr<Database> Database::Open(const std::string& name, const Options& options,
+                                         std::shared_ptr<Backend> shared) {
   std::shared_ptr<Database> db(new Database());
   db->name_ = name;
   db->connect_ = options.connect;
+  db->options_ = options;
+  if (shared) {
+    db->backend_ = std::move(shared);
+    return db;
+  }
   OpenOptions o;
   o.exclusive = options.exclusive;
   o.readOnly = options.readOnly;
   o.busyTimeoutMs = options.busyTimeoutMs;
   db->backend_ = Backend::Open(name, options.connect, o);
   return db;
+}
+
+std::shared_ptr<Backend> Database::ShareableConnection(const std::string& name, const Options& options) const {
+  if (!backend_ || options.exclusive || options_.exclusive) return nullptr;
+  if (name != name_ || options.connect != options_.connect || options.readOnly != options_.readOnly) return nullptr;
+  return backend_;
 }
 
 Database::~Database() { Close(); }
@@ -41,7 +54,11 @@ Backend& Database::backend() {
   return *backend_;
 }
 
-std::string Database::NewTempTableName() { return "korvane_copy_" + std::to_string(++tempCounter_); }
+std::string Database::NewTempTableName() {
+  // Unique in the process: databases may share one connection and its temporary schema.
+  static std::atomic<uint64_t> counter{0};
+  return "korvane_copy_" + std::to_string(++counter);
+}
 
 void Database::RaiseStorage(const StorageError& e, const std::string& context) const {
   switch (e.kind()) {
@@ -132,8 +149,16 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
         for (const auto& f : def.fields) def.source.columns.push_back(f.sourceField);
         if (!key.empty()) {
           def.source.keyColumn = key;
-          def.keySql = "SELECT " + key + " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " +
-                       (order.empty() ? key : order);
+          const std::string from = " FROM main." + be.QuoteIdentifier(table->name);
+          def.keySql = "SELECT " + key + from + " ORDER BY " + (order.empty() ? key : order);
+          // In key order (no primary key, or the rowid itself), keys come a page at a time.
+          bool keyOrder = pk.empty() || (pk.size() == 1 && std::any_of(def.fields.begin(), def.fields.end(), [&](const FieldDef& f) {
+                                           return f.autoNumber && f.sourceField == pk[0].second;
+                                         }));
+          if (keyOrder) {
+            def.pageSql = "SELECT " + key + from + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT ?2";
+            def.countSql = "SELECT count(*)" + from;
+          }
         } else {
           // No rowids: a key map numbers the primary keys in table order.
           std::string map = NewTempTableName();
@@ -145,7 +170,8 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
           }
           def.source.keyMap = map;
           def.ownedTemp = map;
-          be.Execute("CREATE TEMP TABLE " + be.QuoteIdentifier(map) + " (korvane_k INTEGER PRIMARY KEY" + mapCols + ")");
+          def.createSql = "CREATE TEMP TABLE IF NOT EXISTS " + be.QuoteIdentifier(map) + " (korvane_k INTEGER PRIMARY KEY" + mapCols + ")";
+          be.Execute(def.createSql);
           def.fillSql = "INSERT INTO temp." + be.QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + pkCols +
                         " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " + order;
           be.Execute(def.fillSql);
@@ -232,7 +258,8 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
         cols += (i ? ", c" : "c") + std::to_string(i);
         def.source.columns.push_back("c" + std::to_string(i));
       }
-      be.Execute("CREATE TEMP TABLE " + be.QuoteIdentifier(copy) + " (" + (cols.empty() ? "c0" : cols) + ")");
+      def.createSql = "CREATE TEMP TABLE IF NOT EXISTS " + be.QuoteIdentifier(copy) + " (" + (cols.empty() ? "c0" : cols) + ")";
+      be.Execute(def.createSql);
       def.type = type == -1 ? dbOpenSnapshot : type;
       def.updatable = false;
       def.ownedTemp = copy;
@@ -372,11 +399,44 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
   return info;
 }
 
+void Database::Transact(void (Backend::*step)(), bool needsOne) {
+  CheckOpen();
+  if (needsOne && backend_->TransactionLevel() == 0) RaiseDaoError(kNoTransaction);
+  try {
+    ((*backend_).*step)();
+  } catch (const StorageError& e) {
+    RaiseStorage(e, name_);
+  }
+}
+
+void Database::BeginTrans() { Transact(&Backend::BeginTransaction, false); }
+
+void Database::CommitTrans() { Transact(&Backend::CommitTransaction, true); }
+
+void Database::Rollback() {
+  Transact(&Backend::RollbackTransaction, true);
+  StorageRolledBack();
+}
+
+void Database::StorageRolledBack() {
+  // Rows read before the rollback may show undone writes; temporary tables made inside
+  // the transaction went with it.
+  for (auto& w : recordsets_)
+    if (auto rs = w.lock()) rs->StorageRolledBack();
+}
+
 void Database::Close() {
   auto open = std::move(recordsets_);
   recordsets_.clear();
   for (auto& w : open)
     if (auto rs = w.lock()) rs->Close();
+  if (backend_ && backend_.use_count() == 1 && backend_->TransactionLevel() > 0) {
+    try {
+      while (backend_->TransactionLevel() > 0) backend_->RollbackTransaction();
+    } catch (const StorageError&) {
+      // Closing the connection rolls back whatever is still open.
+    }
+  }
   backend_.reset();
 }
 

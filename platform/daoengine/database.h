@@ -45,8 +45,10 @@ class Database : public std::enable_shared_from_this<Database> {
     std::string connect;
     int busyTimeoutMs = 1000;
   };
-  // Opens a database; raises DAO's errors (3024, 3343, 3045, 3170).
-  static std::shared_ptr<Database> Open(const std::string& name, const Options& options);
+  // Opens a database; raises DAO's errors (3024, 3343, 3045, 3170). With a connection
+  // of another open database given, the new one shares it (see Workspace::OpenDatabase).
+  static std::shared_ptr<Database> Open(const std::string& name, const Options& options,
+                                        std::shared_ptr<Backend> shared = {});
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -69,7 +71,20 @@ class Database : public std::enable_shared_from_this<Database> {
   // engine's catalogue table.
   QueryDefInfo CreateQueryDef(const std::string& name, const std::string& sql);
 
-  // Closes every recordset opened here, then the database.
+  // Transaction levels of the workspace this database was opened in (see Workspace).
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+  int TransactionLevel() const { return backend_ ? backend_->TransactionLevel() : 0; }
+  // Tells the recordsets that storage rolled back (Rollback does it itself; a database
+  // sharing the connection of one that rolled back needs it too).
+  void StorageRolledBack();
+  // The connection, for a database of the same workspace opened on the same source
+  // with the same options; null when it cannot be shared (exclusive, closed).
+  std::shared_ptr<Backend> ShareableConnection(const std::string& name, const Options& options) const;
+
+  // Closes every recordset opened here, then the database (rolling back a transaction
+  // still open).
   void Close();
 
   // For recordsets.
@@ -84,12 +99,14 @@ class Database : public std::enable_shared_from_this<Database> {
 
  private:
   Database() = default;
+  // One transaction step on storage; needsOne: raise 3034 when none is open.
+  void Transact(void (Backend::*step)(), bool needsOne);
   std::string name_;
   std::string connect_;
-  std::unique_ptr<Backend> backend_;
+  Options options_;
+  std::shared_ptr<Backend> backend_;
   std::vector<std::weak_ptr<Recordset>> recordsets_;
   int64_t recordsAffected_ = 0;
-  uint64_t tempCounter_ = 0;
 };
 
 }  // namespace daoengine

@@ -113,6 +113,9 @@ inline constexpr DispId kWorkspaces = 3004;
 inline constexpr DispId kSystemDB = 3005;
 inline constexpr DispId kIdle = 3006;
 inline constexpr DispId kDefaultUser = 3007;
+inline constexpr DispId kEngineBeginTrans = 3008;
+inline constexpr DispId kEngineCommitTrans = 3009;
+inline constexpr DispId kEngineRollback = 3010;
 
 // Workspace.
 inline constexpr DispId kWorkspaceName = 4001;
@@ -120,6 +123,9 @@ inline constexpr DispId kUserName = 4002;
 inline constexpr DispId kWorkspaceOpenDatabase = 4003;
 inline constexpr DispId kWorkspaceClose = 4004;
 inline constexpr DispId kDatabases = 4005;
+inline constexpr DispId kBeginTrans = 4006;
+inline constexpr DispId kCommitTrans = 4007;
+inline constexpr DispId kRollback = 4008;
 
 // Database.
 inline constexpr DispId kDatabaseName = 5001;

@@ -11,7 +11,13 @@ namespace daoengine {
 
 std::shared_ptr<Database> Workspace::OpenDatabase(const std::string& name, const Database::Options& options) {
   if (closed_) RaiseDaoError(kObjectInvalid);
-  auto db = Database::Open(name, options);
+  // Databases of one workspace on the same source share one connection, so that a
+  // transaction covers the writes of them all (two connections would lock each other out).
+  std::shared_ptr<Backend> shared;
+  for (auto& open : Databases())
+    if ((shared = open->ShareableConnection(name, options))) break;
+  auto db = Database::Open(name, options, std::move(shared));
+  for (int i = db->TransactionLevel(); i < level_; ++i) db->BeginTrans();
   databases_.erase(std::remove_if(databases_.begin(), databases_.end(),
                                   [](const std::weak_ptr<Database>& w) { return w.expired(); }),
                    databases_.end());
@@ -30,6 +36,59 @@ void Workspace::Close() {
   for (auto& db : Databases()) db->Close();
   databases_.clear();
   closed_ = true;
+  level_ = 0;
+}
+
+void Workspace::BeginTrans() {
+  if (closed_) RaiseDaoError(kObjectInvalid);
+  if (level_ >= kMaxTransactionLevels) RaiseDaoError(kTooManyTransactions);
+  std::vector<std::shared_ptr<Database>> begun;
+  try {
+    for (auto& db : Databases()) {
+      if (db->TransactionLevel() != level_) continue;  // a shared connection already began
+      db->BeginTrans();
+      begun.push_back(db);
+    }
+  } catch (...) {
+    // All databases or none: undo the level where it began.
+    for (auto& db : begun) {
+      try {
+        db->Rollback();
+      } catch (const std::exception&) {
+      }
+    }
+    throw;
+  }
+  ++level_;
+}
+
+void Workspace::CommitTrans() {
+  if (closed_) RaiseDaoError(kObjectInvalid);
+  if (level_ == 0) RaiseDaoError(kNoTransaction);
+  // A database that fails to commit (locked by a reader) keeps the level open, so the
+  // caller can try again or roll back.
+  for (auto& db : Databases())
+    if (db->TransactionLevel() == level_) db->CommitTrans();
+  --level_;
+}
+
+void Workspace::Rollback() {
+  if (closed_) RaiseDaoError(kObjectInvalid);
+  if (level_ == 0) RaiseDaoError(kNoTransaction);
+  std::exception_ptr failure;
+  auto dbs = Databases();
+  std::vector<int> before;
+  for (auto& db : dbs) before.push_back(db->TransactionLevel());
+  for (size_t i = 0; i < dbs.size(); ++i) {
+    try {
+      if (dbs[i]->TransactionLevel() >= level_) dbs[i]->Rollback();
+      else if (before[i] >= level_) dbs[i]->StorageRolledBack();  // its shared connection rolled back
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  --level_;
+  if (failure) std::rethrow_exception(failure);
 }
 
 Engine::Engine(EngineVersion version) : version_(version) {

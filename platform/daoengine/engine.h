@@ -20,13 +20,23 @@ class Workspace {
   std::shared_ptr<Database> OpenDatabase(const std::string& name, const Database::Options& options);
   // Databases opened here and still open.
   std::vector<std::shared_ptr<Database>> Databases();
-  // Closes every database opened here.
+  // Closes every database opened here (rolling back an open transaction).
   void Close();
+
+  // DAO's transactions: they span every database open here, and a database opened
+  // inside one joins it. Levels nest up to kMaxTransactionLevels (3003 beyond);
+  // CommitTrans and Rollback without one raise 3034.
+  static constexpr int kMaxTransactionLevels = 5;
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+  int TransactionLevel() const { return level_; }
 
  private:
   std::string name_;
   std::string user_;
   bool closed_ = false;
+  int level_ = 0;
   std::vector<std::weak_ptr<Database>> databases_;
 };
 

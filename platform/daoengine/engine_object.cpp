@@ -26,13 +26,34 @@ rtl::Variant OpenDatabaseCall(Workspace& ws, EngineVersion v, rtl::Args& a) {
 
 const std::vector<std::string> kOpenDatabaseParams = {"Name", "Options", "ReadOnly", "Connect"};
 
+// BeginTrans, CommitTrans([Option]) and Rollback of a workspace, as members of an object
+// type T that reaches the workspace through workspaceOf.
+template <class T, class WorkspaceOf>
+void AddTransactionMembers(rtl::MemberTable<T>& t, rtl::DispId begin, rtl::DispId commit, rtl::DispId rollback,
+                           WorkspaceOf workspaceOf) {
+  t.Method("BeginTrans", begin, [=](T& o, rtl::Args&) {
+     workspaceOf(o).BeginTrans();
+     return rtl::Variant();
+   })
+      // The option (a forced flush to disk) changes nothing: a commit is always durable.
+      .Method("CommitTrans", commit, [=](T& o, rtl::Args&) {
+        workspaceOf(o).CommitTrans();
+        return rtl::Variant();
+      }, {"Option"})
+      .Method("Rollback", rollback, [=](T& o, rtl::Args&) {
+        workspaceOf(o).Rollback();
+        return rtl::Variant();
+      });
+}
+
 class WorkspaceObject : public rtl::DispatchObject<WorkspaceObject> {
  public:
   WorkspaceObject(std::shared_ptr<Workspace> ws, EngineVersion v) : ws_(std::move(ws)), version_(v) {}
 
   static const rtl::MemberTable<WorkspaceObject>& Members() {
     using W = WorkspaceObject;
-    static const auto t =
+    static const auto t = [] {
+      auto t =
         rtl::MemberTable<W>()
             .Property("Name", dispid::kWorkspaceName, [](W& w, rtl::Args&) { return rtl::Variant::OleStr(w.ws_->Name()); })
             .Property("UserName", dispid::kUserName,
@@ -49,6 +70,10 @@ class WorkspaceObject : public rtl::DispatchObject<WorkspaceObject> {
               for (auto& db : w.ws_->Databases()) items.emplace_back(db->Name(), NewDatabaseObject(db, w.version_));
               return CollectionOrItem(std::move(items), a);
             }, {}, {"Item"});
+      AddTransactionMembers(t, dispid::kBeginTrans, dispid::kCommitTrans, dispid::kRollback,
+                            [](W& w) -> Workspace& { return *w.ws_; });
+      return t;
+    }();
     return t;
   }
 
@@ -63,7 +88,8 @@ class EngineObject : public rtl::DispatchObject<EngineObject> {
 
   static const rtl::MemberTable<EngineObject>& Members() {
     using E = EngineObject;
-    static const auto t =
+    static const auto t = [] {
+      auto t =
         rtl::MemberTable<E>()
             .Property("Version", dispid::kVersion, [](E& e, rtl::Args&) { return rtl::Variant::OleStr(e.engine_->Version()); })
             .Method("CreateWorkspace", dispid::kCreateWorkspace,
@@ -93,6 +119,11 @@ class EngineObject : public rtl::DispatchObject<EngineObject> {
                       })
             .Property("DefaultUser", dispid::kDefaultUser, [](E&, rtl::Args&) { return rtl::Variant::OleStr("admin"); })
             .Method("Idle", dispid::kIdle, [](E&, rtl::Args&) { return rtl::Variant(); }, {"Action"});
+      // The engine's transactions are those of its default workspace.
+      AddTransactionMembers(t, dispid::kEngineBeginTrans, dispid::kEngineCommitTrans, dispid::kEngineRollback,
+                            [](E& e) -> Workspace& { return *e.engine_->DefaultWorkspace(); });
+      return t;
+    }();
     return t;
   }
 

@@ -18,7 +18,9 @@ namespace {
 constexpr size_t kFetchBatch = 512;       // rows per storage read in GetRows
 constexpr size_t kFindMatchLimit = 10000;  // matches collected before finding switches to scanning keys
 constexpr size_t kFindScanBatch = 256;     // keys tested per query when scanning
-constexpr int64_t kReadAhead = 64;         // rows read at once while moving record by record
+constexpr int64_t kReadAhead = 256;        // rows read at once while moving record by record
+constexpr int64_t kFirstKeyPage = 256;     // keys of the first page (what a grid shows at once)
+constexpr int64_t kLargestKeyPage = 1 << 16;  // pages grow fourfold up to this
 
 rtl::Variant KeyBookmark(int64_t key) {
   uint8_t b[8];
@@ -38,6 +40,16 @@ Recordset::~Recordset() { Close(); }
 
 void Recordset::LoadKeys() {
   keys_.clear();
+  keysComplete_ = true;
+  countCache_ = -1;
+  if (!def_.appendOnly && !def_.pageSql.empty()) {
+    keysComplete_ = false;
+    lastPagedKey_ = INT64_MIN;
+    nextPage_ = kFirstKeyPage;
+    keysAscending_ = true;  // pages come in key order
+    NeedKeys(kFirstKeyPage);
+    return;
+  }
   if (!def_.appendOnly) {
     try {
       keys_ = db_->backend().CollectKeys(def_.keySql, {});
@@ -46,6 +58,46 @@ void Recordset::LoadKeys() {
     }
   }
   keysAscending_ = std::is_sorted(keys_.begin(), keys_.end());
+}
+
+void Recordset::NeedKeys(int64_t n) const {
+  while (!keysComplete_ && static_cast<int64_t>(keys_.size()) < n) {
+    const int64_t limit = std::max(nextPage_, n - static_cast<int64_t>(keys_.size()));
+    std::vector<int64_t> page;
+    try {
+      page = db_->backend().CollectKeys(def_.pageSql, {rtl::Variant(lastPagedKey_), rtl::Variant(limit)});
+    } catch (const StorageError& e) {
+      db_->RaiseStorage(e, def_.name);
+    }
+    if (!page.empty()) lastPagedKey_ = page.back();
+    keys_.insert(keys_.end(), page.begin(), page.end());
+    if (static_cast<int64_t>(page.size()) < limit) {
+      keysComplete_ = true;
+      countCache_ = -1;
+    }
+    nextPage_ = std::min(nextPage_ * 4, kLargestKeyPage);
+  }
+}
+
+void Recordset::NeedAllKeys() const {
+  if (keysComplete_) return;
+  NeedKeys(INT64_MAX);  // the rest in one query
+  keys_.shrink_to_fit();
+}
+
+int64_t Recordset::TotalCount() const {
+  if (keysComplete_) return static_cast<int64_t>(keys_.size());
+  if (countCache_ < 0) {
+    try {
+      auto st = db_->backend().Prepare(def_.countSql);
+      countCache_ = st->Step() ? st->ColumnInt64(0) : 0;
+    } catch (const StorageError& e) {
+      db_->RaiseStorage(e, def_.name);
+    }
+    // Rows another connection removed since keys were collected cannot make it smaller.
+    countCache_ = std::max<int64_t>(countCache_, static_cast<int64_t>(keys_.size()));
+  }
+  return countCache_;
 }
 
 void Recordset::CheckOpen() const {
@@ -77,6 +129,7 @@ void Recordset::EndEdit() {
 
 void Recordset::MoveTo(int64_t index) {
   EndEdit();  // as in DAO, moving away discards a pending edit
+  if (index >= 0) NeedKeys(index + 1);
   const auto n = static_cast<int64_t>(keys_.size());
   if (index < 0) {
     where_ = Where::kBOF;
@@ -92,19 +145,20 @@ void Recordset::MoveTo(int64_t index) {
 
 void Recordset::MoveFirst() {
   CheckOpen();
-  if (keys_.empty()) RaiseDaoError(kNoCurrentRecord);
+  if (NoKeys()) RaiseDaoError(kNoCurrentRecord);
   MoveTo(0);
 }
 
 void Recordset::MoveLast() {
   CheckOpen();
+  NeedAllKeys();
   if (keys_.empty()) RaiseDaoError(kNoCurrentRecord);
   MoveTo(static_cast<int64_t>(keys_.size()) - 1);
 }
 
 void Recordset::MoveNext() {
   CheckOpen();
-  if (where_ == Where::kEOF || (keys_.empty() && where_ != Where::kDeleted)) RaiseDaoError(kNoCurrentRecord);
+  if (where_ == Where::kEOF || (NoKeys() && where_ != Where::kDeleted)) RaiseDaoError(kNoCurrentRecord);
   switch (where_) {
     case Where::kBOF: MoveTo(0); break;
     case Where::kOn: MoveTo(pos_ + 1); break;
@@ -115,9 +169,12 @@ void Recordset::MoveNext() {
 
 void Recordset::MovePrevious() {
   CheckOpen();
-  if (where_ == Where::kBOF || (keys_.empty() && where_ != Where::kDeleted)) RaiseDaoError(kNoCurrentRecord);
+  if (where_ == Where::kBOF || (NoKeys() && where_ != Where::kDeleted)) RaiseDaoError(kNoCurrentRecord);
   switch (where_) {
-    case Where::kEOF: MoveTo(static_cast<int64_t>(keys_.size()) - 1); break;
+    case Where::kEOF:
+      NeedAllKeys();
+      MoveTo(static_cast<int64_t>(keys_.size()) - 1);
+      break;
     case Where::kOn: case Where::kDeleted: MoveTo(pos_ - 1); break;
     case Where::kBOF: break;
   }
@@ -125,13 +182,14 @@ void Recordset::MovePrevious() {
 
 void Recordset::Move(int64_t rows) {
   CheckOpen();
-  if (where_ == Where::kBOF || where_ == Where::kEOF || keys_.empty()) RaiseDaoError(kNoCurrentRecord);
+  if (where_ == Where::kBOF || where_ == Where::kEOF || NoKeys()) RaiseDaoError(kNoCurrentRecord);
   if (where_ == Where::kDeleted) {
     if (rows == 0) RaiseDaoError(kNoCurrentRecord);
     MoveTo(rows > 0 ? pos_ - 1 + rows : pos_ + rows);
     return;
   }
   // Saturate far moves: anything outside the keys lands on BOF or EOF.
+  if (rows > 0) NeedKeys(rows >= INT64_MAX - pos_ ? INT64_MAX : pos_ + rows + 1);
   const auto n = static_cast<int64_t>(keys_.size());
   int64_t target = rows > n ? n : rows < -n - 1 ? -1 : pos_ + rows;
   MoveTo(target);
@@ -139,12 +197,12 @@ void Recordset::Move(int64_t rows) {
 
 bool Recordset::AtBOF() const {
   CheckOpen();
-  return where_ == Where::kBOF || (keys_.empty() && where_ != Where::kDeleted);
+  return where_ == Where::kBOF || (where_ != Where::kDeleted && NoKeys());
 }
 
 bool Recordset::AtEOF() const {
   CheckOpen();
-  return where_ == Where::kEOF || (keys_.empty() && where_ != Where::kDeleted);
+  return where_ == Where::kEOF || (where_ != Where::kDeleted && NoKeys());
 }
 
 bool Recordset::NoMatch() const {
@@ -154,7 +212,7 @@ bool Recordset::NoMatch() const {
 
 int64_t Recordset::RecordCount() const {
   CheckOpen();
-  return static_cast<int64_t>(keys_.size());
+  return TotalCount();
 }
 
 int64_t Recordset::AbsolutePosition() const {
@@ -164,14 +222,15 @@ int64_t Recordset::AbsolutePosition() const {
 
 void Recordset::SetAbsolutePosition(int64_t position) {
   CheckOpen();
+  if (position >= 0) NeedKeys(position + 1);
   if (position < 0 || position >= static_cast<int64_t>(keys_.size())) RaiseDaoError(kInvalidArgument);
   MoveTo(position);
 }
 
 double Recordset::PercentPosition() const {
   CheckOpen();
-  const auto n = static_cast<double>(keys_.size());
-  if (keys_.empty() || where_ == Where::kBOF) return 0;
+  if (NoKeys() || where_ == Where::kBOF) return 0;
+  const auto n = static_cast<double>(TotalCount());
   if (where_ == Where::kEOF) return 100;
   return static_cast<double>(pos_) * 100.0 / n;
 }
@@ -179,8 +238,8 @@ double Recordset::PercentPosition() const {
 void Recordset::SetPercentPosition(double percent) {
   CheckOpen();
   if (!(percent >= 0 && percent <= 100)) RaiseDaoError(kInvalidArgument);
-  if (keys_.empty()) RaiseDaoError(kNoCurrentRecord);
-  const auto n = static_cast<int64_t>(keys_.size());
+  if (NoKeys()) RaiseDaoError(kNoCurrentRecord);
+  const auto n = TotalCount();
   // The small allowance keeps a position read back from PercentPosition exact.
   auto index = static_cast<int64_t>(std::floor(percent * static_cast<double>(n) / 100.0 + 1e-9));
   MoveTo(std::min(index, n - 1));
@@ -192,6 +251,8 @@ rtl::Variant Recordset::Bookmark() const {
 }
 
 int64_t Recordset::PositionOfKey(int64_t key) const {
+  // A key not among those collected so far may come later.
+  if (!keysComplete_ && (keys_.empty() || key > keys_.back())) NeedAllKeys();
   if (keysAscending_) {
     auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
     return it != keys_.end() && *it == key ? it - keys_.begin() : -1;
@@ -267,15 +328,21 @@ void Recordset::Find(const std::string& criteria, int64_t from, int step) {
   if (found >= 0) MoveTo(found);
 }
 
-void Recordset::FindFirst(const std::string& criteria) { Find(criteria, 0, 1); }
+void Recordset::FindFirst(const std::string& criteria) {
+  CheckOpen();
+  NeedAllKeys();
+  Find(criteria, 0, 1);
+}
 
 void Recordset::FindLast(const std::string& criteria) {
   CheckOpen();
+  NeedAllKeys();
   Find(criteria, static_cast<int64_t>(keys_.size()) - 1, -1);
 }
 
 void Recordset::FindNext(const std::string& criteria) {
   CheckOpen();
+  NeedAllKeys();
   int64_t from = where_ == Where::kBOF ? 0 : where_ == Where::kEOF ? static_cast<int64_t>(keys_.size())
                  : where_ == Where::kDeleted ? pos_ : pos_ + 1;
   Find(criteria, from, 1);
@@ -283,6 +350,7 @@ void Recordset::FindNext(const std::string& criteria) {
 
 void Recordset::FindPrevious(const std::string& criteria) {
   CheckOpen();
+  NeedAllKeys();
   int64_t from = where_ == Where::kBOF ? -1 : where_ == Where::kEOF ? static_cast<int64_t>(keys_.size()) - 1 : pos_ - 1;
   Find(criteria, from, -1);
 }
@@ -305,7 +373,6 @@ void Recordset::LoadCurrent() {
   if (rowLoaded_) return;
   Backend& be = db_->backend();
   const uint64_t stamp = be.ChangeStamp();
-  const auto n = static_cast<int64_t>(keys_.size());
   auto cached = [&] {
     return stamp != Backend::kNoStamp && stamp == cacheStamp_ && pos_ >= cacheFirst_ &&
            pos_ < cacheFirst_ + static_cast<int64_t>(cacheRows_.size());
@@ -315,22 +382,26 @@ void Recordset::LoadCurrent() {
   lastLoaded_ = pos_;
   if (!cached() && stamp != Backend::kNoStamp && (forward || backward)) {
     // Moving record by record: read the next rows in the direction of travel at once.
+    if (forward) NeedKeys(pos_ + kReadAhead);
+    const auto n = static_cast<int64_t>(keys_.size());
     int64_t first = forward ? pos_ : std::max<int64_t>(0, pos_ - kReadAhead + 1);
     int64_t count = std::min(kReadAhead, n - first);
-    std::vector<std::vector<rtl::Variant>> stored;
     try {
-      be.FetchRows(def_.source, std::span<const int64_t>(keys_.data() + first, static_cast<size_t>(count)), stored,
+      be.FetchRows(def_.source, std::span<const int64_t>(keys_.data() + first, static_cast<size_t>(count)), fetched_,
                    cacheFound_);
     } catch (const StorageError& e) {
       DropCache();
       db_->RaiseStorage(e, def_.name);
     }
-    cacheRows_.assign(static_cast<size_t>(count), {});
-    for (size_t r = 0; r < stored.size(); ++r) {
-      if (!cacheFound_[r]) continue;
+    cacheRows_.resize(static_cast<size_t>(count));
+    for (size_t r = 0; r < cacheRows_.size(); ++r) {
+      if (!cacheFound_[r]) {
+        cacheRows_[r].clear();
+        continue;
+      }
       cacheRows_[r].resize(def_.fields.size());
       for (size_t i = 0; i < def_.fields.size(); ++i)
-        cacheRows_[r][i] = FieldValueFromStorage(std::move(stored[r][i]), def_.fields[i]);
+        cacheRows_[r][i] = FieldValueFromStorage(std::move(fetched_[r][i]), def_.fields[i]);
     }
     cacheFirst_ = first;
     cacheStamp_ = stamp;
@@ -485,6 +556,9 @@ void Recordset::Update() {
       values.push_back(StorageValueFromField(editValues_[i], f));
     }
   }
+  // An added record goes after every key: collect the rest first, or a later page
+  // would bring its key a second time.
+  if (editMode_ == dbEditAdd) NeedAllKeys();
   Backend& be = db_->backend();
   int64_t key = -1;
   try {
@@ -560,6 +634,7 @@ void Recordset::Delete() {
     RaiseWriteError(e);
   }
   keys_.erase(keys_.begin() + pos_);
+  if (deleted && countCache_ > 0) --countCache_;
   DropCache();
   where_ = Where::kDeleted;
   rowLoaded_ = false;
@@ -570,11 +645,12 @@ rtl::Variant Recordset::GetRows(int64_t count) {
   CheckOpen();
   if (count <= 0) RaiseDaoError(kInvalidArgument);
   CheckCurrent();
+  NeedKeys(count >= INT64_MAX - pos_ ? INT64_MAX : pos_ + count);
   const size_t start = static_cast<size_t>(pos_);
   const size_t n = std::min(static_cast<size_t>(count), keys_.size() - start);
   const int nf = FieldCount();
   rtl::Variant out = rtl::Variant::Array({{0, nf - 1}, {0, static_cast<int>(n) - 1}});
-  std::vector<std::vector<rtl::Variant>> rows;
+  std::vector<std::vector<rtl::Variant>>& rows = fetched_;
   std::vector<bool> found;
   try {
     for (size_t off = 0; off < n; off += kFetchBatch) {
@@ -583,7 +659,8 @@ rtl::Variant Recordset::GetRows(int64_t count) {
       for (size_t r = 0; r < m; ++r)
         for (int f = 0; f < nf; ++f)
           out.SetAt(f, static_cast<int>(off + r),
-                    found[r] ? FieldValueFromStorage(rows[r][static_cast<size_t>(f)], def_.fields[static_cast<size_t>(f)])
+                    found[r] ? FieldValueFromStorage(std::move(rows[r][static_cast<size_t>(f)]),
+                                                     def_.fields[static_cast<size_t>(f)])
                              : rtl::Variant::Null());
     }
   } catch (const StorageError& e) {
@@ -610,6 +687,24 @@ void Recordset::Requery() {
   where_ = keys_.empty() ? Where::kBOF : Where::kOn;
   pos_ = 0;
   noMatch_ = false;
+}
+
+void Recordset::StorageRolledBack() {
+  if (closed_) return;
+  DropCache();
+  if (editMode_ == dbEditNone) {
+    rowLoaded_ = false;
+    current_ = nullptr;
+  }
+  if (def_.ownedTemp.empty()) return;
+  Backend& be = db_->backend();
+  try {
+    be.Execute(def_.createSql);  // makes the table only when it is gone
+    if (!be.Prepare("SELECT 1 FROM temp." + be.QuoteIdentifier(def_.ownedTemp) + " LIMIT 1")->Step())
+      be.Execute(def_.fillSql);
+  } catch (const StorageError& e) {
+    db_->RaiseStorage(e, def_.name);
+  }
 }
 
 void Recordset::Close() {

@@ -31,6 +31,12 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     std::string keySql;                  // query whose first column is the key
     std::string ownedTemp;               // temp table of this recordset (a copy or a key map), dropped on Close
     std::string fillSql;                 // fills ownedTemp, again on Requery
+    std::string createSql;               // creates ownedTemp (again when a rollback undid it)
+    // Keys collected in steps, the first page at once: pageSql takes the last key collected
+    // and a row limit and answers the next keys in order; countSql counts every row.
+    // Empty: every key is collected when the recordset opens.
+    std::string pageSql;
+    std::string countSql;
   };
 
   Recordset(std::shared_ptr<Database> db, Definition def);
@@ -74,6 +80,9 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   // record moves past them.
   rtl::Variant GetRows(int64_t count);
   void Requery();
+  // Storage rolled a transaction back: rows read before may be stale, and a temporary
+  // table made inside the transaction is made and filled again.
+  void StorageRolledBack();
   void Close();
   bool IsClosed() const { return closed_; }
 
@@ -102,6 +111,17 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   void CheckCurrent() const;  // 3021 without a current record, 3167 on a deleted one
   void CheckUpdatable() const;
   void LoadKeys();
+  // Keys load on demand when collected in steps: NeedKeys(n) makes sure at least n are
+  // there (or all there are), NeedAllKeys collects the rest. Both keep the recordset
+  // logically unchanged, hence const.
+  void NeedKeys(int64_t n) const;
+  void NeedAllKeys() const;
+  bool NoKeys() const {
+    NeedKeys(1);
+    return keys_.empty();
+  }
+  // The number of records: the keys' when all are there, else storage's count.
+  int64_t TotalCount() const;
   void MoveTo(int64_t index);  // onto a record, or to BOF/EOF when outside
   void EndEdit();              // leaves edit mode, dropping edit buffers and the fetched row
   // After an optimistic conflict: the stored record becomes the edit's base.
@@ -120,7 +140,11 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
 
   std::shared_ptr<Database> db_;
   Definition def_;
-  std::vector<int64_t> keys_;     // rowids in recordset order
+  mutable std::vector<int64_t> keys_;  // rowids in recordset order (the first ones, until keysComplete_)
+  mutable bool keysComplete_ = true;
+  mutable int64_t lastPagedKey_ = 0;  // the last key a page brought
+  mutable int64_t nextPage_ = 0;      // rows the next page asks for
+  mutable int64_t countCache_ = -1;   // storage's count while keys are incomplete; -1 unknown
   bool keysAscending_ = true;     // keys_ sorted: positions found by binary search
   Where where_ = Where::kBOF;
   int64_t pos_ = 0;               // index of the current record (kOn), or of the slot a deleted one left
@@ -138,6 +162,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   std::vector<std::vector<rtl::Variant>> cacheRows_;
   std::vector<bool> cacheFound_;
   uint64_t cacheStamp_ = Backend::kNoStamp;
+  std::vector<std::vector<rtl::Variant>> fetched_;  // storage's rows, reused from batch to batch
   int64_t lastLoaded_ = -2;                      // position whose values were read last
 
   int editMode_ = dbEditNone;

@@ -3,7 +3,10 @@
 // that criteria use.
 #include "daoengine/sqlite_backend.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -226,20 +229,39 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
   }
   readOnly_ = options.readOnly || sqlite3_db_readonly(db_, "main") == 1;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK) file_ = nullptr;
+  MapHeader(file);
+}
+
+void SqliteBackend::MapHeader(const std::string& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  // A file still without its first page (a new, empty database) is read the slow way.
+  if (::fstat(fd, &st) == 0 && st.st_size >= kHeaderBytes) {
+    void* p = ::mmap(nullptr, kHeaderBytes, PROT_READ, MAP_SHARED, fd, 0);
+    if (p != MAP_FAILED) header_ = static_cast<const volatile unsigned char*>(p);
+  }
+  ::close(fd);
 }
 
 uint64_t SqliteBackend::ChangeStamp() {
   // Every committed write in rollback-journal mode increments the file change counter
-  // (bytes 24-27 of the header). Reading it costs one read and no locks; a write-ahead
-  // log file (format byte 18 = 2) does not keep the counter current, so it cannot tell.
-  if (!file_ || !file_->pMethods) return kNoStamp;
+  // (bytes 24-27 of the header). Reading it takes no locks, and no system call once the
+  // header is mapped; a write-ahead log file (format byte 18 = 2) does not keep the
+  // counter current, so it cannot tell.
   unsigned char h[10];
-  if (file_->pMethods->xRead(file_, h, sizeof h, 18) != SQLITE_OK || h[0] == 2) return kNoStamp;
+  if (header_) {
+    for (size_t i = 0; i < sizeof h; ++i) h[i] = header_[18 + i];
+  } else if (!file_ || !file_->pMethods || file_->pMethods->xRead(file_, h, sizeof h, 18) != SQLITE_OK) {
+    return kNoStamp;
+  }
+  if (h[0] == 2) return kNoStamp;
   uint32_t counter = (uint32_t(h[6]) << 24) | (uint32_t(h[7]) << 16) | (uint32_t(h[8]) << 8) | h[9];
   return (uint64_t(counter) << 32) | writes_;
 }
 
 SqliteBackend::~SqliteBackend() {
+  if (header_) ::munmap(const_cast<unsigned char*>(header_), kHeaderBytes);
   for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
   if (db_) sqlite3_close_v2(db_);
 }
@@ -448,7 +470,10 @@ bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<r
 
 void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
                               std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
-  rows.assign(keys.size(), {});
+  // Rows keep their storage from an earlier call: a caller reading batch after batch
+  // allocates them once.
+  rows.resize(keys.size());
+  for (auto& r : rows) r.clear();
   found.assign(keys.size(), false);
   if (keys.empty()) return;
   const size_t ncol = source.columns.size();
@@ -502,20 +527,79 @@ void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> 
   }
 }
 
+void SqliteBackend::Run(const char* sql) {
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
+}
+
+void SqliteBackend::CheckLevelsAlive() {
+  // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back.
+  if (levels_ > 0 && sqlite3_get_autocommit(db_)) levels_ = 0;
+}
+
 void SqliteBackend::BeginWrite() {
   ++writes_;
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
+  CheckLevelsAlive();
+  // Inside a transaction (the workspace's, or one SQL text began) the row joins it.
+  rowSavepoint_ = !sqlite3_get_autocommit(db_);
+  Run(rowSavepoint_ ? "SAVEPOINT korvane_row" : "BEGIN IMMEDIATE");
 }
 
 void SqliteBackend::Commit() {
   ++writes_;
-  int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) ThrowSqliteError(db_, rc);
+  Run(rowSavepoint_ ? "RELEASE korvane_row" : "COMMIT");
+  rowSavepoint_ = false;
 }
 
 void SqliteBackend::Rollback() {
+  ++writes_;
+  if (rowSavepoint_) {
+    rowSavepoint_ = false;
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_exec(db_, "ROLLBACK TO korvane_row; RELEASE korvane_row", nullptr, nullptr, nullptr);
+      return;
+    }
+    CheckLevelsAlive();
+  }
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+namespace {
+std::string LevelSavepoint(int level) { return "korvane_level" + std::to_string(level); }
+}  // namespace
+
+void SqliteBackend::BeginTransaction() {
+  ++writes_;
+  CheckLevelsAlive();
+  if (levels_ == 0) {
+    // A transaction SQL text began is taken over as the outermost level.
+    if (sqlite3_get_autocommit(db_)) Run("BEGIN");
+  } else {
+    Run(("SAVEPOINT " + LevelSavepoint(levels_ + 1)).c_str());
+  }
+  ++levels_;
+}
+
+void SqliteBackend::CommitTransaction() {
+  ++writes_;
+  CheckLevelsAlive();
+  if (levels_ == 0) throw StorageError(StorageError::kOther, "no transaction is active");
+  // A failing COMMIT (another connection still reading) leaves the level open.
+  Run(levels_ == 1 ? "COMMIT" : ("RELEASE " + LevelSavepoint(levels_)).c_str());
+  --levels_;
+}
+
+void SqliteBackend::RollbackTransaction() {
+  ++writes_;
+  CheckLevelsAlive();
+  if (levels_ == 0) throw StorageError(StorageError::kOther, "no transaction is active");
+  if (levels_ == 1) {
+    if (!sqlite3_get_autocommit(db_)) Run("ROLLBACK");
+  } else {
+    std::string sp = LevelSavepoint(levels_);
+    Run(("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str());
+  }
+  --levels_;
 }
 
 int64_t SqliteBackend::InsertRow(const RowSource& source, const std::vector<int>& fields,

@@ -40,6 +40,10 @@ class SqliteBackend : public Backend {
   bool UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
                  const std::vector<rtl::Variant>& values) override;
   bool DeleteRow(const RowSource& source, int64_t key) override;
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void RollbackTransaction() override;
+  int TransactionLevel() const override { return levels_; }
   std::string QuoteIdentifier(std::string_view name) const override;
   uint64_t ChangeStamp() override;
 
@@ -56,11 +60,23 @@ class SqliteBackend : public Backend {
   // The condition that picks the base table's row of the key in parameter slot n.
   std::string RowOfKey(const RowSource& source, int n) const;
 
+  static constexpr int kHeaderBytes = 100;
+  void MapHeader(const std::string& file);
+
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   sqlite3_file* file_ = nullptr;  // the main file, for reading its change counter
+  // The file's header mapped into memory: reading the change counter there costs no
+  // system call, and the mapping shares the page cache, so it sees every writer.
+  const volatile unsigned char* header_ = nullptr;
   uint32_t writes_ = 0;           // writes made through this connection
+  int levels_ = 0;                // workspace transaction levels open on this connection
+  bool rowSavepoint_ = false;     // the row write in progress is a savepoint inside a transaction
+  // Runs SQL without results, raising StorageError when storage refuses it.
+  void Run(const char* sql);
+  // Forgets transaction levels storage ended on its own (an error that rolled back).
+  void CheckLevelsAlive();
 };
 
 // Raises StorageError for a failing SQLite status, classified by its extended code.

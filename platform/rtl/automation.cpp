@@ -25,9 +25,46 @@ std::atomic<long>& LiveAutomationObjects() {
   return count;
 }
 
+Args::Args(std::vector<Variant> values, std::vector<bool> present) {
+  Resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    if (i < present.size() && present[i]) Set(i, values[i]);
+}
+
 const Variant& Args::operator[](size_t i) const {
   static const Variant empty;
-  return i < values_.size() && present_[i] ? values_[i] : empty;
+  if (!Has(i)) return empty;
+  return size_ <= kInline ? small_[i] : values_[i];
+}
+
+void Args::Resize(size_t n) {
+  if (n <= size_) return;
+  if (n > kInline) {
+    if (size_ <= kInline) {
+      // Moving to the heap: what the inline slots hold moves along.
+      values_.resize(n);
+      present_.assign(n, false);
+      for (size_t i = 0; i < size_; ++i) {
+        values_[i] = std::move(small_[i]);
+        present_[i] = smallPresent_[i];
+      }
+    } else {
+      values_.resize(n);
+      present_.resize(n, false);
+    }
+  }
+  size_ = n;
+}
+
+void Args::Set(size_t i, const Variant& v) {
+  if (i >= size_) Resize(i + 1);
+  if (size_ <= kInline) {
+    small_[i] = v;
+    smallPresent_[i] = true;
+  } else {
+    values_[i] = v;
+    present_[i] = true;
+  }
 }
 
 void Args::Require(size_t n) const {
@@ -37,31 +74,21 @@ void Args::Require(size_t n) const {
 
 namespace detail {
 
-Args ArrangeArgs(const std::vector<std::string>& params, DispParams& dp, bool isPut) {
+void ArrangeArgs(const std::vector<std::string>& params, DispParams& dp, bool isPut, Args& out) {
   size_t total = dp.args.size() - (isPut ? 1 : 0);
   size_t named = dp.namedIds.size() - (isPut && !dp.namedIds.empty() && dp.namedIds.back() == DISPID_PROPERTYPUT ? 1 : 0);
   size_t positional = total >= named ? total - named : 0;
-  size_t slots = std::max(params.size(), positional);
-  std::vector<Variant> values(slots);
-  std::vector<bool> present(slots, false);
+  out.Resize(std::max(params.size(), positional));
   for (size_t i = 0; i < positional; ++i) {
     // An error value of "parameter not found" marks an omitted optional argument.
     if (dp.args[i].Type() == varError) continue;
-    values[i] = dp.args[i];
-    present[i] = true;
+    out.Set(i, dp.args[i]);
   }
   for (size_t k = 0; k < named; ++k) {
     DispId pid = dp.namedIds[k];
     if (pid < 0) throw EOleSysError(SysErrorMessage(DISP_E_PARAMNOTFOUND), DISP_E_PARAMNOTFOUND);
-    size_t slot = static_cast<size_t>(pid);
-    if (slot >= values.size()) {
-      values.resize(slot + 1);
-      present.resize(slot + 1, false);
-    }
-    values[slot] = dp.args[positional + k];
-    present[slot] = true;
+    out.Set(static_cast<size_t>(pid), dp.args[positional + k]);
   }
-  return Args(std::move(values), std::move(present));
 }
 
 HResult Fail(ExcepInfo* excep, const std::exception& e) {

@@ -66,18 +66,29 @@ struct FoldedNameEqual {
 // the slot of their parameter. A missing optional argument is Empty (Missing() tells).
 class Args {
  public:
-  Args(std::vector<Variant> values, std::vector<bool> present)
-      : values_(std::move(values)), present_(std::move(present)) {}
-  size_t size() const { return values_.size(); }
+  Args() = default;
+  Args(std::vector<Variant> values, std::vector<bool> present);
+  Args(const Args&) = delete;
+  Args& operator=(const Args&) = delete;
+  size_t size() const { return size_; }
   // The argument at a position; an absent one reads as Empty.
   const Variant& operator[](size_t i) const;
-  bool Has(size_t i) const { return i < present_.size() && present_[i]; }
+  bool Has(size_t i) const { return i < size_ && (size_ <= kInline ? smallPresent_[i] : present_[i]); }
   bool Missing(size_t i) const { return !Has(i); }
   // Raises DISP_E_BADPARAMCOUNT (as an EOleSysError) unless at least n are present.
   void Require(size_t n) const;
 
+  // Filling: Resize makes n absent slots (growing only), Set fills one.
+  void Resize(size_t n);
+  void Set(size_t i, const Variant& v);
+
  private:
-  std::vector<Variant> values_;
+  // Calls with a few parameters keep them here and allocate nothing.
+  static constexpr size_t kInline = 4;
+  size_t size_ = 0;
+  Variant small_[kInline];
+  bool smallPresent_[kInline] = {};
+  std::vector<Variant> values_;  // more than kInline slots
   std::vector<bool> present_;
 };
 
@@ -120,6 +131,10 @@ class MemberTable {
     return it == byName_.end() ? nullptr : &members_[it->second];
   }
   const Member<T>* FindId(DispId id) const {
+    if (id >= 0 && static_cast<size_t>(id) < dense_.size()) {
+      const uint16_t slot = dense_[static_cast<size_t>(id)];
+      return slot ? &members_[slot - 1u] : nullptr;
+    }
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : &members_[it->second];
   }
@@ -129,9 +144,16 @@ class MemberTable {
   MemberTable& Add(Member<T> m) {
     byName_.insert_or_assign(m.name, members_.size());
     byId_[m.id] = members_.size();
+    // Small identifiers (most of them) are found by indexing, without hashing.
+    if (m.id >= 0 && m.id < kDenseIds && members_.size() < UINT16_MAX) {
+      if (static_cast<size_t>(m.id) >= dense_.size()) dense_.resize(static_cast<size_t>(m.id) + 1, 0);
+      dense_[static_cast<size_t>(m.id)] = static_cast<uint16_t>(members_.size() + 1);
+    }
     members_.push_back(std::move(m));
     return *this;
   }
+  static constexpr DispId kDenseIds = 8192;
+  std::vector<uint16_t> dense_;  // identifier -> position + 1, 0 for none
   std::vector<Member<T>> members_;
   std::unordered_map<std::string, size_t, FoldedNameHash, FoldedNameEqual> byName_;
   std::unordered_map<DispId, size_t> byId_;
@@ -143,7 +165,7 @@ std::atomic<long>& LiveAutomationObjects();
 
 // Turns a table-driven member call into an Invoke result; shared by all DispatchObjects.
 namespace detail {
-Args ArrangeArgs(const std::vector<std::string>& params, DispParams& dp, bool isPut);
+void ArrangeArgs(const std::vector<std::string>& params, DispParams& dp, bool isPut, Args& out);
 HResult Fail(ExcepInfo* excep, const std::exception& e);
 }  // namespace detail
 
@@ -171,6 +193,8 @@ class DispatchObject : public IDispatch {
     return r;
   }
   uint32_t RefCount() const { return refs_; }
+  // Every object of T answers names from T's one member table.
+  const void* TypeIdentity() const override { return &T::Members(); }
 
   HResult GetIDsOfNames(const GUID&, const std::vector<std::string>& names, uint32_t,
                         std::vector<DispId>& ids) override {
@@ -198,15 +222,15 @@ class DispatchObject : public IDispatch {
     if (!m) return DISP_E_MEMBERNOTFOUND;
     T& self = static_cast<T&>(*this);
     try {
+      Args a;
       if (kind & DISPATCH_PROPERTYPUT) {
         if (!m->put) return DISP_E_MEMBERNOTFOUND;
         if (params.args.empty()) return DISP_E_BADPARAMCOUNT;
-        Variant value = params.args.back();
-        Args a = detail::ArrangeArgs(m->params, params, true);
-        m->put(self, a, value);
+        detail::ArrangeArgs(m->params, params, true, a);
+        m->put(self, a, params.args.back());
         return S_OK;
       }
-      Args a = detail::ArrangeArgs(m->params, params, false);
+      detail::ArrangeArgs(m->params, params, false, a);
       Variant r;
       if ((kind & DISPATCH_METHOD) && m->method) {
         r = m->method(self, a);

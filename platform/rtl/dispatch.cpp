@@ -60,7 +60,27 @@ IDispatch* DispatchOf(const Variant& instance) {
   return d;
 }
 
-std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc) {
+namespace {
+
+// Identifiers remembered by type identity and member name: a small direct-mapped table
+// per thread. Entries of an older generation (before a library was unloaded) are stale.
+struct RememberedId {
+  const void* type = nullptr;
+  uint64_t generation = 0;
+  std::string name;
+  DispId id = 0;
+};
+constexpr size_t kRememberedSlots = 512;
+std::atomic<uint64_t> rememberedGeneration{1};
+
+RememberedId& RememberedSlot(const void* type, std::string_view name) {
+  thread_local std::vector<RememberedId> table(kRememberedSlots);
+  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+  return table[(h >> 17) & (kRememberedSlots - 1)];
+}
+
+std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
   std::vector<std::string> names;
   names.reserve(1 + desc.namedArgNames.size());
   names.push_back(desc.name);
@@ -73,13 +93,47 @@ std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc) {
   return ids;
 }
 
-void DispatchInvoke(IDispatch* target, const CallDesc& desc, const std::vector<DispId>& ids,
+// The member's identifier of a call without named arguments, remembered when the
+// target's type has an identity.
+DispId MemberId(IDispatch* target, const CallDesc& desc) {
+  const void* type = target->TypeIdentity();
+  if (!type) return AskDispIds(target, desc)[0];
+  const uint64_t generation = rememberedGeneration.load(std::memory_order_relaxed);
+  RememberedId& slot = RememberedSlot(type, desc.name);
+  if (slot.type == type && slot.generation == generation && slot.name == desc.name) return slot.id;
+  DispId id = AskDispIds(target, desc)[0];
+  slot.type = type;
+  slot.generation = generation;
+  slot.name = desc.name;
+  slot.id = id;
+  return id;
+}
+
+// Hands the caller's arguments to the target and takes them back, whatever happens.
+struct LentArgs {
+  std::vector<Variant>& owner;
+  DispParams& dp;
+  ~LentArgs() { owner = std::move(dp.args); }
+};
+
+}  // namespace
+
+void ForgetRememberedDispIds() { rememberedGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc) {
+  if (desc.namedArgNames.empty()) return {MemberId(target, desc)};
+  return AskDispIds(target, desc);
+}
+
+void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const DispId> ids,
                     std::vector<Variant>& params, Variant* result) {
+  if (ids.empty()) OleError(E_UNEXPECTED);
   DispParams dp;
-  dp.args = params;
   for (size_t i = 1; i < ids.size(); ++i) dp.namedIds.push_back(ids[i]);
   if (desc.kind == DISPATCH_PROPERTYPUT) dp.namedIds.push_back(DISPID_PROPERTYPUT);
-  if (dp.namedIds.size() > dp.args.size()) OleError(DISP_E_BADPARAMCOUNT);
+  if (dp.namedIds.size() > params.size()) OleError(DISP_E_BADPARAMCOUNT);
+  dp.args = std::move(params);
+  LentArgs lent{params, dp};
   ExcepInfo ei;
   uint32_t argErr = 0;
   Variant r;
@@ -103,7 +157,16 @@ void DefaultVarDispProc(Variant* result, const Variant& instance, const CallDesc
   // Keep the target alive for the duration of the call even if the call drops the last
   // outside reference (a Close that clears the caller's variant).
   DispatchPtr hold(target);
-  std::vector<DispId> ids = ResolveDispIds(target, desc);
+  InvokeByName(target, desc, params, result);
+}
+
+void InvokeByName(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result) {
+  if (desc.namedArgNames.empty()) {
+    const DispId id = MemberId(target, desc);
+    DispatchInvoke(target, desc, std::span<const DispId>(&id, 1), params, result);
+    return;
+  }
+  std::vector<DispId> ids = AskDispIds(target, desc);
   DispatchInvoke(target, desc, ids, params, result);
 }
 

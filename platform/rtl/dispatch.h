@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,10 @@ class IDispatch : public IUnknown {
                                 std::vector<DispId>& ids) = 0;
   virtual HResult Invoke(DispId member, const GUID& iid, uint32_t lcid, DispatchKind kind,
                          DispParams& params, Variant* result, ExcepInfo* excep, uint32_t* argErr) = 0;
+  // The identity of the object's type, as a type-information interface gives it: objects
+  // answering the same non-null identity give every name the same identifier for good,
+  // so callers may remember identifiers per identity and name. Null: not known.
+  virtual const void* TypeIdentity() const { return nullptr; }
 };
 
 // A late-bound call as the compiler would describe it: the kind, the member name,
@@ -135,12 +140,20 @@ IDispatch* DispatchOf(const Variant& instance);
 // Asks the target for the identifiers of the member and of the named arguments.
 // An unknown name raises EOleError "Method 'X' not supported by automation object";
 // any other failing status raises EOleSysError.
+// Identifiers of calls without named arguments are remembered per type identity and
+// name, so a repeated call asks the target only once.
 std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc);
 // Performs the call with identifiers already resolved (the platform's DispatchInvoke).
 // Raises EOleException for DISP_E_EXCEPTION with the object's error information and
-// EOleSysError for any other failing status.
-void DispatchInvoke(IDispatch* target, const CallDesc& desc, const std::vector<DispId>& ids,
+// EOleSysError for any other failing status. The arguments are lent to the target and
+// are back in params when it returns.
+void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const DispId> ids,
                     std::vector<Variant>& params, Variant* result);
+// Both halves in one: resolves (remembered identifiers first) and invokes, without
+// building identifier lists for calls without named arguments.
+void InvokeByName(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result);
+// Forgets remembered identifiers (a library whose types gave them was unloaded).
+void ForgetRememberedDispIds();
 
 // Raises the platform's OLE error for a failing status (EOleSysError with its text).
 [[noreturn]] void OleError(HResult code);

@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include "rtl/dispatch.h"
+
 namespace rtl {
 
 namespace {
@@ -31,6 +33,8 @@ void UnloadPackage(HModule module) {
   auto fin = reinterpret_cast<EntryFn>(dlsym(module, "KorvanePackageFinalize"));
   // Closed only after a clean finalization, for the same reason as above.
   if (fin) fin();
+  // Types of the library may have given identifiers that callers remember.
+  ForgetRememberedDispIds();
   dlclose(module);
 }
 

@@ -523,6 +523,34 @@ bool operator==(const Variant& a, const Variant& b) {
   return VarCompare(a, b) == 0;
 }
 
+namespace detail {
+
+namespace {
+constexpr size_t kPooledArgLists = 16;  // calls nest only a few deep
+constexpr size_t kPooledArgCapacity = 16;  // longer lists are not kept
+thread_local std::vector<std::vector<Variant>> pooledArgLists;
+}  // namespace
+
+std::vector<Variant> TakeArgList() {
+  if (pooledArgLists.empty()) {
+    std::vector<Variant> list;
+    list.reserve(4);
+    return list;
+  }
+  std::vector<Variant> list = std::move(pooledArgLists.back());
+  pooledArgLists.pop_back();
+  return list;
+}
+
+void GiveArgList(std::vector<Variant>&& list) {
+  if (pooledArgLists.size() >= kPooledArgLists || list.capacity() > kPooledArgCapacity) return;
+  list.clear();
+  if (pooledArgLists.capacity() < kPooledArgLists) pooledArgLists.reserve(kPooledArgLists);
+  pooledArgLists.push_back(std::move(list));
+}
+
+}  // namespace detail
+
 Variant Variant::InvokeLate(int kind, std::string_view name, std::vector<Variant>& args,
                             std::vector<std::string> names) const {
   CallDesc desc;

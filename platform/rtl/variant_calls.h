@@ -5,6 +5,11 @@
 
 namespace rtl {
 namespace detail {
+// Argument lists reused from call to call on this thread, so a call with arguments
+// does not allocate one each time (a list lost to an exception is simply freed).
+std::vector<Variant> TakeArgList();
+void GiveArgList(std::vector<Variant>&& list);
+
 inline void AddArg(std::vector<Variant>& pos, std::vector<Variant>& named, std::vector<std::string>& names,
                    NamedArg a) {
   named.push_back(std::move(a.value));
@@ -19,30 +24,34 @@ void AddArg(std::vector<Variant>& pos, std::vector<Variant>& named, std::vector<
 
 template <class... A>
 Variant Variant::Call(std::string_view name, A&&... args) const {
-  std::vector<Variant> pos, named;
+  std::vector<Variant> pos = sizeof...(A) ? detail::TakeArgList() : std::vector<Variant>();
+  std::vector<Variant> named;
   std::vector<std::string> names;
-  pos.reserve(sizeof...(A));
   (detail::AddArg(pos, named, names, std::forward<A>(args)), ...);
   for (auto& n : named) pos.push_back(std::move(n));
-  return InvokeLate(1, name, pos, std::move(names));
+  Variant result = InvokeLate(1, name, pos, std::move(names));
+  if (sizeof...(A)) detail::GiveArgList(std::move(pos));
+  return result;
 }
 
 template <class... A>
 Variant Variant::Get(std::string_view name, A&&... args) const {
-  std::vector<Variant> pos, named;
+  std::vector<Variant> pos = sizeof...(A) ? detail::TakeArgList() : std::vector<Variant>();
+  std::vector<Variant> named;
   std::vector<std::string> names;
-  pos.reserve(sizeof...(A));
   (detail::AddArg(pos, named, names, std::forward<A>(args)), ...);
   for (auto& n : named) pos.push_back(std::move(n));
-  return InvokeLate(2, name, pos, std::move(names));
+  Variant result = InvokeLate(2, name, pos, std::move(names));
+  if (sizeof...(A)) detail::GiveArgList(std::move(pos));
+  return result;
 }
 
 template <class... A>
 void Variant::Put(std::string_view name, A&&... args) const {
   static_assert(sizeof...(A) >= 1, "Put needs a value");
-  std::vector<Variant> pos;
-  pos.reserve(sizeof...(A));
+  std::vector<Variant> pos = detail::TakeArgList();
   (pos.emplace_back(std::forward<A>(args)), ...);
   InvokeLate(4, name, pos, {});
+  detail::GiveArgList(std::move(pos));
 }
 }  // namespace rtl

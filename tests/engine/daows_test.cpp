@@ -216,6 +216,119 @@ TEST_F(Workspace, StreamedActiveWaitsForLoaded) {
   EXPECT_TRUE(ws.GetActive());
 }
 
+// The stored Name of record 1 and the number of rows, seen by another connection.
+std::string StoredNames(const std::filesystem::path& db) {
+  sqlite3* h = nullptr;
+  std::string out;
+  if (sqlite3_open(db.c_str(), &h) == SQLITE_OK) {
+    sqlite3_exec(
+        h, "SELECT group_concat(Name, ',') FROM (SELECT Name FROM T ORDER BY Id)",
+        [](void* o, int, char** v, char**) {
+          *static_cast<std::string*>(o) = v[0] ? v[0] : "";
+          return 0;
+        },
+        &out, nullptr);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+struct TransactionEnd {
+  const char* name;
+  void (TDaoWorkspace::*end)();
+  const char* stored;  // the names stored afterwards
+  int recordCount;     // what the control's recordset counts afterwards
+  const char* shown;   // the name the control's current record shows afterwards (the added
+                       // one after a commit; the first after the refresh of a rollback)
+};
+
+class WorkspaceTransaction : public Workspace, public ::testing::WithParamInterface<TransactionEnd> {};
+
+TEST_P(WorkspaceTransaction, UpdatesThroughTheControlsJoinIt) {
+  const auto& c = GetParam();
+  TDaoWorkspace ws(nullptr);
+  ws.SetActive(true);
+  auto control = Control(ws);
+  CountingLink link;
+  link.SetDAOData(control.get());
+  control->SetActive(true);
+  ws.BeginTrans();
+  rtl::Variant rs = control->GetRecordset();
+  rs.Call("Edit");
+  rs.Get("Fields", "Name").Put("Value", "changed");
+  rs.Call("Update");
+  rs.Call("AddNew");
+  rs.Get("Fields", "Name").Put("Value", "added");
+  rs.Call("Update");
+  EXPECT_EQ(StoredNames(db), "a");  // not stored before the transaction ends
+  link.activeChanged = 0;
+  (ws.*c.end)();
+  EXPECT_EQ(StoredNames(db), c.stored);
+  rs = control->GetRecordset();
+  EXPECT_EQ(rs.Get("RecordCount").AsInteger(), c.recordCount);
+  EXPECT_EQ(rs.Get("Fields", "Name").Get("Value").AsString(), c.shown);
+  EXPECT_TRUE(control->GetActive());
+  link.SetDAOData(nullptr);
+  control->SetActive(false);
+  control->SetDAOWorkspace(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, WorkspaceTransaction,
+    ::testing::Values(TransactionEnd{"Commit", &TDaoWorkspace::CommitTrans, "changed,added", 2, "added"},
+                      TransactionEnd{"Rollback", &TDaoWorkspace::Rollback, "a", 1, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Workspace, RollbackRefreshesEveryActiveControl) {
+  TDaoWorkspace ws(nullptr);
+  ws.SetActive(true);
+  auto first = Control(ws);
+  auto second = Control(ws);
+  auto idle = Control(ws);
+  CountingLink a, b, c;
+  a.SetDAOData(first.get());
+  b.SetDAOData(second.get());
+  c.SetDAOData(idle.get());
+  first->SetActive(true);
+  second->SetActive(true);
+  ws.BeginTrans();
+  rtl::Variant rs = first->GetRecordset();
+  rs.Call("Edit");
+  rs.Get("Fields", "Name").Put("Value", "first");
+  rs.Call("Update");
+  // The second control reads the first one's write: both are in the one transaction.
+  rtl::Variant other = second->GetRecordset();
+  other.Call("Requery");
+  EXPECT_EQ(other.Get("Fields", "Name").Get("Value").AsString(), "first");
+  a.activeChanged = b.activeChanged = c.activeChanged = 0;
+  ws.Rollback();
+  EXPECT_EQ(second->GetRecordset().Get("Fields", "Name").Get("Value").AsString(), "a");
+  EXPECT_EQ(first->GetRecordset().Get("Fields", "Name").Get("Value").AsString(), "a");
+  EXPECT_EQ(a.activeChanged, 2);  // closed and opened again
+  EXPECT_EQ(b.activeChanged, 2);
+  EXPECT_EQ(c.activeChanged, 0);  // an inactive control stays as it is
+  EXPECT_FALSE(idle->GetActive());
+  for (CountingLink* l : {&a, &b, &c}) l->SetDAOData(nullptr);
+  for (auto* control : {first.get(), second.get(), idle.get()}) {
+    control->SetActive(false);
+    control->SetDAOWorkspace(nullptr);
+  }
+}
+
+TEST_F(Workspace, TransactionsNeedAnActiveWorkspace) {
+  TDaoWorkspace ws(nullptr);
+  for (void (TDaoWorkspace::*call)() : {&TDaoWorkspace::BeginTrans, &TDaoWorkspace::CommitTrans, &TDaoWorkspace::Rollback}) {
+    try {
+      (ws.*call)();
+      ADD_FAILURE() << "no error";
+    } catch (const EKorvaneError& e) {
+      EXPECT_EQ(e.Message(), "Cannot use transactions while DAOWorkspace control is inactive.");
+    }
+  }
+  ws.SetActive(true);
+  EXPECT_THROW(ws.CommitTrans(), rtl::EOleException);  // DAO's 3034: none begun
+}
+
 TEST_F(Workspace, PasswordIsNeverStoredButStillRead) {
   const ui::TPropInfo* prop = TDaoWorkspace::ClassInfo().FindProperty("Password");
   ASSERT_NE(prop, nullptr);

@@ -17,6 +17,7 @@ TEST_F(DaoCoreTest, DynasetMemoryFollowsTheKeyCountNotTheRows) {
   auto db = Database::Open(p, {});
   auto rs = db->OpenRecordset("wide", dbOpenDynaset);
   EXPECT_EQ(rs->RecordCount(), 5000);
+  rs->MoveLast();  // keys come a page at a time: this collects the rest
   EXPECT_EQ(rs->KeyMemoryBytes(), 5000 * sizeof(int64_t));  // 40 KB for 20 MB of rows
   rs->SetAbsolutePosition(4321);
   EXPECT_EQ(rs->GetValue(0).AsInteger(), 4322);

@@ -1,6 +1,8 @@
 // Late-bound calls through VarDispProc on a small table-driven automation object.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "rtl/automation.h"
 
 using namespace rtl;
@@ -151,5 +153,94 @@ TEST(LateBound, ReplacingVarDispProcSeesEveryCall) {
   EXPECT_EQ(v.Call("Deposit", 100).AsInteger(), 103);
   g_seen = nullptr;
 }
+
+// An object type that counts how often callers ask it for identifiers; with the
+// identity switched off it stands for an object whose members are not fixed per type.
+class Asked : public DispatchObject<Asked> {
+ public:
+  static const MemberTable<Asked>& Members() {
+    static const auto t =
+        MemberTable<Asked>()
+            .Property("Value", 1, [](Asked& a, Args&) { return Variant(a.value); })
+            .Property("Name", 2, [](Asked&, Args&) { return Variant("asked"); })
+            // Six parameters: more than a call keeps without allocating.
+            .Method("Join", 3,
+                    [](Asked&, Args& args) {
+                      std::string out;
+                      for (size_t i = 0; i < 6; ++i) out += args.Has(i) ? args[i].AsString() : std::string("-");
+                      return Variant(out);
+                    },
+                    {"A", "B", "C", "D", "E", "F"});
+    return t;
+  }
+  HResult GetIDsOfNames(const GUID& iid, const std::vector<std::string>& names, uint32_t lcid,
+                        std::vector<DispId>& ids) override {
+    ++asked;
+    return DispatchObject<Asked>::GetIDsOfNames(iid, names, lcid, ids);
+  }
+  const void* TypeIdentity() const override { return withIdentity ? DispatchObject<Asked>::TypeIdentity() : nullptr; }
+  static inline int asked = 0;
+  bool withIdentity = true;
+  int value = 0;
+};
+
+TEST(LateBound, IdentifiersAreAskedOncePerTypeAndName) {
+  ForgetRememberedDispIds();
+  auto* first = new Asked;
+  auto* second = new Asked;
+  first->value = 1;
+  second->value = 2;
+  Variant a(static_cast<IDispatch*>(first)), b(static_cast<IDispatch*>(second));
+  Asked::asked = 0;
+  int64_t sum = 0;
+  for (int i = 0; i < 50; ++i) sum += a.Get("Value").AsInteger() + b.Get("Value").AsInteger();
+  EXPECT_EQ(sum, 150);
+  EXPECT_EQ(Asked::asked, 1);
+  EXPECT_EQ(a.Get("Name").AsString(), "asked");  // another name is asked for once more
+  EXPECT_EQ(a.Get("value").AsInteger(), 1);      // and so is another spelling
+  EXPECT_EQ(Asked::asked, 3);
+  EXPECT_EQ(a.Get("Value").AsInteger(), 1);
+  EXPECT_EQ(Asked::asked, 3);
+  // Named arguments are always resolved afresh, as are names after a library unloads.
+  a.Call("Join", Named("B", "b"));
+  a.Call("Join", Named("B", "b"));
+  EXPECT_EQ(Asked::asked, 5);
+  ForgetRememberedDispIds();
+  a.Get("Value");
+  EXPECT_EQ(Asked::asked, 6);
+  // Without a type identity every call asks.
+  second->withIdentity = false;
+  b.Get("Value");
+  b.Get("Value");
+  EXPECT_EQ(Asked::asked, 8);
+}
+
+struct ArgCase {
+  const char* name;
+  std::function<Variant(const Variant&)> call;
+  const char* expected;
+};
+
+class LateBoundArgs : public ::testing::TestWithParam<ArgCase> {};
+
+TEST_P(LateBoundArgs, LandInTheirParameters) {
+  Variant v(static_cast<IDispatch*>(new Asked));
+  EXPECT_EQ(GetParam().call(v).AsString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LateBoundArgs,
+    ::testing::Values(
+        ArgCase{"None", [](const Variant& v) { return v.Call("Join"); }, "------"},
+        ArgCase{"Two", [](const Variant& v) { return v.Call("Join", "a", "b"); }, "ab----"},
+        ArgCase{"Four", [](const Variant& v) { return v.Call("Join", "a", "b", "c", "d"); }, "abcd--"},
+        ArgCase{"Six", [](const Variant& v) { return v.Call("Join", "a", "b", "c", "d", "e", "f"); }, "abcdef"},
+        ArgCase{"NamedBeyondTheFew", [](const Variant& v) { return v.Call("Join", "a", Named("F", "f")); }, "a----f"},
+        ArgCase{"NamedOutOfOrder",
+                [](const Variant& v) { return v.Call("Join", Named("E", "e"), Named("A", "a"), Named("C", "c")); },
+                "a-c-e-"},
+        ArgCase{"FourThenNamed", [](const Variant& v) { return v.Call("Join", "a", "b", "c", "d", Named("E", "e")); },
+                "abcde-"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
