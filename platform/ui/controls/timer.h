@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ui/controls/control_types.h"
-#include "ui/core/class_builder.h"
 #include "ui/core/component.h"
 
 namespace ui {
