@@ -3,6 +3,7 @@
 // activation, display, write-back and key filter of the members that show text.
 #include "controls/FieldBinding.h"
 
+#include "data/FieldText.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "ui/controls/messages.h"
@@ -112,8 +113,11 @@ std::string TFieldBinding::DisplayText(TFieldTypeSet placeholderTypes) const {
 
 bool TFieldBinding::StartEdit() {
   try {
-    link_->Edit();
-    return true;
+    if (link_->Edit()) return true;
+    // Refused without an error (an empty recordset has no record to edit): the text
+    // the user typed could never be saved, so the stored value is shown again.
+    link_->Reset();
+    return false;
   } catch (...) {
     // Showing the stored value again undoes the user's change.
     try {
@@ -160,7 +164,12 @@ void TTextFieldBinding::DataChanged() {
   control_.Invalidate();
 }
 
-void TTextFieldBinding::UpdateData() { WriteValue(rtl::Variant(control_.GetText())); }
+void TTextFieldBinding::UpdateData() {
+  // The type is asked now: the one kept at activation is 0 for members that keep none.
+  int type = FieldType();
+  if (type == 0) type = CurrentFieldType();
+  WriteValue(FieldValueOfText(control_.GetText(), type));
+}
 
 void TTextFieldBinding::SetReadOnly(bool V) {
   TFieldBinding::SetReadOnly(V, [this](bool window) { SetWindowReadOnly(window); });

@@ -16,8 +16,8 @@
 //   - keeps the field's DAO type code, read once per activation;
 //   - gives the text of the field's value (Null and any failure give an empty text),
 //     the placeholders of the non-text types and the design-time name display;
-//   - starts an edit the guarded way: the link's Edit, and on failure the link's Reset
-//     (the stored value is shown again) with the error swallowed.
+//   - starts an edit the guarded way: the link's Edit, and when it fails or is refused
+//     the link's Reset (the stored value is shown again) with the error swallowed.
 //
 // The members that show the field as text through their own GetText and SetText (edit,
 // memo, list box, combo box) use TTextFieldBinding, which adds their whole activation,
@@ -186,9 +186,9 @@ class TFieldBinding {
   std::string DisplayText(TFieldTypeSet placeholderTypes) const;
 
   // --- Editing ---
-  // Asks the link to start an edit; when that raises, the link's Reset shows the
-  // stored value again, the error is swallowed and the result is false. Edit's own
-  // result is not looked at.
+  // Asks the link to start an edit; when that raises or is refused (an empty
+  // recordset), the link's Reset shows the stored value again, an error is swallowed
+  // and the result is false.
   bool StartEdit();
   // A change reached the control: unless the control is showing the field itself,
   // starts the record's edit the guarded way.
@@ -219,8 +219,9 @@ class TFieldBinding {
 //   activation, link inactive: the window becomes writable and the inactive text (the
 //     design-time name, else empty) is shown;
 //   display: the value's text, or the placeholder of a type of noTextTypes, is shown;
-//   write-back: the control's whole text goes into the field as a string (an empty
-//     text as an empty string, never Null).
+//   write-back: the control's whole text goes into the field as FieldValueOfText
+//     makes it (an empty text is Null for a field that is not text; currency text may
+//     carry its sign and thousands separators).
 // Showing a text sets the updating-display flag and repaints the control.
 class TTextFieldBinding : public TFieldBinding {
  public:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "rtl/dispatch.h"
 #include "rtl/variant.h"
 #include "ui/controls/panel.h"
+#include "ui/controls/pending_input.h"
 #include "ui/core/events.h"
 
 namespace korvane {
@@ -42,7 +44,7 @@ inline constexpr const char* kCannotDeleteFromEmpty = "Cannot delete from empty 
 inline constexpr const char* kConfirmDeleteRecord = "Are you sure you want to delete the current record?";
 inline constexpr const char* kDAODataNotInitialized = "The DAOData unit is not initialized";
 
-class TDAOData : public ui::TCustomPanel {
+class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   KORVANE_PUBLISHED
  public:
   explicit TDAOData(ui::TComponent* AOwner);
@@ -50,6 +52,10 @@ class TDAOData : public ui::TCustomPanel {
 
   void Loaded() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Before its form closes or the program ends: the bound controls hand on what they
+  // hold and a pending edit is saved, as the navigator's Update would. The failure
+  // propagates with the edit left in place.
+  void SavePendingInput() override;
 
   // --- Published properties ---
   const std::string& GetAbout() const { return About_; }
@@ -163,10 +169,19 @@ class TDAOData : public ui::TCustomPanel {
   void WMSetFocus(ui::TMessage& Message) override;
   void WMKillFocus(ui::TMessage& Message) override;
   void WMGetDlgCode(ui::TMessage& Message) override;
+  // The workspace going away takes the control down with it.
+  void Notification(ui::TComponent* AComponent, ui::TOperation Operation) override;
 
  private:
   void Activate();
   void Deactivate();
+  // Goes inactive without saving: a pending edit is cancelled and failures to close
+  // are ignored. For a control that must go although its edit cannot be saved (the
+  // failure has been reported already).
+  void CloseDiscarding();
+  // Shows a failure through the application's exception display (for destructors and
+  // notifications, which cannot pass it on).
+  void ReportFailure(const std::exception& e);
   void OpenDatabase();
   void OpenRecordset();
   // A notification sent to every link by index, the count taken first.

@@ -29,20 +29,27 @@ TDAOData::TDAOData(ui::TComponent* AOwner) : ui::TCustomPanel(AOwner) {
 }
 
 TDAOData::~TDAOData() {
+  // The bound controls hand on what they hold while they are still attached; a save
+  // that fails is shown, never swallowed, and the control then goes without it.
+  if (Active_) {
+    try {
+      SavePendingInput();
+    } catch (const std::exception& e) {
+      ReportFailure(e);
+      CloseDiscarding();
+    }
+  }
   while (!Links_.empty()) Links_.front()->SetDAOData(nullptr);
-  // A destructor cannot report failures; the control is taken down regardless.
   try {
     SetActive(false);
-  } catch (const std::exception&) {
-    Active_ = false;
+  } catch (const std::exception& e) {
+    ReportFailure(e);
+    CloseDiscarding();
   }
   if (DispatchEntry_) DispatchEntry_->LinkActive = false;
-  try {
-    SetDAOWorkspace(nullptr);
-  } catch (const std::exception&) {
-  }
   if (DAOWorkspace_) {
     DAOWorkspace_->RemoveDatacontrol(this);
+    DAOWorkspace_->RemoveFreeNotification(this);
     DAOWorkspace_ = nullptr;
   }
   // The registry entry would otherwise name a freed control.
@@ -112,9 +119,25 @@ void TDAOData::SetRecordSource(const std::string& Value) { SetGuarded(RecordSour
 void TDAOData::SetDAOWorkspace(TDaoWorkspace* Value) {
   if (Active_) throw EKorvaneError(kCannotChangeDaoWorkspace);
   if (Value == DAOWorkspace_) return;
-  if (DAOWorkspace_) DAOWorkspace_->RemoveDatacontrol(this);
-  if (Value) Value->AddDataControl(this);
+  if (DAOWorkspace_) {
+    DAOWorkspace_->RemoveDatacontrol(this);
+    DAOWorkspace_->RemoveFreeNotification(this);
+  }
+  if (Value) {
+    Value->AddDataControl(this);
+    // A workspace owned elsewhere tells this control when it goes.
+    Value->FreeNotification(this);
+  }
   DAOWorkspace_ = Value;
+}
+
+void TDAOData::Notification(ui::TComponent* AComponent, ui::TOperation Operation) {
+  ui::TCustomPanel::Notification(AComponent, Operation);
+  if (Operation != ui::opRemove || !AComponent || AComponent != DAOWorkspace_) return;
+  // The workspace has closed the databases it opened; a control it could not take
+  // down (its failure was reported) goes now, without its workspace.
+  if (Active_) CloseDiscarding();
+  DAOWorkspace_ = nullptr;
 }
 
 // ------------------------------------------------------ activation, deactivation
@@ -219,6 +242,54 @@ void TDAOData::Deactivate() {
   SendInactiveMessages();
   EnableButtons();
   if (failure) std::rethrow_exception(failure);
+}
+
+void TDAOData::CloseDiscarding() {
+  {
+    InternalDispatchOn on(*this);
+    try {
+      if (Recordset_.IsDispatch() && Recordset_.Get("EditMode").AsInteger() != dbEditNone)
+        Recordset_.Call("CancelUpdate");
+    } catch (const std::exception&) {
+    }
+    try {
+      if (Recordset_.IsDispatch()) Recordset_.Call("Close");
+    } catch (const std::exception&) {
+    }
+    try {
+      if (Database_.IsDispatch()) Database_.Call("Close");
+    } catch (const std::exception&) {
+    }
+  }
+  Recordset_ = rtl::Variant::Null();
+  Database_ = rtl::Variant::Null();
+  const bool wasActive = Active_;
+  Active_ = false;
+  if (DispatchEntry_) {
+    DispatchEntry_->LinkActive = false;
+    DispatchEntry_->RecordsetIDispatch.reset();
+  }
+  if (!wasActive) return;
+  try {
+    SendInactiveMessages();
+    EnableButtons();
+  } catch (const std::exception&) {
+  }
+}
+
+void TDAOData::SavePendingInput() {
+  if (!Active_ || IsDesigning()) return;
+  try {
+    UpdateRecord();
+  } catch (...) {
+    // The buttons show the edit that is still pending.
+    try {
+      EnableButtons();
+    } catch (const std::exception&) {
+    }
+    throw;
+  }
+  EnableButtons();
 }
 
 void TDAOData::RefreshData() {

@@ -34,6 +34,10 @@ void ShowDesignTimeError(ui::TComponent* sender) {
   }
 }
 
+void TDAOData::ReportFailure(const std::exception& e) {
+  if (ui::Application) ui::Application->HandleException(this, e);
+}
+
 void ShowMessageBox(const std::string& text) { ui::ShowMessage(text); }
 
 bool ConfirmYesNo(const std::string& text) {

@@ -69,14 +69,29 @@ TDaoWorkspace::TDaoWorkspace(ui::TComponent* AOwner) : ui::TComponent(AOwner) {
 }
 
 TDaoWorkspace::~TDaoWorkspace() {
-  // A destructor cannot report a failing close; the controls are detached regardless.
+  // A destructor never throws: each control is taken down on its own and a failure
+  // (a pending edit that cannot be saved, a validation handler that raises) goes to
+  // the application's exception display. A control that stays active drops its
+  // connection when this component's removal reaches it.
+  for (size_t i = 0; i < DataControls_.size(); ++i) {
+    try {
+      SetControlInactive(DataControls_[i]);
+    } catch (const std::exception& e) {
+      if (ui::Application) ui::Application->HandleException(this, e);
+    }
+  }
   try {
     if (Active_) SetActive(false);
   } catch (const std::exception&) {
+    // Every control's failure has been shown above.
   }
   while (!DataControls_.empty()) {
     ui::TComponent* first = DataControls_.front();
-    DetachControl(first);
+    try {
+      DetachControl(first);
+    } catch (const std::exception&) {
+      // Still active: it detaches itself on the removal notification.
+    }
     // The control's setter removes it; make sure a stubborn one cannot loop forever.
     if (!DataControls_.empty() && DataControls_.front() == first) DataControls_.erase(DataControls_.begin());
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Dao.h"
+#include "data/FieldText.h"
 #include "engine/DaoConst.h"
 #include "grid/DAOGridGlyphs.h"
 #include "ui/controls/window_system.h"
@@ -480,7 +481,7 @@ void TDAOGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
     const int field = FieldOfColumn(ACol);
     const std::string shown =
         rtl::VarToStr(DataLink_->GetWindowCell(field, (ARow - 1) - DataLink_->GetWindowFirst()));
-    if (shown != Value) DataLink_->SetCellValue(field, rtl::Variant(Value));
+    if (shown != Value) DataLink_->SetCellValue(field, FieldValueOfText(Value, GetFieldType(field)));
   } catch (const std::exception&) {
     // The text stays in the editor; nothing is written.
   }

@@ -121,6 +121,7 @@ void Recordset::EndEdit() {
   editMode_ = dbEditNone;
   editValues_.clear();
   dirty_.clear();
+  chunked_.clear();
   original_.clear();
   rowLoaded_ = false;
   current_ = nullptr;
@@ -476,11 +477,14 @@ void Recordset::AppendChunk(int index, const rtl::Variant& data) {
   if (!f.updatable) RaiseDaoError(kFieldNotUpdatable);
   const bool dataBytes = data.Type() == (rtl::varArray | rtl::varByte);
   if (!dataBytes && !data.IsString()) RaiseDaoError(kTypeConversion);
+  // The first chunk after Edit or AddNew replaces the field's value; the later ones
+  // append to it.
+  const bool first = !chunked_[static_cast<size_t>(index)];
   const rtl::Variant& current = editValues_[static_cast<size_t>(index)];
   std::string joined;
-  if (current.Type() == (rtl::varArray | rtl::varByte)) {
+  if (!first && current.Type() == (rtl::varArray | rtl::varByte)) {
     joined.assign(reinterpret_cast<const char*>(current.Bytes().data()), current.Bytes().size());
-  } else if (current.IsString()) {
+  } else if (!first && current.IsString()) {
     joined = current.StringRef();
   }
   if (dataBytes) joined.append(reinterpret_cast<const char*>(data.Bytes().data()), data.Bytes().size());
@@ -490,6 +494,7 @@ void Recordset::AppendChunk(int index, const rtl::Variant& data) {
                                     reinterpret_cast<const uint8_t*>(joined.data()), joined.size()))
                               : rtl::Variant(std::move(joined));
   SetValue(index, combined);
+  chunked_[static_cast<size_t>(index)] = true;
 }
 
 int Recordset::EditMode() const {
@@ -511,6 +516,7 @@ void Recordset::Edit() {
   current_ = &row_;
   rowLoaded_ = true;
   dirty_.assign(def_.fields.size(), false);
+  chunked_.assign(def_.fields.size(), false);
   editMode_ = dbEditInProgress;
 }
 
@@ -531,6 +537,7 @@ void Recordset::AddNew() {
     }
   }
   dirty_.assign(def_.fields.size(), false);
+  chunked_.assign(def_.fields.size(), false);
   original_.clear();
   editMode_ = dbEditAdd;
 }

@@ -168,6 +168,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   int editMode_ = dbEditNone;
   std::vector<rtl::Variant> editValues_;  // values the edit shows, field form
   std::vector<bool> dirty_;               // fields written since Edit/AddNew
+  std::vector<bool> chunked_;             // fields given a chunk since Edit/AddNew
   std::vector<rtl::Variant> original_;    // stored values at Edit, for the optimistic check
 };
 

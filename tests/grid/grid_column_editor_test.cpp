@@ -435,6 +435,29 @@ TEST_F(ColumnEditor, RightClickSelectsTheItemUnderTheMouseOnly) {
   });
 }
 
+TEST_F(ColumnEditor, DialogClosedWhileItsPopupMenuIsShownFreesTheMenuWindowOnce) {
+  // Ending the dialog while the menu is up destroys the dialog (and the menu window on
+  // it) with the menu still holding the window.
+  RunEditor({
+      [&] {
+        Press(Dlg().lbxFields, host::THostButton::Right, Slot(1).X, Slot(1).Y);
+        ASSERT_TRUE(Dlg().mnuEdit->IsShown());
+        Dlg().SetModalResult(ui::mrCancel);
+      },
+  });
+  EXPECT_EQ(ColumnTitles(), (Titles{"A", "B", "C"}));
+  // The application goes on: another dialog opens and its menu works.
+  RunEditor({
+      [&] {
+        Press(Dlg().lbxFields, host::THostButton::Right, Slot(0).X, Slot(0).Y);
+        EXPECT_TRUE(Dlg().mnuEdit->IsShown());
+        Dlg().mnuEdit->CloseMenu();
+        EXPECT_FALSE(Dlg().mnuEdit->IsShown());
+      },
+      [&] { Press(Dlg().btnCancel); },
+  });
+}
+
 TEST_F(ColumnEditor, ResetAnsweredCancelKeepsTheDialogAndOkRebuildsTheColumns) {
   grid->GetColumns()->GetCol(1)->Title = "Renamed";
   const int before = ui::LastMessageBox().Count;

@@ -1,15 +1,30 @@
-// TCustomForm: showing, activation and focus, modal loops, closing, dialog keys.
+// TCustomForm: showing, activation and focus, modal loops, closing (with the save of
+// pending input), dialog keys.
 #include "ui/controls/form.h"
 
 #include <algorithm>
 
 #include "ui/controls/application.h"
+#include "ui/controls/pending_input.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/window_internal.h"
 #include "ui/controls/window_system.h"
 #include "ui/core/class_builder.h"
 
 namespace ui {
+
+void SaveOwnedPendingInput(TComponent& root) {
+  // By index: a save may create or notify components, which must not break the walk.
+  for (int i = 0; i < root.ComponentCount(); ++i) {
+    TComponent* c = root.Components(i);
+    if (auto* holder = dynamic_cast<IPendingInput*>(c)) holder->SavePendingInput();
+    SaveOwnedPendingInput(*c);
+  }
+}
+
+void SaveAllPendingInput() {
+  for (int i = 0; i < Screen->FormCount(); ++i) SaveOwnedPendingInput(*Screen->Forms(i));
+}
 
 const TEnumInfo PositionInfo("TPosition",
                              {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"});
@@ -64,6 +79,13 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), canvas_(std::m
 }
 
 TCustomForm::~TCustomForm() {
+  // A form destroyed without being closed still keeps what its controls hold: saved
+  // while every control is alive; a failure is shown, not swallowed.
+  try {
+    SaveOwnedPendingInput();
+  } catch (const std::exception& e) {
+    Application->HandleException(this, e);
+  }
   Destroying();
   if (OnDestroy && created_) {
     try {
@@ -294,7 +316,16 @@ void TCustomForm::CloseModal() {
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
-  return canClose;
+  if (!canClose) return false;
+  // What the user entered is saved before the form goes; when that fails the user sees
+  // why and the form stays open with the entry in place.
+  try {
+    SaveOwnedPendingInput();
+  } catch (const std::exception& e) {
+    Application->HandleException(this, e);
+    return false;
+  }
+  return true;
 }
 
 void TCustomForm::Close() {

@@ -9,6 +9,7 @@
 #include "ui/controls/application.h"
 #include "ui/controls/control_registration.h"
 #include "ui/controls/host_registry.h"
+#include "ui/controls/pending_input.h"
 #include "ui/controls/window_system.h"
 #include "ui/script/script_runner.h"
 
@@ -86,17 +87,29 @@ void InitializePlatform(int& argc, char** argv) {
 }
 
 int RunPlatform() {
+  int status = 0;
   try {
-    return Application->Run();
+    status = Application->Run();
   } catch (const std::exception& e) {
     std::cerr << e.what() << std::endl;
-    return kExitScriptError;
+    status = kExitScriptError;
   }
+  // A program that ends without closing its forms (a script's quit, an idle headless
+  // run) saves what its controls hold the way closing would; a failure is reported
+  // and makes the exit status non-zero.
+  try {
+    SaveAllPendingInput();
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << std::endl;
+    if (status == 0) status = kExitUnsavedInput;
+  }
+  return status;
 }
 
 void FinalizePlatform() {
-  Application->DestroyForms();
+  // No script steps run while the forms go; what they report goes to the plain display.
   Application->SetDriver(nullptr);
+  Application->DestroyForms();
   Runner().reset();
   ShutdownHost();
 }

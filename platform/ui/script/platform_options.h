@@ -36,8 +36,14 @@ class TScriptRunner;
 // script runner as the application's driver. Errors are EPlatformOptionError or the
 // script's own (a script that does not parse is reported before anything runs).
 void InitializePlatform(int& argc, char** argv);
-// Runs the application (Application->Run) and returns the exit status; a program's
-// main ends with it. Errors at start-up are printed and give status 2.
+// Exit status of a run whose forms held input that could not be saved at the end.
+inline constexpr int kExitUnsavedInput = 1;
+
+// Runs the application (Application->Run), then saves what the forms' components
+// still hold (SaveAllPendingInput), and returns the exit status; a
+// program's main ends with it. Errors at start-up are printed and give status 2; a
+// failed final save is printed and gives kExitUnsavedInput unless the run already
+// failed.
 int RunPlatform();
 // Ends the platform: forms, runner and host go away.
 void FinalizePlatform();

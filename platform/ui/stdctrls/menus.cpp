@@ -141,8 +141,16 @@ const TClassInfo& TPopupMenu::ClassInfo() {
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
 TPopupMenu::~TPopupMenu() {
-  delete window_;
-  delete retired_;
+  for (TPopupMenuWindow* w : {window_, retired_}) {
+    if (!w) continue;
+    w->ForgetMenu();
+    delete w;
+  }
+}
+
+void TPopupMenu::WindowDestroyed(TPopupMenuWindow* window) {
+  if (window_ == window) window_ = nullptr;
+  if (retired_ == window) retired_ = nullptr;
 }
 
 bool TPopupMenu::IsShown() const { return window_ && window_->Visible(); }

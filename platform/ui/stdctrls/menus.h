@@ -120,6 +120,8 @@ class TPopupMenu : public TMenu, public IPopupMenu {
  private:
   friend class TPopupMenuWindow;
   void WindowClosed(TMenuItem* chosen);
+  // A window of this menu is being destroyed by someone else (the form it sits on).
+  void WindowDestroyed(TPopupMenuWindow* window);
 
   bool autoPopup_ = true;
   TPopupAlignment alignment_ = paLeft;

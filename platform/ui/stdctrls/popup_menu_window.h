@@ -30,6 +30,13 @@ class TPopupMenuWindow : public TCustomControl {
     for (int i = 0; i < menu->Items()->Count(); ++i)
       if (menu->Items()->Items(i)->Visible()) shown_.push_back(menu->Items()->Items(i));
   }
+  // The form the window sits on may destroy it before the menu does (a dialog closed
+  // while its menu is shown): the menu then forgets it instead of freeing it again.
+  ~TPopupMenuWindow() override {
+    if (menu_) menu_->WindowDestroyed(this);
+  }
+  // The menu is freeing this window itself.
+  void ForgetMenu() { menu_ = nullptr; }
 
   // The shown items, top to bottom.
   const std::vector<TMenuItem*>& ShownItems() const { return shown_; }
@@ -84,7 +91,7 @@ class TPopupMenuWindow : public TCustomControl {
       else detail::SetFocusRaw(nullptr);
     }
     SetVisible(false);
-    menu_->WindowClosed(chosen);  // destroys this window
+    if (menu_) menu_->WindowClosed(chosen);  // destroys this window
   }
 
  protected:

@@ -197,5 +197,54 @@ TEST_F(DaoValuesTest, MemoChunksAppendText) {
   EXPECT_EQ(Field("m").Call("GetChunk", 3, 3).AsString(), "dé");
 }
 
+// A field holding a value: the first chunk after Edit or AddNew replaces it, the later
+// ones append; a new edit starts over.
+TEST_F(DaoValuesTest, FirstChunkAfterEditOrAddNewReplacesTheValueAndLaterOnesAppend) {
+  struct Case {
+    const char* start;  // "Edit" or "AddNew"
+    const char* field;
+    std::vector<std::string> chunks;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Edit", "m", {"new"}, "new"},
+      {"Edit", "m", {"ab", "cd", "ef"}, "abcdef"},
+      {"Edit", "bin", {"\x01\x02"}, "\x01\x02"},
+      {"Edit", "bin", {"\x01", "\x02\x03"}, "\x01\x02\x03"},
+      {"AddNew", "m", {"x", "y"}, "xy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.field + " " + c.expected);
+    rs_.Call("MoveFirst");
+    // An old value the first chunk must replace.
+    rs_.Call("Edit");
+    Field("m").Put("Value", "old text");
+    Field("bin").Put("Value", rtl::Variant::ByteArray(std::vector<uint8_t>{9, 9, 9}));
+    rs_.Call("Update");
+    rs_.Call(c.start);
+    if (std::string(c.start) == "AddNew") Field("m").Put("Value", "default");
+    for (const std::string& chunk : c.chunks) {
+      if (std::string(c.field) == "bin") {
+        Field("bin").Call("AppendChunk", rtl::Variant::ByteArray(std::vector<uint8_t>(chunk.begin(), chunk.end())));
+      } else {
+        Field("m").Call("AppendChunk", chunk);
+      }
+    }
+    rs_.Call("Update");
+    const std::string last = std::string(c.start) == "AddNew" ? "(SELECT max(id) FROM v)" : "1";
+    if (std::string(c.field) == "bin") {
+      std::string hex;
+      for (unsigned char ch : c.expected) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[ch >> 4];
+        hex += digits[ch & 15];
+      }
+      EXPECT_EQ(QueryText(path_, "SELECT hex(bin) FROM v WHERE id = " + last), hex);
+    } else {
+      EXPECT_EQ(QueryText(path_, "SELECT m FROM v WHERE id = " + last), c.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace daoengine::testing
