@@ -56,6 +56,8 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   // hold and a pending edit is saved, as the navigator's Update would. The failure
   // propagates with the edit left in place.
   void SavePendingInput() override;
+  // After a final save failed and was reported: the pending edit is cancelled.
+  void DiscardPendingInput() override;
 
   // --- Published properties ---
   const std::string& GetAbout() const { return About_; }

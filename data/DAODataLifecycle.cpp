@@ -292,6 +292,16 @@ void TDAOData::SavePendingInput() {
   EnableButtons();
 }
 
+void TDAOData::DiscardPendingInput() {
+  if (!Active_) return;
+  try {
+    EditCancelUpdate();
+    EnableButtons();
+  } catch (const std::exception&) {
+    // Nothing more can be done for an entry whose save has failed and been reported.
+  }
+}
+
 void TDAOData::RefreshData() {
   SetActive(false);
   SetActive(true);

@@ -96,6 +96,7 @@ void TDAOBufferedDataLink::RecordAdded() {
 }
 
 void TDAOBufferedDataLink::RecordPositionChanged() {
+  RecalculatePending_ = false;
   if (AddPending_) {
     AddPending_ = false;
     OnAddedRecord_ = true;
@@ -201,14 +202,36 @@ void TDAOBufferedDataLink::SetCurrentWindowPosition(int Row) {
 void TDAOBufferedDataLink::SetRequestedWindowRowCount(int Value) {
   if (Value < 0) throw EKorvaneError(kCountMustNotBeNegative);
   RequestedWindowRowCount_ = Value;
-  CalculateWindow();
-  if (!OnAddedRecord_) CalculateBuffer();
+  Recalculate();
 }
 
 void TDAOBufferedDataLink::SetMaxBufferSize(int Value) {
   if (Value < 0) throw EKorvaneError(kSizeMustNotBeNegative);
   MaxBufferSize_ = Value;
+  Recalculate();
+}
+
+bool TDAOBufferedDataLink::GetEditPending() {
+  if (!TDAODataLink::GetActive()) return false;
+  DispatchSwitch on(*this);
+  return GetRecordset().Get("EditMode").AsInteger() != dbEditNone;
+}
+
+void TDAOBufferedDataLink::Recalculate() {
+  // While an edit is pending the buffer holds the user's values and cannot be read
+  // again: window and buffer stay as they are until the edit ends.
+  if (GetEditPending()) {
+    RecalculatePending_ = true;
+    return;
+  }
+  RecalculatePending_ = false;
+  CalculateWindow();
   if (!OnAddedRecord_) CalculateBuffer();
+}
+
+void TDAOBufferedDataLink::EditModeChanged() {
+  if (RecalculatePending_ && !GetEditPending()) Recalculate();
+  TDAODataLink::EditModeChanged();
 }
 
 // ------------------------------------------------------------- window and buffer
@@ -223,6 +246,8 @@ void TDAOBufferedDataLink::CalculateWindow() {
     WindowLast_ = -1;
     return;
   }
+  // A window of one row has no room below the current record for a margin.
+  const int margin = std::min(Margin_, WindowRowCount_ - 1);
   if (WindowFirst_ == -1) {
     WindowFirst_ = CurrentRecordsetPosition_;
     WindowLast_ = -1;
@@ -237,70 +262,79 @@ void TDAOBufferedDataLink::CalculateWindow() {
     // Moving up: the current record becomes the top row.
     WindowFirst_ = CurrentRecordsetPosition_;
     WindowLast_ = WindowFirst_ + WindowRowCount_ - 1;
-  } else if (WindowLast_ - Margin_ < CurrentRecordsetPosition_) {
+  } else if (WindowLast_ - margin < CurrentRecordsetPosition_) {
     // Moving down: the current record becomes the bottom row (one above it with a margin).
-    WindowLast_ = std::min(CurrentRecordsetPosition_ + Margin_, RecordCount_ - 1);
+    WindowLast_ = std::min(CurrentRecordsetPosition_ + margin, RecordCount_ - 1);
     WindowFirst_ = WindowLast_ - WindowRowCount_ + 1;
   }
   CurrentWindowPosition_ = CurrentRecordsetPosition_ - WindowFirst_;
 }
 
 void TDAOBufferedDataLink::CalculateBuffer() {
-  const int oldCount = BufferRowCount_;
-  BufferRowCount_ = std::max(std::min(MaxBufferSize_, RecordCount_), WindowRowCount_);
-  if (BufferRowCount_ != oldCount) {
-    BufferLast_ = -1;
-    Buffer_ = rtl::Variant::Null();
-  }
-  if (BufferRowCount_ == 0) {
+  // The new extent is worked out apart and takes effect only once its rows have been
+  // read: a failed read leaves the old buffer and its extent whole.
+  const int count = std::max(std::min(MaxBufferSize_, RecordCount_), WindowRowCount_);
+  if (count == 0) {
+    BufferRowCount_ = 0;
     BufferFirst_ = -1;
     CurrentBufferPosition_ = -1;
     BufferLast_ = -1;
     Buffer_ = rtl::Variant::Null();
     return;
   }
-  if (BufferFirst_ == -1) {
-    BufferFirst_ = CurrentRecordsetPosition_;
-    Buffer_ = rtl::Variant::Null();
+  int first = BufferFirst_;
+  int last = count != BufferRowCount_ ? -1 : BufferLast_;
+  bool reread = Buffer_.IsNull();
+  if (first == -1) {
+    first = CurrentRecordsetPosition_;
+    last = -1;
   }
-  if (BufferLast_ == -1) {
-    BufferLast_ = BufferFirst_ + BufferRowCount_ - 1;
-    Buffer_ = rtl::Variant::Null();
+  if (last == -1) {
+    last = first + count - 1;
+    reread = true;
   }
-  if (BufferLast_ > RecordCount_ - 1) {
-    BufferLast_ = RecordCount_ - 1;
-    BufferFirst_ = BufferLast_ - (BufferRowCount_ - 1);
-    Buffer_ = rtl::Variant::Null();
+  if (last > RecordCount_ - 1) {
+    last = RecordCount_ - 1;
+    first = last - (count - 1);
+    reread = true;
   }
   int low = WindowFirst_;
   int high = WindowLast_;
   if (WindowRowCount_ == 0) low = high = CurrentRecordsetPosition_;
-  if (low < BufferFirst_) {
+  if (low < first) {
     // Travelling up: the buffer ends at the window's bottom and reaches upwards.
-    BufferFirst_ = std::max(0, high - BufferRowCount_ + 1);
-    BufferLast_ = BufferFirst_ + BufferRowCount_ - 1;
-    Buffer_ = rtl::Variant::Null();
-  } else if (high > BufferLast_) {
+    first = std::max(0, high - count + 1);
+    last = first + count - 1;
+    reread = true;
+  } else if (high > last) {
     // Travelling down: the buffer starts at the window's top and reaches downwards.
-    BufferLast_ = std::min(RecordCount_ - 1, low + BufferRowCount_ - 1);
-    BufferFirst_ = BufferLast_ - (BufferRowCount_ - 1);
-    Buffer_ = rtl::Variant::Null();
+    last = std::min(RecordCount_ - 1, low + count - 1);
+    first = last - (count - 1);
+    reread = true;
   }
+  rtl::Variant rows = reread ? ReadRows(first, count) : Buffer_;
+  BufferFirst_ = first;
+  BufferLast_ = last;
+  BufferRowCount_ = count;
   CurrentBufferPosition_ = CurrentRecordsetPosition_ - BufferFirst_;
-  if (Buffer_.IsNull()) RefreshBuffer();
+  Buffer_ = std::move(rows);
 }
 
 void TDAOBufferedDataLink::RefreshBuffer() {
-  {
-    DispatchSwitch on(*this);
-    if (GetRecordset().Get("EditMode").AsInteger() != dbEditNone) throw EKorvaneError(kCannotRefreshInEditMode);
-  }
+  if (GetEditPending()) throw EKorvaneError(kCannotRefreshInEditMode);
   if (BufferRowCount_ == 0 || GetDAOData()->GetEmpty()) return;
+  Buffer_ = ReadRows(BufferFirst_, BufferRowCount_);
+}
+
+rtl::Variant TDAOBufferedDataLink::ReadRows(int First, int Count) {
+  if (GetEditPending()) throw EKorvaneError(kCannotRefreshInEditMode);
+  if (Count == 0 || GetDAOData()->GetEmpty()) return rtl::Variant::Null();
   DispatchSwitch on(*this);
   rtl::Variant rs = GetRecordset();
+  rtl::Variant rows;
   try {
-    rs.Put("AbsolutePosition", BufferFirst_);
-    Buffer_ = rs.Call("GetRows", BufferRowCount_);
+    rs.Put("AbsolutePosition", First);
+    rows = rs.Call("GetRows", Count);
   } catch (...) {
     try {
       rs.Put("AbsolutePosition", CurrentRecordsetPosition_);
@@ -311,8 +345,9 @@ void TDAOBufferedDataLink::RefreshBuffer() {
   // Reading rows moved the current record: put it back. A buffer refreshed right
   // after the current record was deleted may find its old position beyond the end;
   // the recordset then stays on the last record instead of failing the deletion.
-  const int count = rs.Get("RecordCount").AsInteger();
-  if (count > 0) rs.Put("AbsolutePosition", std::clamp(CurrentRecordsetPosition_, 0, count - 1));
+  const int records = rs.Get("RecordCount").AsInteger();
+  if (records > 0) rs.Put("AbsolutePosition", std::clamp(CurrentRecordsetPosition_, 0, records - 1));
+  return rows;
 }
 
 // ------------------------------------------------------------- cells

@@ -40,6 +40,8 @@ class TDAOBufferedDataLink : public TDAODataLink {
   void RecordValuesChanged() override;
   void CancelUpdate() override;
   void UpdateData() override;
+  // Recalculates window and buffer put off while an edit was pending.
+  void EditModeChanged() override;
 
   // --- Positions and counts (as of the last position notification) ---
   int GetRecordCount() const { return RecordCount_; }
@@ -55,14 +57,16 @@ class TDAOBufferedDataLink : public TDAODataLink {
   int GetWindowLast() const { return WindowLast_; }
   int GetWindowRowCount() const { return WindowRowCount_; }
   int GetRequestedWindowRowCount() const { return RequestedWindowRowCount_; }
-  // "Count must be greater than or equal to zero".
+  // "Count must be greater than or equal to zero". While an edit is pending the
+  // window and buffer keep their extent until the edit ends.
   void SetRequestedWindowRowCount(int Value);
   int GetBufferFirst() const { return BufferFirst_; }
   int GetBufferLast() const { return BufferLast_; }
   int GetBufferRowCount() const { return BufferRowCount_; }
   int GetCurrentBufferPosition() const { return CurrentBufferPosition_; }
   int GetMaxBufferSize() const { return MaxBufferSize_; }
-  // "Size must be greater than or equal to zero".
+  // "Size must be greater than or equal to zero". Put off like the window's count
+  // while an edit is pending.
   void SetMaxBufferSize(int Value);
   int GetFieldCount() const { return FieldCount_; }
   bool GetMargin() const { return Margin_ == 1; }
@@ -72,6 +76,8 @@ class TDAOBufferedDataLink : public TDAODataLink {
   bool GetOnAddedRecord() const { return OnAddedRecord_; }
   bool GetAddPending() const { return AddPending_; }
   bool GetActivationPending() const { return ActivationPending_; }
+  // The recordset is editing or adding a record (its EditMode is not dbEditNone).
+  bool GetEditPending();
   // The rows read by the last GetRows ([field, buffer row]); Null when invalid.
   const rtl::Variant& GetBuffer() const { return Buffer_; }
   // The values of the record being added ([field]); Null when none.
@@ -97,7 +103,8 @@ class TDAOBufferedDataLink : public TDAODataLink {
   // --- Window and buffer ---
   void CalculateWindow();
   void CalculateBuffer();
-  // Reads the buffer's rows again. "Can not refresh data buffer when in edit mode".
+  // Reads the buffer's rows again. "Can not refresh data buffer when in edit mode";
+  // a failed read keeps the rows the buffer held.
   void RefreshBuffer();
 
   void CreateColumnDirtyList();
@@ -110,6 +117,12 @@ class TDAOBufferedDataLink : public TDAODataLink {
   void StoreCurrent(int i, const rtl::Variant& Value);
   const rtl::Variant& CurrentSlot(int i) const;
   void CheckColumn(int Col) const;
+  // CalculateWindow and CalculateBuffer now, or once the pending edit ends.
+  void Recalculate();
+  // Count rows from position First with one GetRows, the current record put back
+  // afterwards; Null for no rows or an empty recordset.
+  // "Can not refresh data buffer when in edit mode".
+  rtl::Variant ReadRows(int First, int Count);
 
   bool ActivationPending_ = false;
   int WindowFirst_ = -1;
@@ -133,6 +146,7 @@ class TDAOBufferedDataLink : public TDAODataLink {
   bool OnAddedRecord_ = false;
   bool AddPending_ = false;  // RecordAdded seen; the next position lands on the new record
   bool SuppressEdit_ = false;
+  bool RecalculatePending_ = false;  // a size change arrived while an edit was pending
 };
 
 }  // namespace korvane

@@ -325,7 +325,8 @@ void TDAOGrid::EditModeChanged(rtl::TObject*) {
 
 void TDAOGrid::WMVScroll(ui::TMessage& Message) {
   Message.Result = 0;
-  if (!GetActive() || DataLink_->GetIsEmpty()) return;
+  // A record being added to an empty recordset is a row to move from (saving it).
+  if (!GetActive() || (DataLink_->GetIsEmpty() && !DataLink_->GetOnAddedRecord())) return;
   ui::TWMScroll s{Message};
   rtl::Variant rs = DataLink_->GetRecordset();
   const int page = VisibleRowCount() - 1;
@@ -364,7 +365,9 @@ void TDAOGrid::WMSize(ui::TMessage& Message) {
   // The window grows with the grid and never shrinks.
   if (VisibleRowCount() + 2 > DataLink_->GetRequestedWindowRowCount())
     DataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
-  DataLink_->RefreshBuffer();
+  // During an edit the buffer holds the user's values: it is read again once the
+  // edit ends.
+  if (!DataLink_->GetEditPending()) DataLink_->RefreshBuffer();
   Invalidate();
 }
 
@@ -375,7 +378,7 @@ void TDAOGrid::CreateWnd() {
 
 void TDAOGrid::CMFontChanged(ui::TMessage& Message) {
   SetDefaultRowHeight(6 - Font()->GetHeight());
-  if (GetActive() && !Destroying_) DataLink_->RefreshBuffer();
+  if (GetActive() && !Destroying_ && !DataLink_->GetEditPending()) DataLink_->RefreshBuffer();
   ui::TCustomGrid::CMFontChanged(Message);
 }
 
@@ -456,27 +459,34 @@ void TDAOGrid::DrawCell(int ACol, int ARow, ui::TRect ARect, ui::TGridDrawState 
 
 std::string TDAOGrid::GetEditText(int ACol, int ARow) {
   if (!GetActive()) return {};
-  if (DataLink_->GetIsEmpty()) {
-    // Editing an empty recordset starts a new record.
-    // The position report of the new record comes while the base grid is loading its
-    // editor: the editor stays open for the new record's first value.
-    if (GetDataControl()->GetEditMode() != dbEditAdd) {
-      StartingRecord_ = true;
-      try {
-        DataLink_->AddNew();
-      } catch (...) {
-        StartingRecord_ = false;
-        throw;
-      }
-      StartingRecord_ = false;
-    }
-    return {};
-  }
+  // An empty recordset has nothing to show; its new record starts with the first
+  // character typed (SetEditText).
+  if (DataLink_->GetIsEmpty() && !DataLink_->GetOnAddedRecord()) return {};
   return rtl::VarToStr(DataLink_->GetCellValue(FieldOfColumn(ACol)));
 }
 
+void TDAOGrid::StartRecordForEditor() {
+  // An ordinary call: the data control intercepts it, so the navigator sees the new
+  // record. Its position report comes while the editor holds the typed text: the
+  // editor stays open.
+  StartingRecord_ = true;
+  try {
+    DataLink_->GetRecordset().Call("AddNew");
+  } catch (...) {
+    StartingRecord_ = false;
+    throw;
+  }
+  StartingRecord_ = false;
+}
+
 void TDAOGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
-  if (!GetActive() || DataLink_->GetRecordCount() == 0) return;
+  if (!GetActive()) return;
+  if (DataLink_->GetIsEmpty() && !DataLink_->GetOnAddedRecord()) {
+    if (Value.empty()) return;
+    // A refused record is reported: the typed text could not be kept.
+    StartRecordForEditor();
+  }
+  if (DataLink_->GetRecordCount() == 0) return;
   try {
     const int field = FieldOfColumn(ACol);
     const std::string shown =

@@ -132,6 +132,8 @@ class TDAOGrid : public ui::TCustomGrid {
   // with the link's SuppressEdit on.
   void ReloadCurrentCellText(bool fromRecordset);
   bool Busy() const { return IsLoading() || IsDestroying() || Destroying_; }
+  // Adds the record an empty recordset's editor types into.
+  void StartRecordForEditor();
 
   void ReadColCount(ui::TReader& Reader);
   void WriteColCount(ui::TWriter& Writer);
@@ -154,7 +156,7 @@ class TDAOGrid : public ui::TCustomGrid {
   int MaxBufferSize_ = 128;
   TDAOGridOptions GridOptions_ = kDefaultDAOGridOptions;
   bool Destroying_ = false;
-  bool StartingRecord_ = false;  // GetEditText is adding a record for the editor
+  bool StartingRecord_ = false;  // the editor's first character is adding a record
 };
 
 // Unit initialization: registers TDAOGrid for form files; the finalization removes it.

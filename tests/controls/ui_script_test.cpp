@@ -3,6 +3,8 @@
 // button, save with the navigator, then the database file checked with sqlite3.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -192,6 +194,69 @@ TEST(FieldControlsScript, AConflictKeepsTheTypedTextUntilSavedAgainOrCancelled) 
                        status),
             "1=Annie 2=Bobbie\n");
   EXPECT_EQ(status, 0);
+
+// A script that types into bound edit boxes and quits without saving: quitting saves
+// what was typed as a navigator Update would; when that save fails the program says
+// why and ends with a non-zero status, and nothing half-saved reaches the table.
+TEST(FieldControlsScript, QuitSavesWhatWasTypedOrFailsLoudly) {
+  struct Case {
+    const char* name;
+    const char* script;     // after the form opened on the first record
+    int status;             // expected exit status
+    const char* rows;       // the table afterwards
+    const char* message;    // expected on standard error ("" for none)
+  };
+  // Navigator buttons are 30 pixels wide: Insert at 135.
+  const Case cases[] = {
+      {"typed then quit",
+       "click EditName 170 12\nkey EditName End\ntype EditName \"ie\"\nquit\n", 0, "1|Annie|3\n", ""},
+      {"typed without quit", "click EditCount 170 12\nkey EditCount End\ntype EditCount \"0\"\n", 0,
+       "1|Ann|30\n", ""},
+      {"required value left out",
+       "click DAOData1 135 12\nclick EditCount 10 12\ntype EditCount \"5\"\nquit\n", 1, "1|Ann|3\n",
+       "cannot contain a Null value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto db = dir.Path() / "needs.db";
+    ExecSql(db, "CREATE TABLE Needs(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Count LONG NOT NULL);"
+                "INSERT INTO Needs VALUES(1, 'Ann', 3);");
+    const auto form = dir.Path() / "needs.txt";
+    const auto script = dir.Path() / "type.script";
+    std::ofstream(form) << "object Form1: TForm\n"
+                           "  Left = 0\n  Top = 0\n  Width = 320\n  Height = 160\n"
+                           "  object DAOData1: TDAOData\n"
+                           "    Left = 8\n    Top = 8\n    Width = 240\n    Height = 25\n"
+                           "    Active = True\n"
+                           "    DatabaseName = " + FormQuote(db.string()) + "\n"
+                           "    RecordSource = 'Needs'\n"
+                           "  end\n"
+                           "  object EditName: TDAOEdit\n"
+                           "    Left = 8\n    Top = 44\n    Width = 180\n    Height = 24\n"
+                           "    DataControl = DAOData1\n    DataFieldName = 'Name'\n    ReadOnly = False\n"
+                           "  end\n"
+                           "  object EditCount: TDAOEdit\n"
+                           "    Left = 8\n    Top = 76\n    Width = 180\n    Height = 24\n"
+                           "    DataControl = DAOData1\n    DataFieldName = 'Count'\n    ReadOnly = False\n"
+                           "  end\n"
+                           "end\n";
+    std::ofstream(script) << c.script;
+    int status = 0;
+    const std::string out = RunCommand(std::string(KORVANE_RUN) + " --host=headless --script=" +
+                                           ShellQuote(script.string()) + " " + ShellQuote(form.string()) + " 2>&1",
+                                       status);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << out;
+    if (*c.message) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+    int sqlStatus = 0;
+    EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
+                             ShellQuote("SELECT Id, Name, Count FROM Needs ORDER BY Id;"),
+                         sqlStatus),
+              c.rows);
+  }
 }
 
 }  // namespace

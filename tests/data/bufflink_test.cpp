@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,98 @@ TEST_F(BufferedLink, RefreshBufferRereadsAndRefusesWhileEditing) {
   EXPECT_EQ(link.GetWindowCell(1, 0).AsString(), "edited");  // the buffer was not touched
   EXPECT_EQ(link.GetWindowCell(1, 2).AsString(), "P3");
   EXPECT_FALSE(control->GetInternalDispatch());
+}
+
+TEST_F(BufferedLink, OneRowWindowWithTheMarginShowsTheCurrentRecord) {
+  // A small buffer makes every stray window row a read outside it.
+  link.SetMargin(true);
+  link.SetRequestedWindowRowCount(1);
+  link.SetMaxBufferSize(2);
+  Open(30);
+  for (int pos : {1, 2, 3, 10, 29, 28, 0, 15, 16, 14}) {
+    link.SetCurrentRecordsetPosition(pos);
+    ExpectInvariants(link, "at " + std::to_string(pos));
+    EXPECT_EQ(link.GetWindowFirst(), pos);
+    EXPECT_EQ(WindowId(0), pos + 1);
+  }
+  for (int i = 0; i < 5; ++i) Nav("MoveNext");
+  ExpectInvariants(link, "after five moves down");
+  EXPECT_EQ(WindowId(0), 20);
+}
+
+TEST_F(BufferedLink, WindowAndBufferSizeChangesWaitForAPendingEditAndKeepItsValue) {
+  struct Change {
+    const char* name;
+    std::function<void(TDAOBufferedDataLink&)> apply;
+  };
+  const Change changes[] = {
+      {"larger window", [](TDAOBufferedDataLink& l) { l.SetRequestedWindowRowCount(9); }},
+      {"smaller buffer", [](TDAOBufferedDataLink& l) { l.SetMaxBufferSize(3); }},
+      {"larger buffer", [](TDAOBufferedDataLink& l) { l.SetMaxBufferSize(40); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    link.SetDAOData(nullptr);
+    link.SetRequestedWindowRowCount(5);
+    link.SetMaxBufferSize(8);
+    Open(30);
+    link.SetCurrentRecordsetPosition(3);
+    link.SetCellValue(1, "typed");
+    GetRowsCounter counter;
+    EXPECT_EQ(ErrorOf([&] { c.apply(link); }), "");
+    // Nothing was read or dropped: the typed value is still shown and still pending.
+    EXPECT_EQ(counter.Calls(), 0);
+    EXPECT_EQ(link.GetCellValue(1).AsString(), "typed");
+    EXPECT_EQ(link.GetWindowCell(1, link.GetCurrentWindowPosition()).AsString(), "typed");
+    EXPECT_TRUE(link.GetColumnDirty(1));
+    Nav("Update");
+    // Once the edit ends the new sizes apply.
+    ExpectInvariants(link, "after the save");
+    EXPECT_EQ(QueryRows(db, "SELECT Name FROM People WHERE Id = 4;"), std::vector<std::string>{"typed"});
+    Nav("MoveNext");
+    ExpectInvariants(link, "after a move");
+  }
+}
+
+// Makes every GetRows fail while it lives.
+class FailingGetRows {
+ public:
+  FailingGetRows() : saved_(rtl::VarDispProc) {
+    savedCurrent_ = saved_;
+    rtl::VarDispProc = &Proc;
+  }
+  ~FailingGetRows() { rtl::VarDispProc = saved_; }
+  FailingGetRows(const FailingGetRows&) = delete;
+  FailingGetRows& operator=(const FailingGetRows&) = delete;
+
+ private:
+  static void Proc(rtl::Variant* result, const rtl::Variant& instance, const rtl::CallDesc& desc,
+                   std::vector<rtl::Variant>& params) {
+    if (rtl::UpperCase(desc.name) == "GETROWS") throw EKorvaneError("rows unavailable");
+    savedCurrent_(result, instance, desc, params);
+  }
+  static rtl::TVarDispProc savedCurrent_;
+  rtl::TVarDispProc saved_;
+};
+rtl::TVarDispProc FailingGetRows::savedCurrent_ = nullptr;
+
+TEST_F(BufferedLink, AFailedReadKeepsTheOldBufferAndItsExtent) {
+  link.SetRequestedWindowRowCount(5);
+  link.SetMaxBufferSize(8);
+  Open(30);
+  const int first = link.GetBufferFirst();
+  const int count = link.GetBufferRowCount();
+  {
+    FailingGetRows failing;
+    EXPECT_EQ(ErrorOf([&] { link.SetMaxBufferSize(20); }), "rows unavailable");
+  }
+  EXPECT_EQ(link.GetBufferFirst(), first);
+  EXPECT_EQ(link.GetBufferRowCount(), count);
+  ASSERT_TRUE(link.GetBuffer().IsArray());
+  for (int r = 0; r < link.GetWindowRowCount(); ++r) EXPECT_EQ(WindowId(r), r + 1);
+  // The next move reads what it needs.
+  Nav("Move", 12);
+  ExpectInvariants(link, "after the move");
 }
 
 // --- notifications and activation ---------------------------------------------------

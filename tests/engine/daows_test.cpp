@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <random>
 
 #include "data/DAOData.h"
 #include "engine/Dao.h"
 #include "engine/DaoWS.h"
+#include "ui/controls/application.h"
 
 namespace korvane {
 namespace {
@@ -182,6 +186,55 @@ TEST_F(Workspace, DestroyingAnActiveWorkspaceDetachesItsControls) {
   EXPECT_FALSE(second->GetActive());
   EXPECT_EQ(first->GetDAOWorkspace(), nullptr);
   EXPECT_EQ(second->GetDAOWorkspace(), nullptr);
+}
+
+// A workspace destroyed while a control cannot go (its pending edit cannot be saved,
+// its validation raises) does not throw: the failure is shown through the
+// application, and the control is taken down and detached regardless.
+TEST_F(Workspace, DestroyingReportsAControlThatCannotGoAndDetachesItAnyway) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE R(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(h);
+  struct Case {
+    const char* name;
+    const char* source;
+    std::function<void(TDAOData&)> arrange;
+  };
+  const Case cases[] = {
+      {"pending add without its required value", "R", [](TDAOData& c) { c.BtnClick(btAdd); }},
+      {"validation that raises", "T",
+       [](TDAOData& c) {
+         c.OnValidate = [](rtl::TObject*) { throw EKorvaneError("not valid"); };
+         c.GetRecordset().Call("Edit");
+       }},
+  };
+  std::vector<std::string> shown;
+  ui::Application->OnException = [&](rtl::TObject*, const std::exception& e) { shown.push_back(e.what()); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    auto ws = std::make_unique<TDaoWorkspace>(nullptr);
+    ws->SetActive(true);
+    auto control = Control(*ws);
+    auto healthy = Control(*ws);
+    control->SetRecordSource(c.source);
+    control->SetActive(true);
+    healthy->SetActive(true);
+    c.arrange(*control);
+    EXPECT_NO_THROW(ws.reset());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(control->GetActive());
+    EXPECT_FALSE(healthy->GetActive());
+    EXPECT_EQ(control->GetDAOWorkspace(), nullptr);
+    EXPECT_EQ(healthy->GetDAOWorkspace(), nullptr);
+    // The control lives on and opens again on its own.
+    control->OnValidate = nullptr;
+    control->SetActive(true);
+    EXPECT_TRUE(control->GetActive());
+  }
+  ui::Application->OnException = nullptr;
 }
 
 TEST_F(Workspace, ListsOnlyDataControlsAndEachOnce) {

@@ -49,14 +49,18 @@ TEST_F(GridTest, ActivationShapesTheGridAfterTheRecordset) {
 TEST_F(GridTest, EmptyRecordsetHasTwoRowsAndEditingStartsANewRecord) {
   Place(0, "Empty");
   EXPECT_EQ(grid->RowCount(), 2);
-  // Asking for the editor's text starts the new record; the editor stays open on it.
+  // Opening the editor starts nothing; the first character typed starts the new
+  // record, and the editor stays open on it.
   Key(ui::VK_F2);
+  ASSERT_TRUE(grid->EditorMode());
+  EXPECT_EQ(control->GetEditMode(), dbEditNone);
+  EXPECT_EQ(grid->InplaceEditor()->GetText(), "");
+  Type("7");
   EXPECT_EQ(control->GetEditMode(), dbEditAdd);
   EXPECT_EQ(grid->GetIndicatorIndex(), 2);
   EXPECT_EQ(grid->RowCount(), 2);
   ASSERT_TRUE(grid->EditorMode());
-  EXPECT_EQ(grid->InplaceEditor()->GetText(), "");
-  Type("7");
+  EXPECT_EQ(grid->InplaceEditor()->GetText(), "7");
   control->BtnClick(btUpdate);
   EXPECT_EQ(QueryRows(db, "SELECT Id FROM Empty;"), std::vector<std::string>{"7"});
 }

@@ -22,8 +22,22 @@ void SaveOwnedPendingInput(TComponent& root) {
   }
 }
 
-void SaveAllPendingInput() {
-  for (int i = 0; i < Screen->FormCount(); ++i) SaveOwnedPendingInput(*Screen->Forms(i));
+bool SaveOrDiscardOwnedPendingInput(TComponent& root, const std::function<void(const std::exception&)>& report) {
+  bool saved = true;
+  for (int i = 0; i < root.ComponentCount(); ++i) {
+    TComponent* c = root.Components(i);
+    if (auto* holder = dynamic_cast<IPendingInput*>(c)) {
+      try {
+        holder->SavePendingInput();
+      } catch (const std::exception& e) {
+        saved = false;
+        report(e);
+        holder->DiscardPendingInput();
+      }
+    }
+    saved = SaveOrDiscardOwnedPendingInput(*c, report) && saved;
+  }
+  return saved;
 }
 
 const TEnumInfo PositionInfo("TPosition",
@@ -81,11 +95,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), canvas_(std::m
 TCustomForm::~TCustomForm() {
   // A form destroyed without being closed still keeps what its controls hold: saved
   // while every control is alive; a failure is shown, not swallowed.
-  try {
-    SaveOwnedPendingInput();
-  } catch (const std::exception& e) {
-    Application->HandleException(this, e);
-  }
+  SaveOrDiscardOwnedPendingInput(*this, [this](const std::exception& e) { Application->HandleException(this, e); });
   Destroying();
   if (OnDestroy && created_) {
     try {
@@ -320,7 +330,7 @@ bool TCustomForm::CloseQuery() {
   // What the user entered is saved before the form goes; when that fails the user sees
   // why and the form stays open with the entry in place.
   try {
-    SaveOwnedPendingInput();
+    SaveOwnedPendingInput(*this);
   } catch (const std::exception& e) {
     Application->HandleException(this, e);
     return false;

@@ -8,8 +8,10 @@
 
 #include "ui/controls/application.h"
 #include "ui/controls/control_registration.h"
+#include "ui/controls/form.h"
 #include "ui/controls/host_registry.h"
 #include "ui/controls/pending_input.h"
+#include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
 #include "ui/script/script_runner.h"
 
@@ -97,12 +99,13 @@ int RunPlatform() {
   // A program that ends without closing its forms (a script's quit, an idle headless
   // run) saves what its controls hold the way closing would; a failure is reported
   // and makes the exit status non-zero.
-  try {
-    SaveAllPendingInput();
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
-    if (status == 0) status = kExitUnsavedInput;
+  bool saved = true;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    saved = SaveOrDiscardOwnedPendingInput(*Screen->Forms(i),
+                                           [](const std::exception& e) { std::cerr << e.what() << std::endl; }) &&
+            saved;
   }
+  if (!saved && status == 0) status = kExitUnsavedInput;
   return status;
 }
 

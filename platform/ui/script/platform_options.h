@@ -40,7 +40,7 @@ void InitializePlatform(int& argc, char** argv);
 inline constexpr int kExitUnsavedInput = 1;
 
 // Runs the application (Application->Run), then saves what the forms' components
-// still hold (SaveAllPendingInput), and returns the exit status; a
+// still hold (SaveOrDiscardOwnedPendingInput), and returns the exit status; a
 // program's main ends with it. Errors at start-up are printed and give status 2; a
 // failed final save is printed and gives kExitUnsavedInput unless the run already
 // failed.
