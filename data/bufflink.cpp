@@ -273,7 +273,8 @@ void TDAOBufferedDataLink::CalculateWindow() {
 void TDAOBufferedDataLink::CalculateBuffer() {
   // The new extent is worked out apart and takes effect only once its rows have been
   // read: a failed read leaves the old buffer and its extent whole.
-  const int count = std::max(std::min(MaxBufferSize_, RecordCount_), WindowRowCount_);
+  // At least the current record is always buffered: it holds the values being typed.
+  const int count = std::max({std::min(MaxBufferSize_, RecordCount_), WindowRowCount_, std::min(RecordCount_, 1)});
   if (count == 0) {
     BufferRowCount_ = 0;
     BufferFirst_ = -1;

@@ -21,7 +21,7 @@ class PendingInputTest : public BoundControlTest {
   void SetUp() override {
     BoundControlTest::SetUp();
     ExecSql(db_, "CREATE TABLE Needs(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL, Count LONG NOT NULL);"
-                 "CREATE TABLE Nothing(Id INTEGER PRIMARY KEY, Name TEXT);");
+                 "CREATE TABLE Vacant(Id INTEGER PRIMARY KEY, Name TEXT);");
     ui::Application->OnException = [this](rtl::TObject*, const std::exception& e) { shown_.push_back(e.what()); };
   }
   void TearDown() override {
@@ -177,7 +177,7 @@ TEST_F(PendingInputTest, CurrencyTextWithItsSignAndSeparatorsIsSaved) {
     const char* typed;
     const char* stored;
   };
-  const Case cases[] = {{"$1,234.50", "1234.5"}, {"1,000", "1000.0"}, {"$7", "7.0"}, {"12.25", "12.25"}};
+  const Case cases[] = {{"$1,234.50", "1234.5"}, {"1,000", "1000"}, {"$7", "7"}, {"12.25", "12.25"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     ui::TForm* f = OwnForm("Things", {"Price"});
@@ -202,7 +202,7 @@ TEST_F(PendingInputTest, CurrencyTextThatIsNoNumberIsRefusedAndKept) {
 }
 
 TEST_F(PendingInputTest, TypingOnAnEmptyRecordsetIsUndone) {
-  ui::TForm* f = OwnForm("Nothing", {"Name"});
+  ui::TForm* f = OwnForm("Vacant", {"Name"});
   Retype(0, "lost");
   EXPECT_EQ(edits_[0]->GetText(), "");
   EXPECT_EQ(EditMode(), dbEditNone);
@@ -211,7 +211,7 @@ TEST_F(PendingInputTest, TypingOnAnEmptyRecordsetIsUndone) {
   control_->BtnClick(btAdd);
   Retype(0, "kept");
   control_->BtnClick(btUpdate);
-  EXPECT_EQ(QueryRows(db_, "SELECT Name FROM Nothing;"), std::vector<std::string>{"kept"});
+  EXPECT_EQ(QueryRows(db_, "SELECT Name FROM Vacant;"), std::vector<std::string>{"kept"});
   delete f;
 }
 

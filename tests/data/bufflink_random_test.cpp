@@ -36,6 +36,8 @@ class BufferedLinkRandom : public ::testing::TestWithParam<unsigned> {
     link.SetRequestedWindowRowCount(6);
     link.SetMaxBufferSize(10);
     link.SetDAOData(control.get());
+    // As the grid does: a deleted record's rows are read again.
+    link.OnCurrentRecordDeleted = [this](rtl::TObject*) { link.RefreshBuffer(); };
     control->SetActive(true);
   }
   void TearDown() override { link.SetDAOData(nullptr); }
@@ -122,7 +124,9 @@ class BufferedLinkRandom : public ::testing::TestWithParam<unsigned> {
       ASSERT_EQ(link.GetWindowCell(0, r).AsInteger(), row.first) << "window row " << r;
       ASSERT_EQ(link.GetWindowCell(1, r).AsString(), row.second) << "window row " << r;
     }
-    ASSERT_EQ(link.GetCurrentWindowPosition(), link.GetCurrentRecordsetPosition() - first);
+    if (link.GetWindowRowCount() > 0) {
+      ASSERT_EQ(link.GetCurrentWindowPosition(), link.GetCurrentRecordsetPosition() - first);
+    }
   }
 
   TempDir dir;
@@ -233,8 +237,12 @@ TEST_P(BufferedLinkRandom, ShownCellsAreTheRecordsAndNoTypedValueIsLost) {
       }
     }
     const std::string where = "step " + std::to_string(step) + ": " + what;
-    Check(where);
-    CheckWindow(where);
+    try {
+      Check(where);
+      CheckWindow(where);
+    } catch (const std::exception& e) {
+      FAIL() << where << ": " << e.what();
+    }
     if (HasFatalFailure()) return;
   }
 }

@@ -110,7 +110,7 @@ void ExpectInvariants(const TDAOBufferedDataLink& l, const std::string& where) {
     return;
   }
   EXPECT_EQ(l.GetWindowRowCount(), std::min(l.GetRequestedWindowRowCount(), n));
-  EXPECT_EQ(l.GetBufferRowCount(), std::max(std::min(l.GetMaxBufferSize(), n), l.GetWindowRowCount()));
+  EXPECT_EQ(l.GetBufferRowCount(), std::max({std::min(l.GetMaxBufferSize(), n), l.GetWindowRowCount(), 1}));
   EXPECT_GE(l.GetBufferFirst(), 0);
   EXPECT_LE(l.GetBufferLast(), n - 1);
   EXPECT_EQ(l.GetBufferLast() - l.GetBufferFirst() + 1, l.GetBufferRowCount());
@@ -321,6 +321,20 @@ TEST_F(BufferedLink, NoWindowStillBuffersFromTheCurrentRecord) {
   EXPECT_EQ(ErrorOf([&] { link.GetWindowCell(0, 0); }), kInvalidRowValue);
 }
 
+TEST_F(BufferedLink, NoWindowAndNoBufferStillHoldTheCurrentRecordsTypedValue) {
+  link.SetRequestedWindowRowCount(0);
+  link.SetMaxBufferSize(0);
+  Open(10);
+  link.SetCurrentRecordsetPosition(4);
+  EXPECT_EQ(link.GetBufferRowCount(), 1);
+  EXPECT_EQ(link.GetCellValue(1).AsString(), "P5");
+  link.SetCellValue(1, "typed");
+  EXPECT_EQ(link.GetCellValue(1).AsString(), "typed");
+  Nav("Update");
+  EXPECT_EQ(QueryRows(db, "SELECT Name FROM People WHERE Id = 5;"), std::vector<std::string>{"typed"});
+  ExpectInvariants(link, "after the save");
+}
+
 TEST_F(BufferedLink, ZeroMaxBufferSizeBuffersExactlyTheWindow) {
   link.SetRequestedWindowRowCount(7);
   link.SetMaxBufferSize(0);
@@ -401,12 +415,11 @@ TEST_F(BufferedLink, WindowAndBufferSizeChangesWaitForAPendingEditAndKeepItsValu
       {"smaller buffer", [](TDAOBufferedDataLink& l) { l.SetMaxBufferSize(3); }},
       {"larger buffer", [](TDAOBufferedDataLink& l) { l.SetMaxBufferSize(40); }},
   };
+  Open(30);
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
-    link.SetDAOData(nullptr);
     link.SetRequestedWindowRowCount(5);
     link.SetMaxBufferSize(8);
-    Open(30);
     link.SetCurrentRecordsetPosition(3);
     link.SetCellValue(1, "typed");
     GetRowsCounter counter;
@@ -422,6 +435,7 @@ TEST_F(BufferedLink, WindowAndBufferSizeChangesWaitForAPendingEditAndKeepItsValu
     EXPECT_EQ(QueryRows(db, "SELECT Name FROM People WHERE Id = 4;"), std::vector<std::string>{"typed"});
     Nav("MoveNext");
     ExpectInvariants(link, "after a move");
+    ExecSql(db, "UPDATE People SET Name = 'P4' WHERE Id = 4;");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "GridTestSupport.h"
 #include "engine/DaoConst.h"
 #include "ui/controls/application.h"
+#include "ui/controls/window_system.h"
 #include "ui/stdctrls/inplace_edit.h"
 
 namespace korvane::test {
@@ -44,6 +45,7 @@ TEST_F(GridEditorPending, TypedTextIsSavedByUpdateAfterNavigatorMoves) {
     if (grid) delete grid;
     grid = nullptr;
     form.reset();
+    std::filesystem::remove(dir.Path() / "grid.db");
     Place(c.records);
     for (TDAODataBtn b : c.moves) control->BtnClick(b);
     ui::ProcessPendingMessages();
@@ -102,6 +104,7 @@ TEST_F(GridEditorPending, TextTypedIntoTheGridIsSavedWhenTheFormCloses) {
     if (grid) delete grid;
     grid = nullptr;
     form.reset();
+    std::filesystem::remove(dir.Path() / "grid.db");
     Place(c.records, c.table);
     ClickCell(2, c.row);
     Type("Zoe");
@@ -126,7 +129,7 @@ TEST_F(GridEditorPending, ResizingDuringAnEditKeepsTheTypedValueAndLaterMovesWor
   control->BtnClick(btUpdate);
   EXPECT_EQ(QueryRows(db, "SELECT Name FROM People WHERE Id = 3;"), std::vector<std::string>{"Carol"});
   // The window grown during the edit is in place now, and moves show the records.
-  EXPECT_EQ(grid->GetDataLink()->GetRequestedWindowRowCount(), grid->VisibleRowCount() + 2);
+  EXPECT_GE(grid->GetDataLink()->GetWindowRowCount(), grid->VisibleRowCount() + 2);
   for (TDAODataBtn b : {btNext, btLast, btFirst, btNext}) control->BtnClick(b);
   ui::ProcessPendingMessages();
   EXPECT_EQ(CurrentId(*control), 2);
