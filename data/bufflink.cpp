@@ -324,7 +324,21 @@ void TDAOBufferedDataLink::CalculateBuffer() {
 void TDAOBufferedDataLink::RefreshBuffer() {
   if (GetEditPending()) throw EKorvaneError(kCannotRefreshInEditMode);
   if (BufferRowCount_ == 0 || GetDAOData()->GetEmpty()) return;
-  Buffer_ = ReadRows(BufferFirst_, BufferRowCount_);
+  // After a deletion the records may end before the buffer does: the buffer is pulled
+  // back to end at the last record rather than read from beyond it.
+  int records;
+  {
+    DispatchSwitch on(*this);
+    records = GetRecordset().Get("RecordCount").AsInteger();
+  }
+  const int count = std::min(BufferRowCount_, records);
+  const int first = std::clamp(BufferFirst_, 0, records - count);
+  rtl::Variant rows = ReadRows(first, count);
+  BufferFirst_ = first;
+  BufferRowCount_ = count;
+  BufferLast_ = first + count - 1;
+  CurrentBufferPosition_ = CurrentRecordsetPosition_ - first;
+  Buffer_ = std::move(rows);
 }
 
 rtl::Variant TDAOBufferedDataLink::ReadRows(int First, int Count) {

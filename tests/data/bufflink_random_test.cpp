@@ -146,95 +146,99 @@ TEST_P(BufferedLinkRandom, ShownCellsAreTheRecordsAndNoTypedValueIsLost) {
     const int op = pick(14);
     std::string what;
     const std::string value = "v" + std::to_string(step);
-    switch (op) {
-      case 0:
-      case 1:
-      case 2:
-      case 3: {
-        if (Empty() && !addTyped) {
-          what = "no move on an empty table";
+    try {
+      switch (op) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+          if (Empty() && !addTyped) {
+            what = "no move on an empty table";
+            break;
+          }
+          static const char* const moves[] = {"MoveNext", "MovePrevious", "MoveFirst", "MoveLast"};
+          what = moves[op];
+          Nav(moves[op]);
+          Saved();
           break;
         }
-        static const char* const moves[] = {"MoveNext", "MovePrevious", "MoveFirst", "MoveLast"};
-        what = moves[op];
-        Nav(moves[op]);
-        Saved();
-        break;
-      }
-      case 4: {
-        if (Empty() && !addTyped) break;
-        const int by = pick(15) - 7;
-        what = "Move " + std::to_string(by);
-        Nav("Move", by);
-        Saved();
-        break;
-      }
-      case 5: {
-        if (Empty() || addTyped) break;
-        const int to = pick(static_cast<int>(rows.size()));
-        what = "position " + std::to_string(to);
-        link.SetCurrentRecordsetPosition(to);
-        Saved();
-        break;
-      }
-      case 6:
-      case 7: {
-        if (Empty() && !addTyped) break;
-        what = "type " + value;
-        link.SetCellValue(1, value);
-        if (addTyped) {
-          addTyped = value;
-        } else {
-          editTyped = value;
-          editId = CurrentId(*control);
+        case 4: {
+          if (Empty() && !addTyped) break;
+          const int by = pick(15) - 7;
+          what = "Move " + std::to_string(by);
+          Nav("Move", by);
+          Saved();
+          break;
         }
-        break;
-      }
-      case 8:
-        what = "add " + value;
-        Nav("AddNew");
-        Saved();
-        link.SetCellValue(1, value);
-        addTyped = value;
-        break;
-      case 9:
-        what = "update";
-        Nav("Update");
-        Saved();
-        break;
-      case 10:
-        what = "cancel";
-        Nav("CancelUpdate");
-        Forget();
-        break;
-      case 11: {
-        if (Empty() && !addTyped) break;
-        what = "delete";
-        if (addTyped) {
-          // Deleting the record being added discards it.
-          Nav("Delete");
+        case 5: {
+          if (Empty() || addTyped) break;
+          const int to = pick(static_cast<int>(rows.size()));
+          what = "position " + std::to_string(to);
+          link.SetCurrentRecordsetPosition(to);
+          Saved();
+          break;
+        }
+        case 6:
+        case 7: {
+          if (Empty() && !addTyped) break;
+          what = "type " + value;
+          link.SetCellValue(1, value);
+          if (addTyped) {
+            addTyped = value;
+          } else {
+            editTyped = value;
+            editId = CurrentId(*control);
+          }
+          break;
+        }
+        case 8:
+          what = "add " + value;
+          Nav("AddNew");
+          Saved();
+          link.SetCellValue(1, value);
+          addTyped = value;
+          break;
+        case 9:
+          what = "update";
+          Nav("Update");
+          Saved();
+          break;
+        case 10:
+          what = "cancel";
+          Nav("CancelUpdate");
           Forget();
           break;
+        case 11: {
+          if (Empty() && !addTyped) break;
+          what = "delete";
+          if (addTyped) {
+            // Deleting the record being added discards it.
+            Nav("Delete");
+            Forget();
+            break;
+          }
+          const int id = CurrentId(*control);
+          Nav("Delete");
+          Forget();
+          std::erase_if(rows, [id](const auto& r) { return r.first == id; });
+          break;
         }
-        const int id = CurrentId(*control);
-        Nav("Delete");
-        Forget();
-        std::erase_if(rows, [id](const auto& r) { return r.first == id; });
-        break;
+        case 12: {
+          const int count = pick(13);
+          what = "window " + std::to_string(count);
+          link.SetRequestedWindowRowCount(count);
+          break;
+        }
+        default: {
+          const int size = pick(17);
+          what = "buffer " + std::to_string(size) + (step % 2 ? ", margin" : ", no margin");
+          link.SetMargin(step % 2 == 1);
+          link.SetMaxBufferSize(size);
+          break;
+        }
       }
-      case 12: {
-        const int count = pick(13);
-        what = "window " + std::to_string(count);
-        link.SetRequestedWindowRowCount(count);
-        break;
-      }
-      default: {
-        const int size = pick(17);
-        what = "buffer " + std::to_string(size) + (step % 2 ? ", margin" : ", no margin");
-        link.SetMargin(step % 2 == 1);
-        link.SetMaxBufferSize(size);
-        break;
-      }
+    } catch (const std::exception& e) {
+      FAIL() << "step " << step << ": " << what << ": " << e.what();
     }
     const std::string where = "step " + std::to_string(step) + ": " + what;
     try {

@@ -343,9 +343,11 @@ TEST_F(BufferedLink, ZeroMaxBufferSizeBuffersExactlyTheWindow) {
   link.SetCurrentRecordsetPosition(30);
   EXPECT_EQ(link.GetBufferFirst(), link.GetWindowFirst());
   EXPECT_EQ(link.GetBufferLast(), link.GetWindowLast());
+  // Without a window the current record alone stays buffered: it holds what is typed.
   link.SetRequestedWindowRowCount(0);
-  EXPECT_EQ(link.GetBufferRowCount(), 0);
-  EXPECT_TRUE(link.GetBuffer().IsNull());
+  EXPECT_EQ(link.GetBufferRowCount(), 1);
+  EXPECT_EQ(link.GetBufferFirst(), 30);
+  EXPECT_EQ(link.GetCellValue(0).AsInteger(), 31);
 }
 
 TEST_F(BufferedLink, EmptyRecordsetHasNoWindowNoBufferAndNoRead) {
