@@ -279,17 +279,9 @@ void TDAOData::CloseDiscarding() {
 
 void TDAOData::SavePendingInput() {
   if (!Active_ || IsDesigning()) return;
-  try {
-    UpdateRecord();
-  } catch (...) {
-    // The buttons show the edit that is still pending.
-    try {
-      EnableButtons();
-    } catch (const std::exception&) {
-    }
-    throw;
-  }
-  EnableButtons();
+  // The navigator's Update: through the interception, which saves only a pending edit
+  // and leaves the buttons showing the state after a failure too.
+  BtnClick(btUpdate);
 }
 
 void TDAOData::DiscardPendingInput() {
