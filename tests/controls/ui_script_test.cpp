@@ -194,6 +194,7 @@ TEST(FieldControlsScript, AConflictKeepsTheTypedTextUntilSavedAgainOrCancelled) 
                        status),
             "1=Annie 2=Bobbie\n");
   EXPECT_EQ(status, 0);
+}
 
 // A script that types into bound edit boxes and quits without saving: quitting saves
 // what was typed as a navigator Update would; when that save fails the program says
