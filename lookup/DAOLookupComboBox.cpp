@@ -21,6 +21,8 @@ const ui::TEnumInfo& TDAODropDownAlignInfo() {
 
 TDAOPopupDataList::TDAOPopupDataList(ui::TComponent* AOwner) : TDAOLookupListBox(AOwner) {
   SetIsPopup(true);
+  // The pop-up is no stop of the form's tab order: Tab moves on from the combo box.
+  SetTabStop(false);
   ui::TControlStyle style = ControlStyle();
   style.Include(ui::csNoDesignVisible);
   style.Include(ui::csReplicatable);

@@ -144,8 +144,19 @@ void TDAOLookupControl::SelectKeyValue(const rtl::Variant& Value) {
   Click();
 }
 
+bool TDAOLookupControl::CanModify() const { return ListActive_ && !ReadOnly_ && !DataLink_->GetReadOnly(); }
+
+bool TDAOLookupControl::ListIsEmpty() const {
+  if (!ListActive_ || !ListLink_->GetActive()) return true;
+  try {
+    return ListLink_->GetIsEmpty();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 bool TDAOLookupControl::LocateKey() {
-  if (KeyValue_.IsNull()) return false;
+  if (!HasKey()) return false;
   try {
     return ListLink_->Locate(KeyFieldName_, KeyValue_, {});
   } catch (const std::exception&) {
@@ -201,21 +212,31 @@ void TDAOLookupControl::ListLinkActiveChanged() {
   if (ListFieldIndex_ < 0 || ListFieldIndex_ >= ListFields_.GetCount()) ListFieldIndex_ = 0;
   ListField_ = ListFields_.GetField(ListFieldIndex_);
   ListActive_ = true;
-  if (!KeyValue_.IsNull()) KeyValueChanged();
+  if (HasKey()) KeyValueChanged();
 }
 
 void TDAOLookupControl::DataLinkActiveChanged() {
   if (DataLink_->GetActive())
     CheckNotCircular();
   else
-    SetKeyValue(rtl::Variant::Null());
+    TakeDataKey(rtl::Variant::Null(), false);
 }
 
 void TDAOLookupControl::DataLinkRecordChanged() {
   if (DataLink_->GetIsEmpty())
-    SetKeyValue(rtl::Variant::Null());
+    TakeDataKey(rtl::Variant::Null(), false);
   else
-    SetKeyValue(DataLink_->GetField().Get("Value"));
+    TakeDataKey(DataLink_->GetField().Get("Value"), true);
+}
+
+void TDAOLookupControl::TakeDataKey(const rtl::Variant& Value, bool IsKey) {
+  const bool wasChosen = HasKey();
+  NullKeyChosen_ = IsKey && Value.IsNull();
+  if (Value.IsNull() && KeyValue_.IsNull()) {
+    if (wasChosen != HasKey()) KeyValueChanged();
+    return;
+  }
+  SetKeyValue(Value);
 }
 
 void TDAOLookupControl::DataLinkUpdateData() { DataLink_->GetField().Put("Value", KeyValue_); }
