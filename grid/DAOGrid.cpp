@@ -359,16 +359,14 @@ void TDAOGrid::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
     case ui::VK_HOME:
     case ui::VK_END:
     case ui::VK_TAB:
-      if (!GetActive()) break;
-      // OnKeyDown first, as the base grid gives it; then the move by the grid's rules.
-      ui::TCustomControl::KeyDown(Key, Shift);
-      if (Key != 0 && MoveByKey(Key, Shift)) Key = 0;
-      return;
-    default: break;
-  }
-  if (code == 0) {
-    ui::TCustomGrid::KeyDown(Key, Shift);
-    return;
+      if (GetActive()) {
+        // OnKeyDown first, as the base grid gives it; then the move by the grid's rules.
+        ui::TCustomControl::KeyDown(Key, Shift);
+        if (Key != 0 && MoveByKey(Key, Shift)) Key = 0;
+        return;
+      }
+      [[fallthrough]];
+    default: ui::TCustomGrid::KeyDown(Key, Shift); return;
   }
   Perform(ui::WM_VSCROLL, code, 0);
   Key = 0;
@@ -387,7 +385,8 @@ bool TDAOGrid::MoveByKey(uint16_t Key, ui::TShiftState Shift) {
   // The row part is a navigation request of its own, as Up and Down are; the column
   // part then goes to the nearest column the grid can select, so a memo, long binary
   // or GUID column never stops a move.
-  unsigned rowMove = 0;
+  constexpr int kNoRowMove = -1;  // SB_LINEUP is 0
+  int rowMove = kNoRowMove;
   int col = -1;
   switch (Key) {
     case ui::VK_LEFT:
@@ -414,7 +413,7 @@ bool TDAOGrid::MoveByKey(uint16_t Key, ui::TShiftState Shift) {
     }
     default: return false;
   }
-  if (rowMove != 0) Perform(ui::WM_VSCROLL, rowMove, 0);
+  if (rowMove != kNoRowMove) Perform(ui::WM_VSCROLL, static_cast<ui::WPARAM>(rowMove), 0);
   if (col >= 0 && col != Col()) FocusCell(col, Row());
   return true;
 }

@@ -167,7 +167,8 @@ void TDAOLookupComboBox::CloseUp(bool Accept) {
   PopupList_->SetListControl(nullptr);
   Invalidate();
   ClearSearchText();
-  if (Accept && CanModify()) SelectKeyValue(chosen);
+  // An empty list offers nothing to accept.
+  if (Accept && CanModify() && !ListIsEmpty()) SelectKeyValue(chosen);
   if (OnCloseUp) OnCloseUp(this);
 }
 

@@ -89,10 +89,35 @@ TDAOLookupControl::~TDAOLookupControl() {
 
 // ------------------------------------------------------------- properties
 
+namespace {
+
+// Attaches link to Value; when the owner refuses it (its activation raises), the link
+// goes back to the data control it had and the refusal propagates.
+void AttachOrRestore(TDAODataLink& link, TDAOData* Value) {
+  TDAOData* previous = link.GetDAOData();
+  try {
+    link.SetDAOData(Value);
+  } catch (...) {
+    if (link.GetDAOData() != previous) {
+      try {
+        link.SetDAOData(previous);
+      } catch (const std::exception&) {
+        // The old binding no longer activates either: the link stays detached.
+        link.SetDAOData(nullptr);
+      }
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
 void TDAOLookupControl::SetDataControl(TDAOData* Value) {
   if (Value == DataLink_->GetDAOData()) return;
-  DataLink_->SetDAOData(Value);
+  AttachOrRestore(*DataLink_, Value);
 }
+
+void TDAOLookupControl::SetListControl(TDAOData* Value) { AttachOrRestore(*ListLink_, Value); }
 
 void TDAOLookupControl::SetKeyFieldName(const std::string& Value) {
   if (Value == KeyFieldName_) return;

@@ -42,6 +42,7 @@ class TDAOLookupControl : public ui::TCustomControl {
 
   // --- Published properties ---
   TDAOData* GetDataControl() const { return DataLink_->GetDAOData(); }
+  // A data control the lookup refuses raises; the link keeps the one it had.
   void SetDataControl(TDAOData* Value);
   const std::string& GetDataFieldName() const { return DataLink_->GetFieldName(); }
   void SetDataFieldName(const std::string& Value) { DataLink_->SetFieldName(Value); }
@@ -49,8 +50,9 @@ class TDAOLookupControl : public ui::TCustomControl {
   // A new name rebuilds the lists.
   void SetKeyFieldName(const std::string& Value);
   TDAOData* GetListControl() const { return ListLink_->GetDAOData(); }
-  // Every write re-attaches the list link.
-  void SetListControl(TDAOData* Value) { ListLink_->SetDAOData(Value); }
+  // Every write re-attaches the list link. A data control the lookup refuses (the
+  // one it writes to) raises, and the link goes back to the one it had.
+  void SetListControl(TDAOData* Value);
   const std::string& GetListFieldName() const { return ListFieldName_; }
   // A new text rebuilds the lists.
   void SetListFieldName(const std::string& Value);

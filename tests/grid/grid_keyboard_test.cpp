@@ -8,6 +8,7 @@
 #include "host/host.h"
 #include "ui/controls/input_router.h"
 #include "ui/controls/window_system.h"
+#include "ui/stdctrls/inplace_edit.h"
 #include "ui/text/custom_edit.h"
 
 namespace korvane::test {
@@ -25,11 +26,15 @@ class GridKeys : public GridFixture {
     ui::InputRouter().Key(vk, false, shift);
     ui::ProcessPendingMessages();
   }
-  // Puts the current cell at (col, row) the way a click does.
+  // Puts the current cell at (col, row), the record moving with the row, and the
+  // focus on the grid.
   void At(int col, int row) {
-    ClickCell(col, row);
+    grid->FocusCell(col, row);
+    grid->SetFocus();
+    ui::ProcessPendingMessages();
     ASSERT_EQ(grid->Col(), col);
     ASSERT_EQ(grid->Row(), row);
+    ASSERT_EQ(Position(), row - 1);
   }
 };
 

@@ -252,6 +252,7 @@ TEST_F(ListBox, EmptyListIsANormalStateKeysAndClicksDoNothing) {
     delete box;
     box = nullptr;
     form->DestroyComponents();
+    std::filesystem::remove(db);
   }
 }
 
@@ -284,6 +285,7 @@ TEST_F(ListBox, ReadOnlyDataMakesTheBoxReadOnly) {
     delete box;
     box = nullptr;
     form->DestroyComponents();
+    std::filesystem::remove(db);
   }
 }
 
