@@ -97,7 +97,9 @@ TEST(PublishedMembers, EmptyStringsAreNotStored) {
   form->SetName("Form1");
   auto* data = new TDAOData(form.get());
   data->SetName("DAOData1");
+  data->SetParent(form.get());
   std::string text = WriteText(form.get());
+  ASSERT_NE(text.find("object DAOData1: TDAOData"), std::string::npos) << text;
   EXPECT_EQ(text.find("About"), std::string::npos) << text;
   EXPECT_EQ(text.find("Connect"), std::string::npos) << text;
   data->SetConnect("Text;");

@@ -699,6 +699,8 @@ TEST_F(DesignerWindowTest, AValueTheComponentRefusesIsReportedAndPutBack) {
   ASSERT_NE(lookup, nullptr);
   // The lookup writes into DAOData1: it cannot list from it too.
   ASSERT_TRUE(Enter("DataControl", "DAOData1"));
+  ASSERT_TRUE(Enter("DataFieldName", "ArtistId"));
+  ASSERT_TRUE(Enter("KeyFieldName", "ArtistId"));
   ui::Application->QueueModalAnswer(ui::mrOk);
   EXPECT_FALSE(Enter("ListControl", "DAOData1"));
   EXPECT_EQ(ui::LastMessageBox().Text, "DataControl and LookupControl may not refer to the same DAOData control");
@@ -757,10 +759,10 @@ TEST_F(DesignerWindowTest, ThePalettePageIsATab) {
   const ui::TRect r = tabs->TabRect(0);
   ASSERT_GT(r.Width(), 40);
   EXPECT_EQ(shot.GetPixel(r.Left + r.Width() / 2, r.Top), ui::ColorToRGB(ui::clBtnHighlight));
-  int textPixels = 0;
+  int textPixels = 0;  // dark ones: the name is drawn smoothed
   for (int y = r.Top + 2; y < r.Bottom - 1; ++y)
-    for (int x = r.Left + 4; x < r.Right - 4; ++x) textPixels += shot.GetPixel(x, y) == ui::ColorToRGB(ui::clBtnText);
-  EXPECT_GT(textPixels, 10);
+    for (int x = r.Left + 4; x < r.Right - 4; ++x) textPixels += (shot.GetPixel(x, y) & 0xFF) < 100;
+  EXPECT_GT(textPixels, 20);
   EXPECT_EQ(shot.GetPixel(r.Right + 20, r.Top + 3), ui::ColorToRGB(ui::clBtnFace));  // no tab beside it
 
   // With a second page, its tab shows that page's buttons only.
