@@ -45,6 +45,7 @@ const ui::TClassInfo& TDAOPanel::ClassInfo() {
           .Republish("OnMouseDown")
           .Republish("OnMouseMove")
           .Republish("OnMouseUp")
+          .Republish("OnResize")
           .Republish("OnStartDrag")
           .Build();
   return info;

@@ -9,8 +9,7 @@ namespace korvane {
 const ui::TClassInfo& TDAOData::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOData>("TDAOData", &ui::TCustomPanel::ClassInfo())
-          // The panel's properties published again as the base panel publishes them
-          // (the platform's panel has no OnResize event to publish).
+          // The panel's properties published again as the base panel publishes them.
           .Republish("Align")
           .Republish("Caption")
           .Republish("Ctl3D")
@@ -34,14 +33,18 @@ const ui::TClassInfo& TDAOData::ClassInfo() {
           .Republish("OnEndDrag")
           .Republish("OnEnter")
           .Republish("OnExit")
+          .Republish("OnResize")
           .Republish("OnStartDrag")
           // The data control's own.
+          // Strings that start empty are not stored while they stay empty.
           .Property("About", &TDAOData::GetAbout, &TDAOData::SetAbout)
+          .Default(std::string())
           .Property("Active", &TDAOData::GetActive, &TDAOData::SetActive)
           .Default(false)
           .Property("BOFAction", &TDAOData::GetBOFAction, &TDAOData::SetBOFAction)
           .Default(0)
           .Property("Connect", &TDAOData::GetConnect, &TDAOData::SetConnect)
+          .Default(std::string())
           .Property("ConfirmDelete", &TDAOData::GetConfirmDelete, &TDAOData::SetConfirmDelete)
           .Default(true)
           .Property("DatabaseName", &TDAOData::GetDatabaseName, &TDAOData::SetDatabaseName)

@@ -139,6 +139,7 @@ void TDAODataLink::AddNew() {
 const ui::TClassInfo& TDAOFieldDataLink::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOFieldDataLink>("TDAOFieldDataLink", &TDAODataLink::ClassInfo())
+          .Property("Field", &TDAOFieldDataLink::GetField)
           .Property("FieldName", &TDAOFieldDataLink::GetFieldName, &TDAOFieldDataLink::SetFieldName)
           .Build();
   return info;

@@ -52,7 +52,22 @@ void TDatabaseNameProperty::Edit() {
   ui::TOpenOptions options = dialog->Options();
   options.Include(ui::ofHideReadOnly).Include(ui::ofPathMustExist).Include(ui::ofFileMustExist);
   dialog->SetOptions(options);
-  if (dialog->Execute()) SetValue(dialog->FileName());
+  if (!dialog->Execute() || dialog->FileName().empty()) return;
+  std::string formFile = Designer() ? Designer()->GetFileName() : std::string();
+  SetValue(NameBesideForm(dialog->FileName(), formFile));
+}
+
+std::string TDatabaseNameProperty::NameBesideForm(const std::string& fileName, const std::string& formFile) {
+  if (formFile.empty()) return fileName;
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::path(formFile).parent_path(), ec);
+  if (ec) return fileName;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(fileName, ec);
+  if (ec) return fileName;
+  const std::filesystem::path relative = file.lexically_relative(folder);
+  // Inside the form's folder: the name moves with the form; elsewhere it stays whole.
+  if (relative.empty() || *relative.begin() == "..") return fileName;
+  return relative.generic_string();
 }
 
 // Connect -----------------------------------------------------------------------------

@@ -59,6 +59,10 @@ class TDatabaseNameProperty : public designer::TStringProperty {
   // The filter shown first for a file name: the Access filter for .mdb files, every
   // file for other names with an extension that is no SQLite database's, else SQLite.
   static int FilterIndexFor(const std::string& fileName);
+  // The name DatabaseName stores for a chosen file: relative to the folder of the
+  // form file when the database lies inside it (so the form moves with it), else
+  // the chosen name as it is; as it is too while the form has no file.
+  static std::string NameBesideForm(const std::string& fileName, const std::string& formFile);
 };
 
 // Connect: a sorted list of the connect texts. The empty text shows as "Access", and

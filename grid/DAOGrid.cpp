@@ -160,8 +160,11 @@ void TDAOGrid::ActiveChanged(rtl::TObject*) {
     SetRowCount(records >= 1 ? records + 1 : 2);
     DataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
     DataLink_->SetMaxBufferSize(MaxBufferSize_);
-    SetRow(1);
-    SetCol(1);
+    // The first record, in the first column the grid can select (a memo, long binary
+    // or GUID column never holds the current cell).
+    const int first = SelectableColumn(FixedCols(), 1);
+    const int col = first > 0 ? first : 1;
+    if (Row() != 1 || Col() != col) FocusCell(col, 1);
     if (Columns_->Count() != FieldCount_) ResetColumns();
     Columns_->LockWidths = true;
     for (int i = 1; i <= Columns_->Count() && i < ColCount(); ++i) SetColWidths(i, Columns_->GetCol(i - 1)->Width);
@@ -353,10 +356,68 @@ void TDAOGrid::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
     case ui::VK_NEXT: code = ui::SB_PAGEDOWN; break;
     case ui::VK_UP: code = ui::SB_LINEUP; break;
     case ui::VK_DOWN: code = ui::SB_LINEDOWN; break;
+    case ui::VK_LEFT:
+    case ui::VK_RIGHT:
+    case ui::VK_HOME:
+    case ui::VK_END:
+    case ui::VK_TAB:
+      if (GetActive()) {
+        // OnKeyDown first, as the base grid gives it; then the move by the grid's rules.
+        ui::TCustomControl::KeyDown(Key, Shift);
+        if (Key != 0 && MoveByKey(Key, Shift)) Key = 0;
+        return;
+      }
+      [[fallthrough]];
     default: ui::TCustomGrid::KeyDown(Key, Shift); return;
   }
   Perform(ui::WM_VSCROLL, code, 0);
   Key = 0;
+}
+
+int TDAOGrid::SelectableColumn(int from, int step) const {
+  for (int col = from; col >= FixedCols() && col < ColCount(); col += step)
+    if (!HiddenFieldType(GetFieldType(FieldOfColumn(col)))) return col;
+  return -1;
+}
+
+bool TDAOGrid::MoveByKey(uint16_t Key, ui::TShiftState Shift) {
+  const bool ctrl = Shift.Contains(ui::ssCtrl);
+  const bool rowSelect = GridOptions_.Contains(dgRowSelect);
+  const int lastCol = ColCount() - 1;
+  // The row part is a navigation request of its own, as Up and Down are; the column
+  // part then goes to the nearest column the grid can select, so a memo, long binary
+  // or GUID column never stops a move.
+  constexpr int kNoRowMove = -1;  // SB_LINEUP is 0
+  int rowMove = kNoRowMove;
+  int col = -1;
+  switch (Key) {
+    case ui::VK_LEFT:
+    case ui::VK_RIGHT:
+      if (rowSelect) return false;  // the base grid scrolls sideways
+      col = Key == ui::VK_LEFT ? SelectableColumn(Col() - 1, -1) : SelectableColumn(Col() + 1, 1);
+      break;
+    case ui::VK_HOME:
+    case ui::VK_END:
+      if (ctrl || rowSelect) rowMove = Key == ui::VK_HOME ? ui::SB_TOP : ui::SB_BOTTOM;
+      if (!rowSelect) col = Key == ui::VK_HOME ? SelectableColumn(FixedCols(), 1) : SelectableColumn(lastCol, -1);
+      break;
+    case ui::VK_TAB: {
+      if (!GridOptions_.Contains(dgTabs) || ctrl) return false;
+      const bool back = Shift.Contains(ui::ssShift);
+      col = rowSelect ? -1 : back ? SelectableColumn(Col() - 1, -1) : SelectableColumn(Col() + 1, 1);
+      if (col < 0) {
+        // Past the row's last selectable cell: on to the next row, unless there is none.
+        if (back ? Row() <= FixedRows() : Row() >= RowCount() - 1) return false;
+        rowMove = back ? ui::SB_LINEUP : ui::SB_LINEDOWN;
+        if (!rowSelect) col = back ? SelectableColumn(lastCol, -1) : SelectableColumn(FixedCols(), 1);
+      }
+      break;
+    }
+    default: return false;
+  }
+  if (rowMove != kNoRowMove) Perform(ui::WM_VSCROLL, static_cast<ui::WPARAM>(rowMove), 0);
+  if (col >= 0 && col != Col()) FocusCell(col, Row());
+  return true;
 }
 
 void TDAOGrid::WMSize(ui::TMessage& Message) {
@@ -407,7 +468,9 @@ rtl::Variant TDAOGrid::GetCellData(int ACol, int ARow) const {
 
 bool TDAOGrid::SelectCell(int ACol, int ARow) {
   if (SelectingRecord_ || Busy() || !GetActive()) return false;
-  if (ACol >= 1 && HiddenFieldType(GetFieldType(FieldOfColumn(ACol)))) return false;
+  // A row move that stays in the current column is not refused for the column's sake
+  // (it is a hidden one only when the grid has no other).
+  if (ACol >= 1 && ACol != Col() && HiddenFieldType(GetFieldType(FieldOfColumn(ACol)))) return false;
   bool result = true;
   if (ARow != DataLink_->GetCurrentRecordsetPosition() + 1) {
     SelectingRecord_ = true;

@@ -124,6 +124,13 @@ class TDAOGrid : public ui::TCustomGrid {
   void EditModeChanged(rtl::TObject* Sender);
 
   void LoadResources();
+  // Left, Right, Home, End and Tab: the move a key asks for, made of a navigation
+  // request for the row and a column the grid can select. False when the key asks
+  // for nothing the grid does (the base grid or the form may take it).
+  bool MoveByKey(uint16_t Key, ui::TShiftState Shift);
+  // The first column from 'from' in direction step (1 or -1) that shows a field the
+  // grid selects; -1 when there is none.
+  int SelectableColumn(int from, int step) const;
   // The thumb position that stands for the current record.
   int ScrollPosition() const;
   void SetVerticalScroll(bool setRange, bool redraw);

@@ -21,6 +21,8 @@ const ui::TEnumInfo& TDAODropDownAlignInfo() {
 
 TDAOPopupDataList::TDAOPopupDataList(ui::TComponent* AOwner) : TDAOLookupListBox(AOwner) {
   SetIsPopup(true);
+  // The pop-up is no stop of the form's tab order: Tab moves on from the combo box.
+  SetTabStop(false);
   ui::TControlStyle style = ControlStyle();
   style.Include(ui::csNoDesignVisible);
   style.Include(ui::csReplicatable);
@@ -165,7 +167,8 @@ void TDAOLookupComboBox::CloseUp(bool Accept) {
   PopupList_->SetListControl(nullptr);
   Invalidate();
   ClearSearchText();
-  if (Accept && CanModify()) SelectKeyValue(chosen);
+  // An empty list offers nothing to accept.
+  if (Accept && CanModify() && !ListIsEmpty()) SelectKeyValue(chosen);
   if (OnCloseUp) OnCloseUp(this);
 }
 

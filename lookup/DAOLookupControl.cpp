@@ -89,10 +89,35 @@ TDAOLookupControl::~TDAOLookupControl() {
 
 // ------------------------------------------------------------- properties
 
+namespace {
+
+// Attaches link to Value; when the owner refuses it (its activation raises), the link
+// goes back to the data control it had and the refusal propagates.
+void AttachOrRestore(TDAODataLink& link, TDAOData* Value) {
+  TDAOData* previous = link.GetDAOData();
+  try {
+    link.SetDAOData(Value);
+  } catch (...) {
+    if (link.GetDAOData() != previous) {
+      try {
+        link.SetDAOData(previous);
+      } catch (const std::exception&) {
+        // The old binding no longer activates either: the link stays detached.
+        link.SetDAOData(nullptr);
+      }
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
 void TDAOLookupControl::SetDataControl(TDAOData* Value) {
   if (Value == DataLink_->GetDAOData()) return;
-  DataLink_->SetDAOData(Value);
+  AttachOrRestore(*DataLink_, Value);
 }
+
+void TDAOLookupControl::SetListControl(TDAOData* Value) { AttachOrRestore(*ListLink_, Value); }
 
 void TDAOLookupControl::SetKeyFieldName(const std::string& Value) {
   if (Value == KeyFieldName_) return;
@@ -144,8 +169,19 @@ void TDAOLookupControl::SelectKeyValue(const rtl::Variant& Value) {
   Click();
 }
 
+bool TDAOLookupControl::CanModify() const { return ListActive_ && !ReadOnly_ && !DataLink_->GetReadOnly(); }
+
+bool TDAOLookupControl::ListIsEmpty() const {
+  if (!ListActive_ || !ListLink_->GetActive()) return true;
+  try {
+    return ListLink_->GetIsEmpty();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 bool TDAOLookupControl::LocateKey() {
-  if (KeyValue_.IsNull()) return false;
+  if (!HasKey()) return false;
   try {
     return ListLink_->Locate(KeyFieldName_, KeyValue_, {});
   } catch (const std::exception&) {
@@ -201,21 +237,31 @@ void TDAOLookupControl::ListLinkActiveChanged() {
   if (ListFieldIndex_ < 0 || ListFieldIndex_ >= ListFields_.GetCount()) ListFieldIndex_ = 0;
   ListField_ = ListFields_.GetField(ListFieldIndex_);
   ListActive_ = true;
-  if (!KeyValue_.IsNull()) KeyValueChanged();
+  if (HasKey()) KeyValueChanged();
 }
 
 void TDAOLookupControl::DataLinkActiveChanged() {
   if (DataLink_->GetActive())
     CheckNotCircular();
   else
-    SetKeyValue(rtl::Variant::Null());
+    TakeDataKey(rtl::Variant::Null(), false);
 }
 
 void TDAOLookupControl::DataLinkRecordChanged() {
   if (DataLink_->GetIsEmpty())
-    SetKeyValue(rtl::Variant::Null());
+    TakeDataKey(rtl::Variant::Null(), false);
   else
-    SetKeyValue(DataLink_->GetField().Get("Value"));
+    TakeDataKey(DataLink_->GetField().Get("Value"), true);
+}
+
+void TDAOLookupControl::TakeDataKey(const rtl::Variant& Value, bool IsKey) {
+  const bool wasChosen = HasKey();
+  NullKeyChosen_ = IsKey && Value.IsNull();
+  if (Value.IsNull() && KeyValue_.IsNull()) {
+    if (wasChosen != HasKey()) KeyValueChanged();
+    return;
+  }
+  SetKeyValue(Value);
 }
 
 void TDAOLookupControl::DataLinkUpdateData() { DataLink_->GetField().Put("Value", KeyValue_); }

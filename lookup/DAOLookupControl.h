@@ -42,6 +42,7 @@ class TDAOLookupControl : public ui::TCustomControl {
 
   // --- Published properties ---
   TDAOData* GetDataControl() const { return DataLink_->GetDAOData(); }
+  // A data control the lookup refuses raises; the link keeps the one it had.
   void SetDataControl(TDAOData* Value);
   const std::string& GetDataFieldName() const { return DataLink_->GetFieldName(); }
   void SetDataFieldName(const std::string& Value) { DataLink_->SetFieldName(Value); }
@@ -49,8 +50,9 @@ class TDAOLookupControl : public ui::TCustomControl {
   // A new name rebuilds the lists.
   void SetKeyFieldName(const std::string& Value);
   TDAOData* GetListControl() const { return ListLink_->GetDAOData(); }
-  // Every write re-attaches the list link.
-  void SetListControl(TDAOData* Value) { ListLink_->SetDAOData(Value); }
+  // Every write re-attaches the list link. A data control the lookup refuses (the
+  // one it writes to) raises, and the link goes back to the one it had.
+  void SetListControl(TDAOData* Value);
   const std::string& GetListFieldName() const { return ListFieldName_; }
   // A new text rebuilds the lists.
   void SetListFieldName(const std::string& Value);
@@ -64,8 +66,9 @@ class TDAOLookupControl : public ui::TCustomControl {
   void SetReadOnly(bool Value) { ReadOnly_ = Value; }
 
   // --- Operations ---
-  // The list is usable and the control is not read-only.
-  bool CanModify() const { return ListActive_ && !ReadOnly_; }
+  // The list is usable and the control is not read-only, nor is the data it writes
+  // (a data control that cannot edit makes the control read-only).
+  bool CanModify() const;
   // EKorvaneError kCircularDataLink when the data link is active and both links are
   // attached to the same data control.
   void CheckNotCircular() const;
@@ -80,9 +83,14 @@ class TDAOLookupControl : public ui::TCustomControl {
   // Puts the data record into editing through the data link and, when that works,
   // selects Value; then repaints and fires OnClick in any case.
   void SelectKeyValue(const rtl::Variant& Value);
-  // Moves the list to the record of the selected key; false for a Null key, a key
-  // not in the list, or any failure.
+  // Moves the list to the record of the selected key; false when no key is chosen,
+  // for a key not in the list, or on any failure. A Null data field is a key like
+  // any other: it finds the list row whose key is Null.
   bool LocateKey();
+  // A key is chosen: KeyValue is not Null, or it is the Null of a data record.
+  bool HasKey() const { return !KeyValue_.IsNull() || NullKeyChosen_; }
+  // The list has no record to show (inactive, or its recordset is empty).
+  bool ListIsEmpty() const;
   // Incremental search over the text field: characters typed within kSearchTimeout
   // of each other make a prefix that selects the first list record it starts; a
   // character that finds nothing is dropped. Backspace and Escape clear the text.
@@ -119,6 +127,9 @@ class TDAOLookupControl : public ui::TCustomControl {
   void DataLinkActiveChanged();
   void DataLinkRecordChanged();
   void DataLinkUpdateData();
+  // The key of the data record, or no key (Value Null, IsKey false): a Null that
+  // turns from one into the other changes the key as a new value does.
+  void TakeDataKey(const rtl::Variant& Value, bool IsKey);
 
   std::unique_ptr<TDAOFieldDataLink> DataLink_;
   std::unique_ptr<TDAOListDataLink> ListLink_;
@@ -130,6 +141,7 @@ class TDAOLookupControl : public ui::TCustomControl {
   TFieldColumnList ListColumns_;
   int ListFieldIndex_ = 0;
   rtl::Variant KeyValue_ = rtl::Variant::Null();
+  bool NullKeyChosen_ = false;  // KeyValue's Null is the data field's value, not "no key"
   bool ReadOnly_ = false;
   std::string SearchText_;  // characters the incremental search accepted so far
   bool ListActive_ = false;

@@ -140,7 +140,7 @@ void TDAOLookupListBox::KeyValueChanged() {
 // ------------------------------------------------------------- selecting
 
 int TDAOLookupListBox::FindKeyRow() const {
-  if (GetKeyValue().IsNull()) return -1;
+  if (!GetListActive() || !HasKey()) return -1;
   const TDAOListDataLink& link = GetListLink();
   int column = -1;
   try {
@@ -194,6 +194,8 @@ void TDAOLookupListBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
     default: return;
   }
   ClearSearchText();
+  // An empty list is a normal state: there is no record to go to.
+  if (ListIsEmpty()) return;
   const rtl::Variant rs = ListRecordset();
   if (Key == ui::VK_HOME) {
     rs.Call("MoveFirst");
@@ -237,7 +239,7 @@ void TDAOLookupListBox::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift
       SetFocus();
       if (!GetHasFocus()) return;
     }
-    if (CanModify()) {
+    if (CanModify() && !ListIsEmpty()) {
       if (Shift.Contains(ui::ssDouble)) {
         if (Y / std::max(1, GetTextHeight()) == CurrentRow_) DblClick();
       } else {
@@ -328,7 +330,7 @@ void TDAOLookupListBox::WMVScroll(ui::TMessage& Message) {
   ClearSearchText();
   Message.Result = 0;
   TDAOListDataLink& link = GetListLink();
-  if (!link.GetActive()) return;
+  if (!link.GetActive() || ListIsEmpty()) return;
   const int w = link.GetWindowRowCount();
   const int c = CurrentRow_;
   const rtl::Variant rs = ListRecordset();
@@ -382,7 +384,7 @@ void TDAOLookupListBox::Paint() {
   ui::TCanvas& canvas = *Canvas();
   const TDAOListDataLink& link = GetListLink();
   int keyCol = -1;
-  if (GetListActive() && !GetKeyValue().IsNull()) {
+  if (GetListActive() && HasKey()) {
     try {
       keyCol = link.ColumnOf(GetKeyFieldName());
     } catch (const std::exception&) {
@@ -397,12 +399,16 @@ void TDAOLookupListBox::Paint() {
       ui::ColorToRGB(Color()) == ui::ColorToRGB(ui::clBtnFace) ? ui::clBtnShadow : ui::clBtnFace;
   const int clientWidth = ClientWidth();
   const int windowRows = GetListActive() ? link.GetWindowRowCount() : 0;
+  // The focus rectangle marks the chosen key's row; while that row is not in view,
+  // the list's current record (the row keys move from), or the first row when there
+  // is nothing to select.
+  const int focusRow = FindKeyRow() >= 0 ? -1 : HasSelection_ ? CurrentRow_ : 0;
   for (int i = 0; i < RowCount_; ++i) {
     const int top = i * lineHeight;
     const ui::TRect rowRect{0, top, clientWidth, top + lineHeight};
     canvas.GetFont().SetColor(Font()->GetColor());
     canvas.GetBrush().SetColor(Color());
-    bool focused = !HasSelection_ && i == 0;
+    bool focused = i == focusRow;
     if (i < windowRows) {
       if (keyCol != -1) {
         rtl::Variant key;

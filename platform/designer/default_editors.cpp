@@ -322,6 +322,7 @@ std::unique_ptr<TPropertyEditor> CreateDefaultPropertyEditor(IFormDesigner* desi
     }
     case K::Component: return std::make_unique<TComponentProperty>(designer, std::move(components), prop);
     case K::Event: return std::make_unique<TMethodProperty>(designer, std::move(components), prop);
+    case K::Variant: break;  // shown and set as text by the base editor
   }
   return std::make_unique<TPropertyEditor>(designer, std::move(components), prop);
 }

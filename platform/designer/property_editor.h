@@ -44,6 +44,8 @@ class IFormDesigner {
   virtual void Modified() = 0;
   // The designed form (the root of every component the editors see).
   virtual ui::TComponent* GetRoot() const = 0;
+  // The file the designed form is saved in, as a full path; empty while it has none.
+  virtual std::string GetFileName() const { return {}; }
 };
 
 using TGetStrProc = std::function<void(const std::string&)>;

@@ -391,6 +391,45 @@ TEST_F(DatabaseNameTest, AnActiveControlRefusesTheNewFileAndKeepsItsOwn) {
   EXPECT_TRUE(control_->GetActive());
 }
 
+TEST_F(DatabaseNameTest, OkWithoutANameChangesNothing) {
+  ModalDriver driver({[&] {
+    ASSERT_NE(DialogForm(), nullptr);
+    EXPECT_EQ(DialogForm()->Name(), "OpenDialog");
+    DialogForm()->FileNameEdit()->SetText("");
+    DialogForm()->OkButton()->Click();  // stays open: there is no name
+  },
+                      [&] {
+                        ASSERT_NE(DialogForm(), nullptr);
+                        // Closed with OK from outside (a script's answer) without a name.
+                        ui::TApplication::AnswerModal(*DialogForm(), ui::mrOk);
+                      }});
+  editor_->Edit();
+  EXPECT_EQ(driver.StepsRun(), 2u);
+  EXPECT_EQ(control_->GetDatabaseName(), first_.string());
+  EXPECT_EQ(designer_.modified, 0);
+}
+
+TEST(DatabaseNameProperty, AFileInsideTheFormsFolderIsStoredRelativeToIt) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "korvane-beside";
+  struct Case {
+    std::string file;
+    std::string form;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {(root / "sales.db").string(), (root / "orders.kfm").string(), "sales.db"},
+      {(root / "data" / "sales.db").string(), (root / "orders.kfm").string(), "data/sales.db"},
+      {(root / "data" / ".." / "sales.db").string(), (root / "orders.kfm").string(), "sales.db"},
+      {(root / "sales.db").string(), (root / "forms" / "orders.kfm").string(), (root / "sales.db").string()},
+      // A folder whose name only starts like the form's folder is outside it.
+      {(root / "formsold" / "sales.db").string(), (root / "forms" / "orders.kfm").string(),
+       (root / "formsold" / "sales.db").string()},
+      {(root / "sales.db").string(), "", (root / "sales.db").string()},  // the form has no file yet
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TDatabaseNameProperty::NameBesideForm(c.file, c.form), c.stored) << c.file << " beside " << c.form;
+}
+
 TEST(DatabaseNameProperty, TheFirstFilterFollowsTheFileKind) {
   const std::pair<const char*, int> cases[] = {
       {"", kSQLiteFilterIndex},           {"/data/sales.db", kSQLiteFilterIndex},

@@ -2,9 +2,10 @@
 # usage: designer_script_test.sh KORVANE_DESIGNER KORVANE_RUN SAMPLE_DB
 # A UI script designs a form in the headless host: a data control over the sample
 # database and an edit bound to one of its fields, properties typed and chosen from
-# the inspector's value lists, saved through the Save As dialog. The saved text is
-# checked, then korvane-run runs the form and shows the first record. Unreadable form
-# files are refused with a message and change nothing.
+# the inspector's value lists (the database's file dialog closed with OK and no name
+# changes nothing), saved through the Save As dialog. The saved text is checked (it
+# holds nothing the user did not set), then korvane-run runs the form and shows the
+# first record. Unreadable form files are refused with a message and change nothing.
 set -u
 designer=$(realpath "$1") run=$(realpath "$2") db=$3
 dir=$(mktemp -d)
@@ -26,6 +27,11 @@ expect Designer.Inspector.Value = ''
 set Designer.Inspector.PropertyName = 'DatabaseName'
 type Designer.Inspector.ValueEdit "chinook.db"
 key Designer.Inspector.ValueEdit Enter
+expect Form1.DAOData1.DatabaseName = 'chinook.db'
+expect Designer.PaletteTabs.ActivePage = 'Korvane'
+click Designer.Inspector.Ellipsis
+set OpenDialog.FileNameEdit.Text = ''
+answer OK
 expect Form1.DAOData1.DatabaseName = 'chinook.db'
 set Designer.Inspector.PropertyName = 'RecordsetType'
 type Designer.Inspector.ValueList "3"
@@ -83,6 +89,9 @@ else
     grep -qxF -- "$line" "$form" || missing="$missing [$line]"
   done
   if grep -q "RecordsetType" "$form"; then missing="$missing [RecordsetType stays at its default]"; fi
+  for unset in ActiveControl About Connect; do
+    if grep -q "^ *$unset = " "$form"; then missing="$missing [no $unset: the user never set it]"; fi
+  done
   if [ -n "$missing" ]; then fail "saved form lacks:$missing"; cat "$form"; else passed=$((passed + 1)); fi
 fi
 if cmp -s "$dir/broken.kfm" "$dir/broken.orig"; then passed=$((passed + 1)); else fail "broken.kfm was changed"; fi

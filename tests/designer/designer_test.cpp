@@ -24,6 +24,7 @@
 #include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
 #include "ui/core/property_access.h"
+#include "ui/graphics/bitmap.h"
 #include "ui/streaming/form_file.h"
 #include "ui/text/custom_edit.h"
 
@@ -687,6 +688,153 @@ TEST_F(DesignerWindowTest, SaveAsAsksBeforeReplacingAnotherFile) {
   }
   EXPECT_NE(ReadFile(other).find("object DAOEdit1: TDAOEdit"), std::string::npos);
   EXPECT_EQ(window_->FileName(), other.string());
+}
+
+// --- What users expect of the designer ------------------------------------------------
+
+TEST_F(DesignerWindowTest, AValueTheComponentRefusesIsReportedAndPutBack) {
+  ui::TControl* data = PlaceDataControl("Artist");
+  ASSERT_NE(data, nullptr);
+  ui::TControl* lookup = Place("TDAOLookupListBox", {8, 60});
+  ASSERT_NE(lookup, nullptr);
+  // The lookup writes into DAOData1: it cannot list from it too.
+  ASSERT_TRUE(Enter("DataControl", "DAOData1"));
+  ASSERT_TRUE(Enter("DataFieldName", "ArtistId"));
+  ASSERT_TRUE(Enter("KeyFieldName", "ArtistId"));
+  ui::Application->QueueModalAnswer(ui::mrOk);
+  EXPECT_FALSE(Enter("ListControl", "DAOData1"));
+  EXPECT_EQ(ui::LastMessageBox().Text, "DataControl and LookupControl may not refer to the same DAOData control");
+  EXPECT_EQ(window_->Inspector()->Value(), "");
+  EXPECT_EQ(ui::GetPropertyText(*lookup, "ListControl"), "nil");
+  fs::path file = dir_ / "refused.kfm";
+  ASSERT_TRUE(window_->SaveToFile(file.string()));
+  EXPECT_EQ(ReadFile(file).find("ListControl"), std::string::npos) << ReadFile(file);
+  // The other way round: the list first, then the data control refused.
+  ASSERT_TRUE(Enter("DataControl", ""));
+  ASSERT_TRUE(Enter("ListControl", "DAOData1"));
+  ui::Application->QueueModalAnswer(ui::mrOk);
+  EXPECT_FALSE(Enter("DataControl", "DAOData1"));
+  EXPECT_EQ(ui::GetPropertyText(*lookup, "DataControl"), "nil");
+  EXPECT_EQ(ui::GetPropertyText(*lookup, "ListControl"), "DAOData1");
+}
+
+TEST_F(DesignerWindowTest, SavedFormsHoldOnlyWhatTheUserSet) {
+  Place("TDAOData", {8, 8});
+  ui::TControl* edit = Place("TDAOEdit", {8, 60});
+  ASSERT_NE(edit, nullptr);
+  // The designer's own focus on the designed form is no property of the form.
+  Form()->SetActiveControl(dynamic_cast<ui::TWinControl*>(edit));
+  Click(Form(), {12, 64});
+  fs::path file = dir_ / "plain.kfm";
+  ASSERT_TRUE(window_->SaveToFile(file.string()));
+  std::string text = ReadFile(file);
+  for (const char* unset : {"ActiveControl", "About", "Connect"})
+    EXPECT_EQ(text.find(unset), std::string::npos) << unset << "\n" << text;
+  // An ActiveControl set in the inspector is the user's: stored, read back, and gone
+  // with its control.
+  D().Select(Form());
+  ASSERT_TRUE(Enter("ActiveControl", "DAOEdit1"));
+  ASSERT_TRUE(window_->SaveToFile(file.string()));
+  EXPECT_NE(ReadFile(file).find("ActiveControl = DAOEdit1"), std::string::npos) << ReadFile(file);
+  ASSERT_TRUE(window_->OpenFile(file.string()));
+  EXPECT_EQ(ui::GetPropertyText(*Form(), "ActiveControl"), "DAOEdit1");
+  D().Select(Form()->FindComponent("DAOEdit1"));
+  ui::InputRouter().Key(ui::VK_DELETE, true, 0);
+  ui::InputRouter().Key(ui::VK_DELETE, false, 0);
+  Pump();
+  ASSERT_EQ(Form()->FindComponent("DAOEdit1"), nullptr);
+  EXPECT_EQ(ui::GetPropertyText(*Form(), "ActiveControl"), "nil");
+}
+
+TEST_F(DesignerWindowTest, ThePalettePageIsATab) {
+  TPaletteTabs* tabs = window_->PaletteTabs();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->Tabs(), std::vector<std::string>{"Korvane"});
+  EXPECT_EQ(tabs->TabIndex(), 0);
+  EXPECT_EQ(ui::GetPropertyText(*tabs, "ActivePage"), "'Korvane'");
+  // The chosen tab is drawn raised: its top edge in the highlight colour, the name
+  // in text colour inside it.
+  ui::TBitmap shot(tabs->Width(), tabs->Height());
+  tabs->PaintTo(shot.GetCanvas(), 0, 0);
+  const ui::TRect r = tabs->TabRect(0);
+  ASSERT_GT(r.Width(), 40);
+  EXPECT_EQ(shot.GetPixel(r.Left + r.Width() / 2, r.Top), ui::ColorToRGB(ui::clBtnHighlight));
+  int textPixels = 0;  // dark ones: the name is drawn smoothed
+  for (int y = r.Top + 2; y < r.Bottom - 1; ++y)
+    for (int x = r.Left + 4; x < r.Right - 4; ++x) textPixels += (shot.GetPixel(x, y) & 0xFF) < 100;
+  EXPECT_GT(textPixels, 20);
+  EXPECT_EQ(shot.GetPixel(r.Right + 20, r.Top + 3), ui::ColorToRGB(ui::clBtnFace));  // no tab beside it
+
+  // With a second page, its tab shows that page's buttons only.
+  std::vector<designer::TPalettePage> pages = designer::PalettePages();
+  pages.push_back({"Samples", {{&ui::TPanel::ClassInfo(), 0}}});
+  window_->BuildPalette(pages);
+  EXPECT_EQ(tabs->Tabs(), (std::vector<std::string>{"Korvane", "Samples"}));
+  ui::TSpeedButton* panelButton = PaletteButton("TPanel");
+  ASSERT_NE(panelButton, nullptr);
+  EXPECT_FALSE(panelButton->Visible());
+  EXPECT_TRUE(PaletteButton("TDAOData")->Visible());
+  const ui::TRect second = tabs->TabRect(1);
+  Click(tabs, {second.Left + 5, second.Top + 5});
+  EXPECT_EQ(tabs->TabIndex(), 1);
+  EXPECT_TRUE(panelButton->Visible());
+  EXPECT_EQ(panelButton->Left(), PaletteButton("TDAOData")->Left());  // the page starts after the pointer
+  EXPECT_FALSE(PaletteButton("TDAOData")->Visible());
+  EXPECT_TRUE(PaletteButton("Pointer")->Visible());
+  EXPECT_THROW(ui::SetPropertyText(*tabs, "TabIndex", "2"), ui::EPropertyError);
+  ui::SetPropertyText(*tabs, "TabIndex", "0");
+  EXPECT_TRUE(PaletteButton("TDAOData")->Visible());
+}
+
+TEST_F(DesignerWindowTest, TheDatabaseFileDialogCanBeScriptedAndStoresNamesBesideTheForm) {
+  fs::path formFile = dir_ / "beside.kfm";
+  window_->NewForm(formFile.string());
+  fs::create_directories(dir_ / "data");
+  fs::copy_file(KORVANE_SAMPLE_DB, dir_ / "data" / "inside.db");
+  fs::path outside = fs::temp_directory_path() / ("korvane-outside-" + std::to_string(getpid()) + ".db");
+  fs::copy_file(KORVANE_SAMPLE_DB, outside, fs::copy_options::overwrite_existing);
+  ui::TControl* data = Place("TDAOData", {8, 8});
+  ASSERT_NE(data, nullptr);
+  TInspector* inspector = window_->Inspector();
+  auto choose = [](const std::string& name) {
+    return [name](ui::TCustomForm& dialog) {
+      EXPECT_EQ(dialog.Name(), "OpenDialog");
+      for (const char* part : {"FileNameEdit", "FileList", "FolderList", "FilterCombo", "OkButton", "CancelButton"})
+        EXPECT_NE(dialog.FindComponent(part), nullptr) << part;
+      auto* box = dynamic_cast<ui::TControl*>(dialog.FindComponent("FileNameEdit"));
+      ASSERT_NE(box, nullptr);
+      box->SetText(name);
+      ui::TApplication::AnswerModal(dialog, ui::mrOk);  // OK as a script answers it
+    };
+  };
+  struct Case {
+    std::string typed;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {(dir_ / "data" / "inside.db").string(), "data/inside.db"},
+      {"", "data/inside.db"},  // OK without a name changes nothing
+      {outside.string(), outside.string()},
+      {"no-such.db", outside.string()},  // a file that is not there is no choice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    inspector->SetPropertyName("DatabaseName");
+    std::vector<std::function<void(ui::TCustomForm&)>> dialogs{choose(c.typed)};
+    std::vector<std::string> boxes;
+    if (c.typed == "no-such.db") dialogs.push_back(CloseWith(ui::mrOk, boxes));  // the dialog's own message
+    {
+      DialogSteps steps(dialogs);
+      inspector->EditSelected();
+    }
+    EXPECT_EQ(ui::GetPropertyValue(*data, "DatabaseName").AsString(), c.stored);
+  }
+  // The name stored beside the form opens the database the designer works with.
+  ASSERT_TRUE(Enter("DatabaseName", "data/inside.db"));
+  ASSERT_TRUE(Enter("RecordSource", "Artist"));
+  EXPECT_TRUE(Enter("Active", "True"));
+  std::error_code ec;
+  fs::remove(outside, ec);
 }
 
 TEST_F(DesignerWindowTest, TextTypedIntoAValueListIsTakenWhenTheRowIsLeft) {

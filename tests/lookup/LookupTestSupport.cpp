@@ -1,6 +1,7 @@
 // Fixture of the lookup tests.
 #include "LookupTestSupport.h"
 
+#include "ui/controls/application.h"
 #include "ui/controls/input_router.h"
 #include "ui/controls/window_system.h"
 
@@ -19,6 +20,7 @@ std::filesystem::path MakeLookupDb(const TempDir& dir, int count, int pick) {
 }
 
 void LookupFixture::SetUp() {
+  ui::Application->OnException = [this](rtl::TObject*, const std::exception& e) { shown.push_back(e.what()); };
   form = std::make_unique<ui::TForm>(nullptr);
   form->SetName("Form1");
   form->SetBounds(0, 0, 500, 400);
@@ -29,6 +31,10 @@ void LookupFixture::SetUp() {
 void LookupFixture::TearDown() {
   form.reset();
   ui::ProcessPendingMessages();
+  ui::Application->OnException = nullptr;
+  std::string messages;
+  for (const std::string& m : shown) messages += "\n  " + m;
+  EXPECT_TRUE(shown.empty()) << "messages shown:" << messages;
 }
 
 void LookupFixture::MakeControls(const std::filesystem::path& path, const std::string& dataTable,

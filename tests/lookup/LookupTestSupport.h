@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataTestSupport.h"
 #include "lookup/daolkup.h"
@@ -43,6 +44,10 @@ class LookupFixture : public ::testing::Test {
   // Current Id/ArtistId of a data control read with InternalDispatch on.
   rtl::Variant FieldOf(TDAOData& control, const std::string& field);
   int EditModeOf(TDAOData& control);
+
+  // Messages the application showed for failures nobody caught (a key or a click
+  // that raised). Every test ends with none unless it takes them out itself.
+  std::vector<std::string> shown;
 
   TempDir dir;
   std::filesystem::path db;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "LookupTestSupport.h"
+#include "engine/DaoConst.h"
+#include "ui/text/custom_edit.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/window.h"
 #include "ui/controls/window_system.h"
@@ -218,6 +220,121 @@ TEST_F(ComboBox, InactiveListDoesNotDropDown) {
   EXPECT_FALSE(combo->GetDropped());
   EXPECT_EQ(dropDowns, 0);
   EXPECT_EQ(combo->GetDisplayText(), "");
+}
+
+TEST_F(ComboBox, TabWhileDroppedMovesOnAndClosesWithoutAccepting) {
+  auto* next = new ui::TEdit(form.get());
+  next->SetName("Edit1");
+  next->SetParent(form.get());
+  next->SetBounds(20, 120, 100, 21);
+  Place();
+  Key(ui::VK_DOWN, host::hsAlt);
+  ASSERT_TRUE(combo->GetDropped());
+  Key(ui::VK_DOWN);  // a move inside the list
+  Key(ui::VK_TAB);
+  EXPECT_FALSE(combo->GetDropped());
+  EXPECT_FALSE(combo->GetPopupList()->Visible());
+  EXPECT_TRUE(next->Focused());
+  EXPECT_EQ(Sel(), 1);
+  EXPECT_EQ(closeUps, 1);
+  // Shift+Tab comes back to the combo box itself, not into its list.
+  Key(ui::VK_TAB, host::hsShift);
+  EXPECT_TRUE(combo->Focused());
+}
+
+TEST_F(ComboBox, ReadOnlyDataMakesTheBoxReadOnly) {
+  UseChinook();
+  data->SetRecordsetType(dbOpenSnapshot);
+  combo = new TDAOLookupComboBox(form.get());
+  combo->SetName("LookupComboBox1");
+  combo->SetParent(form.get());
+  combo->SetBounds(20, 60, 145, 0);
+  Bind(*combo, "ArtistId", "ArtistId", "Name");
+  Activate();
+  combo->SetFocus();
+  ui::ProcessPendingMessages();
+  EXPECT_FALSE(combo->CanModify());
+  Key(ui::VK_DOWN);
+  Key(ui::VK_UP);
+  ui::AdvanceTime(5000);
+  Type("b");
+  EXPECT_EQ(Sel(), 1);
+  EXPECT_EQ(FieldOf(*list, "ArtistId").AsInteger(), 1);  // the list did not move
+  Key(ui::VK_DOWN, host::hsAlt);
+  ASSERT_TRUE(combo->GetDropped());
+  EXPECT_TRUE(combo->GetPopupList()->GetReadOnly());
+  Key(ui::VK_DOWN);
+  Key(ui::VK_RETURN);
+  EXPECT_EQ(Sel(), 1);
+  EXPECT_EQ(combo->GetDisplayText(), "AC/DC");
+}
+
+// Combo boxes over a small list: People(count) chosen by Picks.PersonId, or Codes with
+// a Null key row.
+class SmallComboBox : public LookupFixture {
+ protected:
+  void Make() {
+    combo = new TDAOLookupComboBox(form.get());
+    combo->SetName("LookupComboBox1");
+    combo->SetParent(form.get());
+    combo->SetBounds(20, 60, 145, 0);
+  }
+  void Finish(const std::string& dataField, const std::string& keyField) {
+    Bind(*combo, dataField, keyField, "Name");
+    Activate();
+    combo->SetFocus();
+    ui::ProcessPendingMessages();
+  }
+  TDAOLookupComboBox* combo = nullptr;
+};
+
+TEST_F(SmallComboBox, EmptyListIsANormalStateKeysDoNothing) {
+  UsePeople(0, 5);
+  Make();
+  Finish("PersonId", "Id");
+  EXPECT_EQ(combo->GetDisplayText(), "");
+  Key(ui::VK_DOWN);
+  Key(ui::VK_UP);
+  ui::AdvanceTime(5000);
+  Type("p");
+  Key(ui::VK_DOWN, host::hsAlt);
+  ASSERT_TRUE(combo->GetDropped());
+  for (const int key : {ui::VK_DOWN, ui::VK_END, ui::VK_HOME, ui::VK_NEXT, ui::VK_UP}) Key(key);
+  PressAt(*combo->GetPopupList(), 20, 3, true);
+  PressAt(*combo->GetPopupList(), 20, 3, false);
+  EXPECT_FALSE(combo->GetDropped());
+  EXPECT_EQ(combo->GetKeyValue().AsInteger(), 5);
+  EXPECT_EQ(EditModeOf(*data), 0);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+TEST_F(SmallComboBox, ANullKeyRowIsShownAsTheChoice) {
+  auto path = dir.Path() / "codes.db";
+  ExecSql(path,
+          "BEGIN;CREATE TABLE Codes(Seq INTEGER PRIMARY KEY, Code INTEGER, Name TEXT);"
+          "CREATE TABLE Picks(Id INTEGER PRIMARY KEY, Code INTEGER);"
+          "INSERT INTO Codes VALUES(1, NULL, '(none)'), (2, 1, 'One'), (3, 2, 'Two');"
+          "INSERT INTO Picks VALUES(1, NULL), (2, 2);COMMIT;");
+  MakeControls(path, "Picks", "Codes");
+  Make();
+  Finish("Code", "Code");
+  EXPECT_EQ(combo->GetDisplayText(), "(none)");
+  Key(ui::VK_DOWN);
+  EXPECT_EQ(combo->GetKeyValue().AsInteger(), 1);
+  EXPECT_EQ(combo->GetDisplayText(), "One");
+  Key(ui::VK_UP);
+  EXPECT_TRUE(combo->GetKeyValue().IsNull());
+  EXPECT_EQ(combo->GetDisplayText(), "(none)");
+  data->BtnClick(btNext);  // saves, then the record whose key is 2
+  EXPECT_EQ(combo->GetDisplayText(), "Two");
+  data->BtnClick(btPrior);
+  EXPECT_EQ(combo->GetDisplayText(), "(none)");
+  // Dropped, the list opens on the Null row.
+  Key(ui::VK_DOWN, host::hsAlt);
+  ASSERT_TRUE(combo->GetDropped());
+  Key(ui::VK_DOWN);
+  Key(ui::VK_RETURN);
+  EXPECT_EQ(combo->GetKeyValue().AsInteger(), 1);
 }
 
 // The form with the dropped list, as the screen shows it: the form's surface with the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LookupTestSupport.h"
+#include "engine/DaoConst.h"
+#include "ui/graphics/bitmap.h"
 #include "ui/controls/window.h"
 #include "ui/controls/window_system.h"
 
@@ -222,12 +224,158 @@ TEST_F(ListBox, InactiveListShowsNothingAndSelectsNothing) {
   ui::ProcessPendingMessages();
 }
 
-TEST_F(ListBox, EmptyListWithAKeyDoesNotFail) {
-  Place(0, 5);
-  EXPECT_EQ(Sel(), 5);
-  EXPECT_EQ(box->GetListLink().GetWindowRowCount(), 0);
+TEST_F(ListBox, EmptyListIsANormalStateKeysAndClicksDoNothing) {
+  // With a key that the list cannot hold, and with none.
+  for (const int pick : {5, 0}) {
+    SCOPED_TRACE(pick);
+    Place(0, pick);
+    EXPECT_EQ(box->GetListLink().GetWindowRowCount(), 0);
+    int clicks = 0;
+    box->OnClick = [&](rtl::TObject*) { ++clicks; };
+    PressAt(*box, 20, RowY(0), true);
+    PressAt(*box, 20, RowY(0), false);
+    PressAt(*box, 20, RowY(3), true);
+    MoveTo(*box, 20, box->ClientHeight() + 20);
+    ui::AdvanceTime(50);
+    PressAt(*box, 20, box->ClientHeight() + 20, false);
+    for (const int key : {ui::VK_DOWN, ui::VK_UP, ui::VK_END, ui::VK_HOME, ui::VK_NEXT, ui::VK_PRIOR, ui::VK_RIGHT})
+      Key(key);
+    for (const unsigned code : {ui::SB_LINEDOWN, ui::SB_PAGEDOWN, ui::SB_LINEUP, ui::SB_BOTTOM, ui::SB_TOP})
+      Scroll(code);
+    Scroll(ui::SB_THUMBPOSITION, 50);
+    EXPECT_EQ(Sel(), pick);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(EditModeOf(*data), 0);
+    EXPECT_FALSE(box->GetTracking());
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    shown.clear();
+    delete box;
+    box = nullptr;
+    form->DestroyComponents();
+    std::filesystem::remove(db);
+  }
+}
+
+// The data written through a read-only data control: snapshot, ReadOnly, or the
+// read-only option.
+TEST_F(ListBox, ReadOnlyDataMakesTheBoxReadOnly) {
+  struct Case {
+    const char* name;
+    void (*make)(TDAOData&);
+  };
+  const Case cases[] = {
+      {"snapshot", [](TDAOData& d) { d.SetRecordsetType(dbOpenSnapshot); }},
+      {"ReadOnly", [](TDAOData& d) { d.SetReadOnly(true); }},
+      {"read-only option", [](TDAOData& d) { d.SetOptions(d.GetOptions() | dbReadOnly); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Place(20, 3, 7, false);
+    c.make(*data);
+    Activate();
+    EXPECT_FALSE(box->CanModify());
+    Key(ui::VK_DOWN);
+    Key(ui::VK_END);
+    PressAt(*box, 20, RowY(5), true);
+    PressAt(*box, 20, RowY(5), false);
+    EXPECT_EQ(Sel(), 3);
+    EXPECT_EQ(FieldOf(*list, "Id").AsInteger(), 3);  // the list stayed on the key
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    shown.clear();
+    delete box;
+    box = nullptr;
+    form->DestroyComponents();
+    std::filesystem::remove(db);
+  }
+}
+
+// A list whose first row has a Null key: Codes(Code, Name) with (Null, '(none)'),
+// (1, 'One') .. (count, ...), chosen by Picks.Code.
+class NullKeyList : public ListBox {
+ protected:
+  void PlaceCodes(bool nullPicked, int rows = 7) {
+    auto path = dir.Path() / "codes.db";
+    std::string sql =
+        "BEGIN;CREATE TABLE Codes(Seq INTEGER PRIMARY KEY, Code INTEGER, Name TEXT);"
+        "CREATE TABLE Picks(Id INTEGER PRIMARY KEY, Code INTEGER);"
+        "INSERT INTO Codes VALUES(1, NULL, '(none)');";
+    for (int i = 1; i <= 20; ++i)
+      sql += "INSERT INTO Codes VALUES(" + std::to_string(i + 1) + ", " + std::to_string(i) + ", 'C" + std::to_string(i) + "');";
+    sql += nullPicked ? "INSERT INTO Picks VALUES(1, NULL);" : "INSERT INTO Picks VALUES(1, 2);";
+    ExecSql(path, sql + "COMMIT;");
+    MakeControls(path, "Picks", "Codes");
+    box = new TDAOLookupListBox(form.get());
+    box->SetName("LookupListBox1");
+    box->SetParent(form.get());
+    box->SetBounds(10, 40, 200, 0);
+    box->SetRowCount(rows);
+    Bind(*box, "Code", "Code", "Name");
+    Activate();
+    box->SetFocus();
+    ui::ProcessPendingMessages();
+  }
+  // The box drawn as the screen shows it; pixels in client coordinates.
+  std::unique_ptr<ui::TBitmap> Shot() {
+    auto shot = std::make_unique<ui::TBitmap>(box->Width(), box->Height());
+    box->PaintTo(shot->GetCanvas(), 0, 0);
+    return shot;
+  }
+  bool Highlighted(const ui::TBitmap& shot, int row) {
+    const int h = box->GetTextHeight();
+    return shot.GetPixel(2 + box->ClientWidth() - 4, 2 + row * h + h / 2) == ui::ColorToRGB(ui::clHighlight);
+  }
+  // The dotted focus rectangle shows on the row's left edge, where no text is drawn.
+  bool FocusRectOn(const ui::TBitmap& shot, int row) {
+    const int h = box->GetTextHeight();
+    const ui::TColor background = Highlighted(shot, row) ? ui::ColorToRGB(ui::clHighlight) : ui::ColorToRGB(box->Color());
+    for (int y = row * h; y < (row + 1) * h; ++y)
+      if (shot.GetPixel(2, 2 + y) != background) return true;
+    return false;
+  }
+  int FocusRows(const ui::TBitmap& shot) {
+    int n = 0;
+    for (int row = 0; row < box->GetRowCount(); ++row) n += FocusRectOn(shot, row) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(NullKeyList, ANullKeyRowIsShownChosenAndKeysMoveFromIt) {
+  PlaceCodes(true);
+  EXPECT_TRUE(box->GetKeyValue().IsNull());
+  auto shot = Shot();
+  EXPECT_TRUE(Highlighted(*shot, 0));
+  EXPECT_FALSE(Highlighted(*shot, 1));
+  EXPECT_TRUE(FocusRectOn(*shot, 0));
+  EXPECT_EQ(FocusRows(*shot), 1);
   Key(ui::VK_DOWN);
-  EXPECT_EQ(Sel(), 5);
+  EXPECT_EQ(Sel(), 1);
+  Key(ui::VK_UP);
+  EXPECT_TRUE(box->GetKeyValue().IsNull());
+  EXPECT_EQ(EditModeOf(*data), 1);
+  data->BtnClick(btUpdate);
+  EXPECT_EQ(QueryRows(db, "SELECT Code IS NULL FROM Picks"), std::vector<std::string>{"1"});
+  // Choosing a key and going back to the Null record finds the Null row again.
+  Key(ui::VK_END);
+  EXPECT_EQ(Sel(), 20);
+  data->BtnClick(btCancel);
+  EXPECT_TRUE(box->GetKeyValue().IsNull());
+  EXPECT_TRUE(Highlighted(*Shot(), 0));
+}
+
+TEST_F(NullKeyList, TheFocusRectangleStaysOnTheCurrentRowWhileTheKeyIsOutOfView) {
+  PlaceCodes(false);
+  EXPECT_EQ(Sel(), 2);
+  EXPECT_TRUE(Highlighted(*Shot(), 2));
+  Scroll(ui::SB_PAGEDOWN);
+  ASSERT_GT(box->GetListLink().GetWindowFirst(), 2);
+  auto shot = Shot();
+  EXPECT_EQ(FocusRows(*shot), 1);
+  EXPECT_TRUE(FocusRectOn(*shot, box->GetCurrentRow()));
+  // Down goes back to the key and on from it.
+  Key(ui::VK_DOWN);
+  EXPECT_EQ(Sel(), 2);
+  Key(ui::VK_DOWN);
+  EXPECT_EQ(Sel(), 3);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -141,6 +143,93 @@ TEST(LookupScript, EscapeLeavesTheAlbumAsItWas) {
                      " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
                  status);
   ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
+                           ShellQuote("SELECT ArtistId FROM Album WHERE AlbumId = 1;"),
+                       status),
+            "1\n");
+}
+
+// Lookups over an artist list with no rows: a click, Down and End in the list box and
+// Down in the dropped combo list are no errors (a message box would take the focus,
+// and the script's next command would not find its control).
+TEST(LookupScript, AnEmptyListIsANormalState) {
+  TempDir dir;
+  const auto db = CopyChinook(dir);
+  const auto form = dir.Path() / "empty.txt";
+  const auto script = dir.Path() / "empty.script";
+  const char* out = std::getenv("KORVANE_LOOKUP_EMPTY_SCREENSHOT");
+  const std::string shot = out && *out ? out : (dir.Path() / "lookup_empty_list.png").string();
+  std::ofstream(form) << "object EmptyListForm: TForm\n"
+                         "  Width = 360\n"
+                         "  Height = 230\n"
+                         "  Caption = 'Album'\n"
+                         "  object DAOData1: TDAOData\n"
+                         "    Left = 8\n"
+                         "    Top = 8\n"
+                         "    Width = 240\n"
+                         "    Height = 25\n"
+                         "    Active = True\n"
+                         "    DatabaseName = "
+                      << FormQuote(db.string())
+                      << "\n"
+                         "    RecordSource = 'Album'\n"
+                         "  end\n"
+                         "  object NoArtists: TDAOData\n"
+                         "    Left = 8\n"
+                         "    Top = 170\n"
+                         "    Width = 240\n"
+                         "    Height = 25\n"
+                         "    Active = True\n"
+                         "    DatabaseName = "
+                      << FormQuote(db.string())
+                      << "\n"
+                         "    RecordSource = 'SELECT ArtistId, Name FROM Artist WHERE ArtistId < 0'\n"
+                         "  end\n"
+                         "  object ArtistList: TDAOLookupListBox\n"
+                         "    Left = 8\n"
+                         "    Top = 40\n"
+                         "    Width = 160\n"
+                         "    DataControl = DAOData1\n"
+                         "    DataFieldName = 'ArtistId'\n"
+                         "    KeyFieldName = 'ArtistId'\n"
+                         "    ListControl = NoArtists\n"
+                         "    ListFieldName = 'Name'\n"
+                         "    TabOrder = 0\n"
+                         "  end\n"
+                         "  object ArtistCombo: TDAOLookupComboBox\n"
+                         "    Left = 180\n"
+                         "    Top = 40\n"
+                         "    Width = 160\n"
+                         "    DataControl = DAOData1\n"
+                         "    DataFieldName = 'ArtistId'\n"
+                         "    KeyFieldName = 'ArtistId'\n"
+                         "    ListControl = NoArtists\n"
+                         "    ListFieldName = 'Name'\n"
+                         "    TabOrder = 1\n"
+                         "  end\n"
+                         "end\n";
+  std::ofstream(script) << "click ArtistList 20 5\n"
+                           "key ArtistList Down\n"
+                           "key ArtistList End\n"
+                           "expect ArtistList.KeyFieldName = 'ArtistId'\n"
+                           "screenshot "
+                        << ShellQuote(shot)
+                        << "\n"
+                           "click ArtistCombo 10 8\n"
+                           "key ArtistCombo Down\n"
+                           "key ArtistCombo Enter\n"
+                           "expect ArtistCombo.KeyFieldName = 'ArtistId'\n"
+                           "click DAOData1 195 12\n"
+                           "quit\n";
+  int status = 0;
+  const std::string output =
+      RunCommand(std::string(KORVANE_LOOKUP_FORM_RUNNER) + " " + ShellQuote(form.string()) +
+                     " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
+                 status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("No current record"), std::string::npos) << output;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  // The album keeps its artist.
   EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
                            ShellQuote("SELECT ArtistId FROM Album WHERE AlbumId = 1;"),
                        status),

@@ -54,18 +54,6 @@ std::unique_ptr<ui::TBitmap> PointerGlyph() {
   return bitmap;
 }
 
-// Gives the file dialog's parts names, so that scripts can fill it in.
-void NameDialogParts(ui::TOpenDialog& dialog, const std::string& formName) {
-  dialog.OnShow = [&dialog, formName](rtl::TObject*) {
-    ui::TOpenDialogForm* f = dialog.Form();
-    if (!f) return;
-    f->SetName(formName);
-    f->FileNameEdit()->SetName("FileNameEdit");
-    f->OkButton()->SetName("OkButton");
-    f->CancelButton()->SetName("CancelButton");
-  };
-}
-
 }  // namespace
 
 TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
@@ -73,7 +61,7 @@ TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
   SetBounds(8, 8, 560, 620);
   SetShowHint(true);
 
-  toolbar_ = Make<ui::TPanel>(this, this, "Toolbar", 0, 0, 560, 72);
+  toolbar_ = Make<ui::TPanel>(this, this, "Toolbar", 0, 0, 560, 90);
   toolbar_->SetAlign(ui::alTop);
   toolbar_->SetBevelOuter(ui::bvNone);
   toolbar_->SetCaption("");
@@ -100,11 +88,13 @@ TDesignerWindow::TDesignerWindow() : TForm(nullptr) {
     x += c.width + 4;
   }
 
-  palette_ = Make<ui::TPanel>(this, toolbar_, "Palette", 4, 34, 552, kPaletteButtonSize + 6);
+  paletteTabs_ = Make<TPaletteTabs>(this, toolbar_, "PaletteTabs", 4, 32, 552, 20);
+  paletteTabs_->OnChange = [this] { ShowPalettePage(); };
+  palette_ = Make<ui::TPanel>(this, toolbar_, "Palette", 4, 52, 552, kPaletteButtonSize + 6);
   palette_->SetBevelOuter(ui::bvLowered);
   palette_->SetCaption("");
 
-  componentList_ = Make<ui::TListBox>(this, this, "ComponentList", 0, 72, 560, 120);
+  componentList_ = Make<ui::TListBox>(this, this, "ComponentList", 0, 90, 560, 120);
   componentList_->SetAlign(ui::alTop);
   componentList_->OnClick = [this](rtl::TObject*) {
     if (refreshingList_) return;
@@ -169,11 +159,16 @@ bool TDesignerWindow::CommandKey(uint16_t key, ui::TShiftState shift, bool onDes
 
 // --- Palette ---------------------------------------------------------------------------
 
-void TDesignerWindow::BuildPalette() {
+void TDesignerWindow::BuildPalette() { BuildPalette(designer::PalettePages()); }
+
+void TDesignerWindow::BuildPalette(std::vector<designer::TPalettePage> pages) {
   for (ui::TSpeedButton* b : paletteButtons_) delete b;
   paletteButtons_.clear();
-  auto add = [this](const std::string& name, const std::string& hint, std::unique_ptr<ui::TBitmap> glyph) {
-    int x = 4 + static_cast<int>(paletteButtons_.size()) * kPaletteButtonSize;
+  paletteButtonPages_.clear();
+  int onPage = 0;  // buttons so far on the page being filled, the pointer included
+  auto add = [this, &onPage](const std::string& name, const std::string& hint, std::unique_ptr<ui::TBitmap> glyph,
+                             int page) {
+    int x = 4 + onPage++ * kPaletteButtonSize;
     auto* b = Make<ui::TSpeedButton>(palette_, palette_, name, x, 3, kPaletteButtonSize, kPaletteButtonSize);
     b->SetGroupIndex(1);
     b->SetHint(hint);
@@ -185,22 +180,40 @@ void TDesignerWindow::BuildPalette() {
     }
     b->OnClick = [this, b](rtl::TObject*) { PaletteClicked(b); };
     paletteButtons_.push_back(b);
+    paletteButtonPages_.push_back(page);
     return b;
   };
-  add("Pointer", "Select", PointerGlyph())->SetDown(true);
-  std::vector<designer::TPalettePage> pages = designer::PalettePages();
+  add("Pointer", "Select", PointerGlyph(), -1)->SetDown(true);
   // The package's page comes first; the other pages follow in registration order.
   std::stable_partition(pages.begin(), pages.end(), [](const designer::TPalettePage& p) { return p.name == "Korvane"; });
-  for (const designer::TPalettePage& page : pages)
+  std::vector<std::string> names;
+  int widest = 1;
+  for (const designer::TPalettePage& page : pages) {
+    onPage = 1;
     for (const designer::TPaletteEntry& e : page.entries) {
       const std::string& cls = e.componentClass->Name();
-      if (palette_->FindComponent(cls)) continue;
-      add(cls, cls, PaletteGlyph(*e.componentClass))->SetTag(
-          reinterpret_cast<intptr_t>(e.componentClass));
+      if (palette_->FindComponent(cls)) continue;  // on an earlier page already
+      add(cls, cls, PaletteGlyph(*e.componentClass), static_cast<int>(names.size()))
+          ->SetTag(reinterpret_cast<intptr_t>(e.componentClass));
     }
-  int width = 8 + static_cast<int>(paletteButtons_.size()) * kPaletteButtonSize;
+    widest = std::max(widest, onPage);
+    names.push_back(page.name);
+  }
+  paletteTabs_->SetTabs(names);
+  ShowPalettePage();
+  int width = 8 + widest * kPaletteButtonSize;
   palette_->SetWidth(std::max(width, 200));
+  paletteTabs_->SetWidth(palette_->Width());
   if (Width() < palette_->Width() + 12) SetWidth(palette_->Width() + 12);
+}
+
+void TDesignerWindow::ShowPalettePage() {
+  const int page = paletteTabs_->TabIndex();
+  for (size_t i = 0; i < paletteButtons_.size(); ++i) {
+    paletteButtons_[i]->SetVisible(paletteButtonPages_[i] < 0 || paletteButtonPages_[i] == page);
+    paletteButtons_[i]->SetDown(paletteButtonPages_[i] < 0);
+  }
+  designer_.SetPlacingClass(nullptr);
 }
 
 void TDesignerWindow::PaletteClicked(ui::TSpeedButton* button) {
@@ -238,8 +251,9 @@ void TDesignerWindow::SelectionChanged() {
 
 void TDesignerWindow::UpdateCaption() {
   // The status bar names the file; its hint gives the whole path.
-  std::string shown = fileName_.empty() ? std::string("(not saved)") : fs::path(fileName_).filename().string();
-  statusBar_->SetHint(fileName_);
+  const std::string file = designer_.GetFileName();
+  std::string shown = file.empty() ? std::string("(not saved)") : fs::path(file).filename().string();
+  statusBar_->SetHint(file);
   std::string form = designer_.Form() ? designer_.Form()->Name() : std::string();
   SetCaption("Korvane Designer - " + form + (designer_.IsModified() ? " *" : ""));
   statusBar_->SetCaption(" " + shown + (designer_.IsModified() ? "  (modified)" : ""));
@@ -273,8 +287,8 @@ void TDesignerWindow::ShowDesignedForm() {
 void TDesignerWindow::NewForm(const std::string& fileName) {
   inspector_->Clear();
   designer_.SetForm(TFormDesigner::NewForm());
-  fileName_ = fileName.empty() ? std::string() : fs::absolute(fileName).string();
-  if (!fileName_.empty()) EnterFolderOf(fileName_);
+  designer_.SetFileName(fileName.empty() ? std::string() : fs::absolute(fileName).string());
+  if (!designer_.GetFileName().empty()) EnterFolderOf(designer_.GetFileName());
   ShowDesignedForm();
 }
 
@@ -304,7 +318,7 @@ bool TDesignerWindow::OpenFile(const std::string& path, std::string* error) {
   }
   inspector_->Clear();
   designer_.SetForm(form.release());
-  fileName_ = full;
+  designer_.SetFileName(full);
   ShowDesignedForm();
   return true;
 }
@@ -327,7 +341,7 @@ bool TDesignerWindow::SaveToFile(const std::string& path) {
     ui::MessageDlg("Cannot save " + target.string() + ":\n" + e.what(), ui::mtError, {ui::mbOK});
     return false;
   }
-  fileName_ = target.string();
+  designer_.SetFileName(target.string());
   designer_.SetModified(false);
   UpdateCaption();
   return true;
@@ -382,13 +396,13 @@ void TDesignerWindow::CommandOpen() {
   dialog.SetTitle("Open");
   dialog.SetFilter(kFormFilter);
   dialog.SetOptions({ui::ofHideReadOnly, ui::ofPathMustExist, ui::ofFileMustExist});
-  NameDialogParts(dialog, "OpenDialog");
+  dialog.SetName("OpenDialog");  // the dialog scripts fill in
   if (dialog.Execute()) OpenFile(dialog.FileName());
 }
 
 bool TDesignerWindow::CommandSave() {
-  if (fileName_.empty()) return CommandSaveAs();
-  return SaveToFile(fileName_);
+  if (designer_.GetFileName().empty()) return CommandSaveAs();
+  return SaveToFile(designer_.GetFileName());
 }
 
 bool TDesignerWindow::CommandSaveAs() {
@@ -397,19 +411,20 @@ bool TDesignerWindow::CommandSaveAs() {
   dialog.SetTitle("Save As");
   dialog.SetFilter(kFormFilter);
   dialog.SetOptions({ui::ofHideReadOnly, ui::ofPathMustExist, ui::ofOverwritePrompt});
-  dialog.SetFileName(fileName_.empty() ? designer_.Form()->Name() + ".kfm" : fileName_);
-  NameDialogParts(dialog, "SaveDialog");
+  const std::string file = designer_.GetFileName();
+  dialog.SetFileName(file.empty() ? designer_.Form()->Name() + ".kfm" : file);
+  dialog.SetName("SaveDialog");
   if (!dialog.Execute()) return false;
   fs::path chosen = dialog.FileName();
   if (!chosen.has_extension()) chosen += ".kfm";
   std::error_code ec;
-  if (fs::exists(chosen, ec) && fs::absolute(chosen, ec).string() != fileName_) {
+  if (fs::exists(chosen, ec) && fs::absolute(chosen, ec).string() != file) {
     int answer = ui::MessageDlg(chosen.string() + " already exists.\nDo you want to replace it?", ui::mtConfirmation,
                                 {ui::mbYes, ui::mbNo});
     if (answer != ui::mrYes) return false;
   }
   if (!SaveToFile(chosen.string())) return false;
-  EnterFolderOf(fileName_);
+  EnterFolderOf(designer_.GetFileName());
   return true;
 }
 

@@ -74,6 +74,9 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   // IFormDesigner
   void Modified() override;
   ui::TComponent* GetRoot() const override { return form_; }
+  std::string GetFileName() const override { return fileName_; }
+  // The form's file (a full path; empty: not saved yet).
+  void SetFileName(const std::string& value) { fileName_ = value; }
 
   bool IsModified() const { return modified_; }
   void SetModified(bool value) { modified_ = value; }
@@ -127,6 +130,7 @@ class TFormDesigner : public designer::IFormDesigner, public ui::IDesignHook {
   void EndDrag(ui::TPoint screen);
 
  private:
+  std::string fileName_;  // the designed form's file
   enum class TDragKind { None, Move, Resize, Place };
 
   void MouseDown(ui::TControl* sender, ui::TMessage& m);

@@ -197,7 +197,7 @@ bool TInspector::CommitText(const std::string& text) {
   committing_ = true;
   bool ok = true;
   try {
-    e->SetValue(text);
+    SetValueOrRestore(*e, text);
   } catch (const std::exception& ex) {
     ok = false;
     committing_ = false;
@@ -209,6 +209,28 @@ bool TInspector::CommitText(const std::string& text) {
   Invalidate();
   if (ok && OnValueChanged) OnValueChanged();
   return ok;
+}
+
+void TInspector::SetValueOrRestore(designer::TPropertyEditor& e, const std::string& text) {
+  std::string before;
+  bool readable = true;
+  try {
+    before = e.GetValue();
+  } catch (const std::exception&) {
+    readable = false;
+  }
+  try {
+    e.SetValue(text);
+  } catch (const std::exception&) {
+    if (readable) {
+      try {
+        if (e.GetValue() != before) e.SetValue(before);
+      } catch (const std::exception&) {
+        // The old value does not go back either; the refusal is what is reported.
+      }
+    }
+    throw;
+  }
 }
 
 bool TInspector::CommitFromList() { return CommitText(valueList_->GetText()); }
@@ -238,7 +260,7 @@ void TInspector::CommitPending() {
   }
   committing_ = true;
   try {
-    e->SetValue(text);
+    SetValueOrRestore(*e, text);
   } catch (const std::exception& ex) {
     committing_ = false;
     if (ShowError) ShowError(ex.what());

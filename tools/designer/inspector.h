@@ -81,6 +81,10 @@ class TInspector : public ui::TCustomGrid {
   // Hands text typed (into the value box or the value list) but not yet entered to
   // the editor of its row.
   void CommitPending();
+  // Gives the editor the text. When the component refuses it after taking it (a
+  // setter that raises once the value is in), the value it had before is put back,
+  // so a refused value is neither kept nor saved; the refusal propagates.
+  static void SetValueOrRestore(designer::TPropertyEditor& e, const std::string& text);
 
   std::vector<std::unique_ptr<designer::TPropertyEditor>> editors_;
   ui::TEdit* valueEdit_ = nullptr;      // owned (a component of the inspector)

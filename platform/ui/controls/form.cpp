@@ -466,12 +466,15 @@ void TCustomForm::CMDialogKey(TMessage& m) {
     TShiftState shift = KeyDataToShiftState(m.LParam);
     switch (m.WParam) {
       case VK_TAB:
-        if (!shift.Contains(ssCtrl)) {
-          SelectNext(activeControl_, !shift.Contains(ssShift), true);
-          m.Result = 1;
-          return;
+        // Ctrl+Tab goes to the controls first (a control with pages may take it);
+        // otherwise it moves the focus as Tab does, out of controls that keep Tab.
+        if (shift.Contains(ssCtrl)) {
+          TWinControl::CMDialogKey(m);
+          if (m.Result != 0) return;
         }
-        break;
+        SelectNext(activeControl_, !shift.Contains(ssShift), true);
+        m.Result = 1;
+        return;
       case VK_LEFT:
       case VK_UP:
         if (activeControl_ && activeControl_->Parent()) {

@@ -21,6 +21,7 @@ const TClassInfo& TCustomPanel::ClassInfo() {
           .Enum("BorderStyle", BorderStyleInfo, &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle)
           .Default(bsNone).Unpublished()
           .Property("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked).Default(false).Unpublished()
+          .Event("OnResize", &TCustomPanel::OnResize).Unpublished()
           .Build();
   return info;
 }
@@ -36,7 +37,7 @@ const TClassInfo& TPanel::ClassInfo() {
           .Republish("ShowHint").Republish("TabOrder").Republish("TabStop").Republish("Visible")
           .Republish("OnClick").Republish("OnDblClick").Republish("OnDragDrop").Republish("OnDragOver")
           .Republish("OnEndDrag").Republish("OnEnter").Republish("OnExit").Republish("OnMouseDown")
-          .Republish("OnMouseMove").Republish("OnMouseUp").Republish("OnStartDrag")
+          .Republish("OnMouseMove").Republish("OnMouseUp").Republish("OnResize").Republish("OnStartDrag")
           .Build();
   return info;
 }
@@ -49,6 +50,11 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
 }
 
 TPanel::TPanel(TComponent* owner) : TCustomPanel(owner) {}
+
+void TCustomPanel::WMSize(TMessage& m) {
+  TCustomControl::WMSize(m);
+  if (!IsLoading() && OnResize) OnResize(this);
+}
 
 void TCustomPanel::SetAlignment(TAlignment value) {
   if (alignment_ == value) return;

@@ -31,6 +31,9 @@ class TCustomPanel : public TCustomControl {
   bool Locked() const { return locked_; }
   void SetLocked(bool value) { locked_ = value; }
 
+  // After the panel's size changed (not while it is being read from a form).
+  TNotifyEvent OnResize;
+
  protected:
   void Paint() override;
   void CreateParams(TCreateParams& params) override;
@@ -38,6 +41,7 @@ class TCustomPanel : public TCustomControl {
   TRect GetAlignRect() const override;
   void CMTextChanged(TMessage& m) override;
   void CMCtl3DChanged(TMessage& m) override;
+  void WMSize(TMessage& m) override;
 
  private:
   int EdgeWidth() const;

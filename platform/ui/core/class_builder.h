@@ -67,6 +67,8 @@ rtl::Variant ToVariant(const V& v) {
     return rtl::Variant(static_cast<double>(v));
   } else if constexpr (std::is_convertible_v<V, std::string_view>) {
     return rtl::Variant(std::string(std::string_view(v)));
+  } else if constexpr (std::is_same_v<V, rtl::Variant>) {
+    return v;
   } else {
     static_assert(sizeof(V) == 0, "no generic form for this property type");
   }
@@ -103,6 +105,8 @@ V FromVariant(const rtl::Variant& v, const TPropInfo& p) {
     return v.AsDate();
   } else if constexpr (std::is_same_v<V, std::string>) {
     return v.AsString();
+  } else if constexpr (std::is_same_v<V, rtl::Variant>) {
+    return v;
   } else {
     static_assert(sizeof(V) == 0, "no generic form for this property type");
   }
@@ -162,6 +166,8 @@ class TClassBuilder {
       } else if constexpr (std::is_same_v<V, rtl::DateTime>) {
         p.kind = TPropKind::Float;
         p.floatType = TFloatType::Date;
+      } else if constexpr (std::is_same_v<V, rtl::Variant>) {
+        p.kind = TPropKind::Variant;
       } else {
         static_assert(sizeof(V) == 0, "unsupported property type");
       }

@@ -26,6 +26,7 @@ const char* PropKindName(TPropKind kind) {
     case TPropKind::Class: return "class";
     case TPropKind::Component: return "component reference";
     case TPropKind::Event: return "event";
+    case TPropKind::Variant: return "variant";
   }
   return "unknown";
 }

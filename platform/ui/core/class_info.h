@@ -59,6 +59,7 @@ enum class TPropKind {
   Class,        // an owned object: a persistent (nested properties), rtl::TStrings, rtl::TCollection
   Component,    // a reference to a component, stored by name
   Event,        // a TEvent, stored as the handler's method name
+  Variant,      // an rtl::Variant held as it is (a DAO object, Null...)
 };
 const char* PropKindName(TPropKind kind);
 
@@ -75,7 +76,7 @@ enum class TFloatType {
 // Values in their generic form (getValue/setValue) are rtl::Variant: Integer as a
 // 64-bit integer, Boolean, Enumeration as the ordinal (32-bit), Set as the bit layout
 // (64-bit), String, Float as double/float/Currency/DateTime after floatType, Char as a
-// one-character string. Class and Component use getObject/setObject; Event uses
+// one-character string, Variant as itself. Class and Component use getObject/setObject; Event uses
 // getHandlerName/bindHandler.
 struct TPropInfo {
   std::string name;

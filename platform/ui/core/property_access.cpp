@@ -193,6 +193,17 @@ std::string FormatPropertyText(const rtl::TObject& holder, const TPropInfo& p) {
       std::string n = p.getHandlerName(holder);
       return n.empty() ? "nil" : n;
     }
+    case TPropKind::Variant: {
+      rtl::Variant v = p.getValue(holder);
+      if (v.IsEmpty()) return "Unassigned";
+      if (v.IsNull()) return "Null";
+      if (v.IsDispatch()) return "(object)";
+      try {
+        return QuoteFormString(rtl::VarToStr(v));
+      } catch (const std::exception&) {
+        return "(variant)";
+      }
+    }
     case TPropKind::Class: {
       rtl::TObject* o = p.getObject(holder);
       if (auto* list = dynamic_cast<rtl::TStrings*>(o)) {
@@ -365,6 +376,13 @@ void SetPropertyText(rtl::TObject& obj, std::string_view path, std::string_view 
         lex.Next();
         finish();
         list->Assign(lines);
+        return;
+      }
+      case TPropKind::Variant: {
+        RequireWritable(p);
+        rtl::Variant v = ReadStringValue(lex);
+        finish();
+        p.setValue(holder, v);
         return;
       }
     }

@@ -86,6 +86,9 @@ bool TOpenDialog::Execute() {
     throw;
   }
   form_ = nullptr;
+  // Closed with OK other than by its button (a script's answer, say): the dialog
+  // checks the name as its OK button does, and a name that is no file cancels.
+  if (result == mrOk && form->ChosenPath().empty() && !form->Accept()) result = mrCancel;
   if (result == mrOk) {
     fileName_ = form->ChosenPath();
     filterIndex_ = form->FilterCombo()->ItemIndex() + 1;

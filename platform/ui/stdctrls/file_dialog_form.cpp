@@ -63,6 +63,16 @@ TOpenDialogForm::TOpenDialogForm(TOpenDialog& dialog) : TForm(nullptr), dialog_(
   btnCancel_->SetCaption("Cancel");
   btnCancel_->SetCancel(true);
   btnCancel_->SetModalResult(mrCancel);
+  // Named parts, so that UI scripts can fill the dialog in; the dialog is named
+  // after its component ("OpenDialog" when that has no name).
+  SetName(dialog.Name().empty() ? std::string("OpenDialog") : dialog.Name());
+  edtFileName_->SetName("FileNameEdit");
+  lbxFiles_->SetName("FileList");
+  cbxFilter_->SetName("FilterCombo");
+  lbxFolders_->SetName("FolderList");
+  chkReadOnly_->SetName("ReadOnlyCheck");
+  btnOk_->SetName("OkButton");
+  btnCancel_->SetName("CancelButton");
 
   filters_ = ParseFileFilter(dialog.Filter());
   if (filters_.empty()) filters_.push_back({"All Files (*.*)", {"*.*"}});

@@ -122,6 +122,9 @@ class TCustomGrid : public TCustomControl {
   void SetRow(int value);
   // Moves the current cell (asking SelectCell) and brings it into view.
   void FocusCell(int col, int row);
+  // Tab moves between cells (goTabs) and Ctrl is not held: Ctrl+Tab is left to the
+  // form, which moves the focus on out of the grid.
+  bool TakesTabKey() const;
   TGridRect Selection() const;
   int TopRow() const { return topLeft_.Y; }
   void SetTopRow(int value);

@@ -16,9 +16,11 @@ constexpr int kSizingMargin = 2;  // pixels either side of a border that grab it
 constexpr int kMoveThreshold = 3; // pixels a title is dragged before it moves
 }  // namespace
 
+bool TCustomGrid::TakesTabKey() const { return options_.Contains(goTabs) && GetKeyState(VK_CONTROL) >= 0; }
+
 void TCustomGrid::WMGetDlgCode(TMessage& m) {
   m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-  if (options_.Contains(goTabs)) m.Result |= DLGC_WANTTAB;
+  if (TakesTabKey()) m.Result |= DLGC_WANTTAB;
   if (options_.Contains(goEditing)) m.Result |= DLGC_WANTALLKEYS;
 }
 

@@ -80,7 +80,7 @@ void TInplaceEdit::KeyPress(char32_t& key) {
 
 void TInplaceEdit::WMGetDlgCode(TMessage& m) {
   m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
-  if (grid_ && grid_->Options().Contains(goTabs)) m.Result |= DLGC_WANTTAB;
+  if (grid_ && grid_->TakesTabKey()) m.Result |= DLGC_WANTTAB;
 }
 
 }  // namespace ui

@@ -323,6 +323,7 @@ void TReader::ReadPropValue(rtl::TObject& holder, const TPropInfo& p, const std:
       return;
     }
     case TPropKind::Event: ReadEvent(holder, p); return;
+    case TPropKind::Variant: throw rtl::EReadError("Property " + p.name + " cannot be read from a form");
   }
 }
 

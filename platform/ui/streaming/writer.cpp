@@ -117,8 +117,9 @@ void TWriter::WriteProperty(const rtl::TObject& obj, const TPropInfo& p, const s
     }
     default: break;
   }
-  // Scalars: read-only ones cannot be read back, defaults need not be.
-  if (!p.IsWritable() || p.IsDefault(obj)) return;
+  // Scalars: read-only ones cannot be read back, defaults need not be; a variant
+  // (an automation object, Null) has no stored form.
+  if (!p.IsWritable() || p.IsDefault(obj) || p.kind == TPropKind::Variant) return;
   rtl::Variant v = p.getValue(obj);
   out_.WriteShortString(name);
   switch (p.kind) {
