@@ -78,6 +78,7 @@ inline constexpr DispId kRestartable = 118;
 inline constexpr DispId kEditMode = 125;
 inline constexpr DispId kGetRows = 152;
 inline constexpr DispId kRecordsetClone = 153;
+inline constexpr DispId kRequeryWhere = 154;
 
 // Identifiers the interception table reserves; tests check no other member uses them.
 inline constexpr std::initializer_list<DispId> kIntercepted = {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <unordered_set>
 
@@ -21,6 +22,7 @@ constexpr size_t kFindScanBatch = 256;     // keys tested per query when scannin
 constexpr int64_t kReadAhead = 256;        // rows read at once while moving record by record
 constexpr int64_t kFirstKeyPage = 256;     // keys of the first page (what a grid shows at once)
 constexpr int64_t kLargestKeyPage = 1 << 16;  // pages grow fourfold up to this
+constexpr size_t kNoMatchLimit = INT64_MAX;  // every match (storage takes the limit as a signed number)
 
 rtl::Variant KeyBookmark(int64_t key) {
   uint8_t b[8];
@@ -42,7 +44,8 @@ void Recordset::LoadKeys() {
   keys_.clear();
   keysComplete_ = true;
   countCache_ = -1;
-  if (!def_.appendOnly && !def_.pageSql.empty()) {
+  // A restricted recordset thins the whole key list, so it is collected at once.
+  if (!def_.appendOnly && !def_.pageSql.empty() && restrictSql_.empty()) {
     keysComplete_ = false;
     lastPagedKey_ = INT64_MIN;
     nextPage_ = kFirstKeyPage;
@@ -53,6 +56,12 @@ void Recordset::LoadKeys() {
   if (!def_.appendOnly) {
     try {
       keys_ = db_->backend().CollectKeys(def_.keySql, {});
+      if (!restrictSql_.empty()) {
+        // The source's own order is kept: its keys are thinned to the matching ones.
+        auto matches = db_->backend().MatchingKeys(def_.source, restrictSql_, restrictParams_, kNoMatchLimit, nullptr);
+        std::unordered_set<int64_t> keep(matches.begin(), matches.end());
+        std::erase_if(keys_, [&](int64_t k) { return keep.count(k) == 0; });
+      }
     } catch (const StorageError& e) {
       db_->RaiseStorage(e, def_.name);
     }
@@ -279,17 +288,22 @@ rtl::Variant Recordset::LastModified() const {
   return KeyBookmark(lastModified_);
 }
 
-void Recordset::Find(const std::string& criteria, int64_t from, int step) {
-  CheckOpen();
-  auto tree = ParseCriteria(criteria);
+CompiledCriteria Recordset::CompileOver(const CriteriaNode& tree) {
   Backend& be = db_->backend();
-  auto compiled = CompileCriteria(*tree, [&](const std::string& name, CriteriaField& out) {
+  return CompileCriteria(tree, [&](const std::string& name, CriteriaField& out) {
     int i = FieldIndex(name);
     if (i < 0) return false;
     out.sqlColumn = be.QuoteIdentifier(def_.source.columns[static_cast<size_t>(i)]);
     out.daoType = def_.fields[static_cast<size_t>(i)].type;
     return true;
   });
+}
+
+void Recordset::Find(const std::string& criteria, int64_t from, int step) {
+  CheckOpen();
+  auto tree = ParseCriteria(criteria);
+  Backend& be = db_->backend();
+  auto compiled = CompileOver(*tree);
   const auto n = static_cast<int64_t>(keys_.size());
   int64_t found = -1;
   try {
@@ -712,6 +726,47 @@ void Recordset::StorageRolledBack() {
   } catch (const StorageError& e) {
     db_->RaiseStorage(e, def_.name);
   }
+}
+
+void Recordset::RequeryWhere(const std::vector<std::string>& names, const std::vector<rtl::Variant>& values) {
+  CheckOpen();
+  if (names.size() != values.size()) RaiseDaoError(kInvalidArgument);
+  std::string sql;
+  std::vector<rtl::Variant> params;
+  if (!names.empty()) {
+    // field = value for each pair, joined by AND: the criteria compiler resolves the
+    // names, converts each value to its field's type and makes it a parameter.
+    std::unique_ptr<CriteriaNode> tree;
+    for (size_t i = 0; i < names.size(); ++i) {
+      auto field = std::make_unique<CriteriaNode>();
+      field->kind = CriteriaNode::kField;
+      field->name = names[i];
+      auto value = std::make_unique<CriteriaNode>();
+      value->kind = CriteriaNode::kLiteral;
+      value->value = values[i];
+      auto equal = std::make_unique<CriteriaNode>();
+      equal->kind = CriteriaNode::kCompare;
+      equal->op = "=";
+      equal->children.push_back(std::move(field));
+      equal->children.push_back(std::move(value));
+      if (!tree) {
+        tree = std::move(equal);
+        continue;
+      }
+      auto both = std::make_unique<CriteriaNode>();
+      both->kind = CriteriaNode::kAnd;
+      both->children.push_back(std::move(tree));
+      both->children.push_back(std::move(equal));
+      tree = std::move(both);
+    }
+    CompiledCriteria compiled = CompileOver(*tree);
+    sql = std::move(compiled.sql);
+    params = std::move(compiled.params);
+  }
+  // Nothing changes when the names or values are refused above.
+  restrictSql_ = std::move(sql);
+  restrictParams_ = std::move(params);
+  Requery();
 }
 
 void Recordset::Close() {

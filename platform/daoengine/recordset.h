@@ -14,6 +14,8 @@
 namespace daoengine {
 
 class Database;
+struct CriteriaNode;
+struct CompiledCriteria;
 
 enum EditModeCode : int { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
@@ -83,6 +85,10 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   // Storage rolled a transaction back: rows read before may be stale, and a temporary
   // table made inside the transaction is made and filled again.
   void StorageRolledBack();
+  // Requeries keeping only the records whose named fields equal the values; the
+  // values reach storage as parameters, and Null matches nothing. The restriction
+  // stays for later requeries; no names lift it.
+  void RequeryWhere(const std::vector<std::string>& names, const std::vector<rtl::Variant>& values);
   void Close();
   bool IsClosed() const { return closed_; }
 
@@ -135,6 +141,8 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   bool FetchStored(int64_t key, std::vector<rtl::Variant>& stored);
   void Find(const std::string& criteria, int64_t from, int step);
   int64_t PositionOfKey(int64_t key) const;
+  // Criteria compiled against this recordset's fields and storage columns.
+  CompiledCriteria CompileOver(const CriteriaNode& tree);
   const rtl::Variant& CurrentValue(int index);
   [[noreturn]] void RaiseWriteError(const StorageError& e);
 
@@ -151,6 +159,8 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   bool noMatch_ = false;
   bool closed_ = false;
   int64_t lastModified_ = -1;     // key of the record last added or changed, -1 for none
+  std::string restrictSql_;       // RequeryWhere's condition over the source's columns, empty for none
+  std::vector<rtl::Variant> restrictParams_;  // its parameters
 
   bool rowLoaded_ = false;        // current_ points at the current record's values
   std::vector<rtl::Variant> row_;  // values fetched for the current record alone

@@ -179,6 +179,17 @@ class RecordsetObject : public rtl::DispatchObject<RecordsetObject<V>> {
             .Method("FindNext", dispid::kFindNext, find(&Recordset::FindNext), {"Criteria"})
             .Method("FindPrevious", dispid::kFindPrevious, find(&Recordset::FindPrevious), {"Criteria"})
             .Method("Requery", dispid::kRequery, method(&Recordset::Requery), {"NewQueryDef"})
+            .Method("RequeryWhere", dispid::kRequeryWhere,
+                    [](R& r, rtl::Args& a) {
+                      std::vector<std::string> names;
+                      for (const rtl::Variant& n : ArgList(a, 0)) {
+                        if (!n.IsString()) RaiseDaoError(kInvalidArgument);
+                        names.push_back(n.AsString());
+                      }
+                      r.rs_->RequeryWhere(names, ArgList(a, 1));
+                      return rtl::Variant();
+                    },
+                    {"FieldNames", "Values"})
             .Method("Edit", dispid::kEdit, method(&Recordset::Edit))
             .Method("AddNew", dispid::kAddNew, method(&Recordset::AddNew))
             .Method("Update", dispid::Update(V), method(&Recordset::Update), {"UpdateType", "Force"})
@@ -206,6 +217,21 @@ class RecordsetObject : public rtl::DispatchObject<RecordsetObject<V>> {
     } catch (const rtl::Exception&) {
     }
     RaiseDaoError(kInvalidArgument);
+  }
+
+  // An argument that may be a one-dimensional array: its elements, or the value
+  // alone; nothing when it is missing.
+  static std::vector<rtl::Variant> ArgList(const rtl::Args& a, size_t i) {
+    std::vector<rtl::Variant> out;
+    if (!a.Has(i) || a[i].IsEmpty()) return out;
+    const rtl::Variant& v = a[i];
+    if (!v.IsArray()) {
+      out.push_back(v);
+      return out;
+    }
+    if (v.ArrayDimCount() != 1 || v.Type() == (rtl::varArray | rtl::varByte)) RaiseDaoError(kInvalidArgument);
+    for (int k = v.ArrayLowBound(1); k <= v.ArrayHighBound(1); ++k) out.push_back(v.At(k));
+    return out;
   }
 
   std::shared_ptr<Recordset> rs_;
