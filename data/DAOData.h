@@ -23,6 +23,7 @@
 namespace korvane {
 
 class TDaoWorkspace;
+class TDAOMasterDataLink;
 
 // Messages of the guarded setters and of activation.
 inline constexpr const char* kDAODataLinkNotActive = "DAODataLink not active";
@@ -43,6 +44,14 @@ inline constexpr const char* kWorkspaceInactive =
 inline constexpr const char* kCannotDeleteFromEmpty = "Cannot delete from empty recordset.";
 inline constexpr const char* kConfirmDeleteRecord = "Are you sure you want to delete the current record?";
 inline constexpr const char* kDAODataNotInitialized = "The DAOData unit is not initialized";
+// Messages of the master/detail link.
+inline constexpr const char* kMasterIsItself = "A DAOData control cannot be its own MasterControl.";
+inline constexpr const char* kMasterCircle =
+    "Cannot set MasterControl: the chain of master controls would come back to this DAOData control.";
+inline constexpr const char* kMasterFieldCount =
+    "MasterFieldNames and DetailFieldNames must name the same number of fields.";
+inline constexpr const char* kMasterNoCurrentRecord =
+    "Cannot add a record while the MasterControl has no current record.";
 
 class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   KORVANE_PUBLISHED
@@ -86,6 +95,17 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   void SetRecordSource(const std::string& Value);
   TDaoWorkspace* GetDAOWorkspace() const { return DAOWorkspace_; }
   void SetDAOWorkspace(TDaoWorkspace* Value);
+  // The master/detail link: while linked (a MasterControl and MasterFieldNames), the
+  // control shows only its records whose DetailFieldNames equal the master's
+  // MasterFieldNames on the master's current record, and follows the master.
+  TDAOData* GetMasterControl() const { return MasterControl_; }
+  // Refuses this control itself and a chain of masters that comes back to it.
+  void SetMasterControl(TDAOData* Value);
+  // Field names separated by semicolons; DetailFieldNames empty means the same names.
+  const std::string& GetMasterFieldNames() const { return MasterFieldNames_; }
+  void SetMasterFieldNames(const std::string& Value);
+  const std::string& GetDetailFieldNames() const { return DetailFieldNames_; }
+  void SetDetailFieldNames(const std::string& Value);
   rtl::TStrings* GetHints() const { return Hints_.get(); }
   void SetHints(rtl::TStrings* Value);
   TDAODataBtnSet GetVisibleButtons() const { return VisibleButtons_; }
@@ -175,6 +195,26 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   void Notification(ui::TComponent* AComponent, ui::TOperation Operation) override;
 
  private:
+  friend class TDAOMasterDataLink;
+  // --- Master/detail (DAODataMaster.cpp) ---
+  bool Linked() const { return MasterControl_ && !MasterFieldNames_.empty(); }
+  // Changes the link, following the new master while active; a failure restores the
+  // old link and propagates.
+  void Relink(TDAOData* master, const std::string& masterNames, const std::string& detailNames);
+  // The master's values on its current record; false when it has none (inactive,
+  // empty, or adding a record not saved yet).
+  bool ReadMasterValues(std::vector<rtl::Variant>& values);
+  // Requeries the recordset down to the master's values (nothing when has is false),
+  // or back to all records when not linked. InternalDispatch must be on.
+  void ApplyRestriction(bool has, const std::vector<rtl::Variant>& values);
+  // Follows the master: when always, or when its values changed. The pending edit is
+  // saved first; its failure propagates and nothing moves.
+  void FollowMaster(bool always);
+  // Saves the pending edits of the active details (and theirs), before this control
+  // moves. A failure propagates: the move must not happen.
+  void SaveDetailEdits();
+  // A record being added takes the master's values in its detail fields.
+  void FillFromMaster();
   void Activate();
   void Deactivate();
   // Goes inactive without saving: a pending edit is cancelled and failures to close
@@ -229,6 +269,14 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   std::array<TDAODataButton*, kDAODataBtnCount> Buttons_{};
   std::vector<TDAODataLink*> Links_;  // attached links, not owned
   bool RepositionSuppressed_ = false;
+  TDAOData* MasterControl_ = nullptr;  // not owned; tells this control when it goes
+  std::string MasterFieldNames_;
+  std::string DetailFieldNames_;
+  std::unique_ptr<TDAOMasterDataLink> MasterLink_;  // this control's link on its master
+  bool Restricted_ = false;                     // the open recordset is requeried down to master values
+  bool MasterHasRecord_ = false;                // the master had a current record at the last follow
+  std::vector<rtl::Variant> MasterValues_;      // the master's values at the last follow
+  bool FollowSuppressed_ = false;               // the link is being changed: notifications wait
 };
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "data/DAOData.h"
+#include "data/DAODataMaster.h"
 #include "data/DAODataPrivate.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
@@ -26,6 +27,7 @@ TDAOData::TDAOData(ui::TComponent* AOwner) : ui::TCustomPanel(AOwner) {
   DispatchEntry_ = RecordsetDispatchLinks()->Add();
   InternalDispatch_ = false;
   ControlsEnabled_ = true;
+  MasterLink_ = std::make_unique<TDAOMasterDataLink>(*this);
 }
 
 TDAOData::~TDAOData() {
@@ -40,6 +42,13 @@ TDAOData::~TDAOData() {
     }
   }
   while (!Links_.empty()) Links_.front()->SetDAOData(nullptr);
+  // Off the master without following it: this control is going.
+  FollowSuppressed_ = true;
+  if (MasterControl_) {
+    MasterControl_->RemoveFreeNotification(this);
+    MasterControl_ = nullptr;
+  }
+  MasterLink_->SetDAOData(nullptr);
   try {
     SetActive(false);
   } catch (const std::exception& e) {
@@ -133,6 +142,21 @@ void TDAOData::SetDAOWorkspace(TDaoWorkspace* Value) {
 
 void TDAOData::Notification(ui::TComponent* AComponent, ui::TOperation Operation) {
   ui::TCustomPanel::Notification(AComponent, Operation);
+  if (Operation == ui::opRemove && AComponent && AComponent == MasterControl_) {
+    // A master going first leaves this control unlinked, showing all its records.
+    {
+      FollowSuppressed_ = true;
+      MasterLink_->SetDAOData(nullptr);
+      MasterControl_ = nullptr;
+      FollowSuppressed_ = false;
+    }
+    try {
+      FollowMaster(true);
+    } catch (const std::exception& e) {
+      ReportFailure(e);
+    }
+    return;
+  }
   if (Operation != ui::opRemove || !AComponent || AComponent != DAOWorkspace_) return;
   // The workspace has closed the databases it opened; a control it could not take
   // down (its failure was reported) goes now, without its workspace.
@@ -173,6 +197,11 @@ void TDAOData::OpenRecordset() {
   } else {
     Recordset_ = Database_.Call("OpenRecordset", RecordSource_, RecordsetType_, Options_);
   }
+  // A detail opens on its master's current record.
+  Restricted_ = false;
+  MasterValues_.clear();
+  MasterHasRecord_ = ReadMasterValues(MasterValues_);
+  if (Linked()) ApplyRestriction(MasterHasRecord_, MasterValues_);
   // Visiting the last record makes RecordCount exact.
   if (!Recordset_.IsEmptyOrNull() && !Recordset_.Get("EOF").AsBoolean()) {
     Recordset_.Call("MoveLast");
@@ -218,6 +247,7 @@ void TDAOData::Activate() {
 
 void TDAOData::Deactivate() {
   if (OnDeactivate) OnDeactivate(this);
+  SaveDetailEdits();
   UpdateRecord();
   // The control goes inactive even when DAO fails to close; the failure is passed on
   // once the links know.

@@ -91,6 +91,9 @@ void TDAOData::RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc
     } else if (id == idCancelUpdate || (id == idCancelUpdate35 && dao35)) {
       EditCancelUpdate();
     } else if (IsRepositioning(id, dao35)) {
+      // The details follow this move: their edits are saved before it, and a save
+      // that fails stops the move.
+      SaveDetailEdits();
       UpdateRecord();
       rtl::DispatchInvoke(Target, Desc, DispIds, Params, Result);
       UpdateCursor();
@@ -138,6 +141,8 @@ void TDAOData::BtnClick(TDAODataBtn Index) {
 }
 
 void TDAOData::AddRecord() {
+  if (Linked() && !MasterHasRecord_) throw EKorvaneError(kMasterNoCurrentRecord);
+  SaveDetailEdits();
   if (!Empty_) {
     // With InternalDispatch off this move is intercepted: the pending edit is saved
     // and the links follow to the last record, without OnReposition.
@@ -149,6 +154,7 @@ void TDAOData::AddRecord() {
     InternalDispatchOn on(*this);
     Recordset_.Call("AddNew");
   }
+  FillFromMaster();
   RecordAdded();
   RecordPositionChanged();
   EditModeChanged();
@@ -160,6 +166,7 @@ void TDAOData::DeleteRecord() {
     return;
   }
   if (ConfirmDelete_ && !ConfirmYesNo(kConfirmDeleteRecord)) return;
+  SaveDetailEdits();
   int mode;
   {
     InternalDispatchOn on(*this);

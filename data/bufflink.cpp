@@ -50,6 +50,9 @@ TDAOBufferedDataLink::~TDAOBufferedDataLink() {
 // ------------------------------------------------------------- notifications
 
 void TDAOBufferedDataLink::ActiveChanged() {
+  // Window and buffer start over, also when the data control was active already: its
+  // records were then replaced as a whole (a detail following its master).
+  ClearWindowAndBuffer();
   if (GetActive()) {
     {
       DispatchSwitch on(*this);
@@ -62,13 +65,18 @@ void TDAOBufferedDataLink::ActiveChanged() {
     ActivationPending_ = true;
     return;
   }
+  FieldCount_ = 0;
+  DestroyColumnDirtyList();
+  DestroyFieldNamesList();
+  ActivationPending_ = false;
+  TDAODataLink::ActiveChanged();
+}
+
+void TDAOBufferedDataLink::ClearWindowAndBuffer() {
   WindowFirst_ = -1;
   WindowRowCount_ = 0;
   WindowLast_ = -1;
   CurrentWindowPosition_ = -1;
-  FieldCount_ = 0;
-  DestroyColumnDirtyList();
-  DestroyFieldNamesList();
   CurrentRecordsetPosition_ = -1;
   RecordCount_ = 0;
   BufferFirst_ = -1;
@@ -79,8 +87,7 @@ void TDAOBufferedDataLink::ActiveChanged() {
   AddPending_ = false;
   OnAddedRecord_ = false;
   AddedRow_ = rtl::Variant::Null();
-  ActivationPending_ = false;
-  TDAODataLink::ActiveChanged();
+  RecalculatePending_ = false;
 }
 
 void TDAOBufferedDataLink::RecordAdded() {

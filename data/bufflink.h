@@ -113,6 +113,8 @@ class TDAOBufferedDataLink : public TDAODataLink {
   void DestroyFieldNamesList();
 
  private:
+  // Positions -1, counts 0, no buffer and no added row.
+  void ClearWindowAndBuffer();
   // Stores a value into the current record's slot of field i (AddedRow or Buffer).
   void StoreCurrent(int i, const rtl::Variant& Value);
   const rtl::Variant& CurrentSlot(int i) const;
