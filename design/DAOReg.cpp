@@ -15,6 +15,7 @@
 #include "data/DAOData.h"
 #include "design/DAODataEditors.h"
 #include "design/DAOabprp.h"
+#include "design/MasterProp.h"
 #include "design/UnitRegistration.h"
 #include "design/fnmeprop.h"
 #include "designer/registration.h"
@@ -55,6 +56,12 @@ void Register() {
                          EditorClassOf<TDAOConnectProperty>("TDAOConnectProperty"));
   RegisterPropertyEditor(TPropertyType::String(), &data, "RecordSource",
                          EditorClassOf<TDAORecordsourceProperty>("TDAORecordsourceProperty"));
+  RegisterPropertyEditor(TPropertyType{ui::TPropKind::Component, "TDAOData", nullptr}, &data, "MasterControl",
+                         EditorClassOf<TMasterControlProperty>("TMasterControlProperty"));
+  RegisterPropertyEditor(TPropertyType::String(), &data, "MasterFieldNames",
+                         EditorClassOf<TMasterFieldNamesProperty>("TMasterFieldNamesProperty"));
+  RegisterPropertyEditor(TPropertyType::String(), &data, "DetailFieldNames",
+                         EditorClassOf<TDetailFieldNamesProperty>("TDetailFieldNamesProperty"));
 }
 }  // namespace DAOData
 

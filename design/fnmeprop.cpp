@@ -26,7 +26,10 @@ TDAOData* PublishedDataControl(ui::TPersistent& component, std::string_view cont
 
 void GetDataControlFieldNames(ui::TPersistent& component, std::string_view controlProperty,
                               const designer::TGetStrProc& proc) {
-  TDAOData* control = PublishedDataControl(component, controlProperty);
+  GetFieldNamesOf(PublishedDataControl(component, controlProperty), proc);
+}
+
+void GetFieldNamesOf(TDAOData* control, const designer::TGetStrProc& proc) {
   if (!control) return;
   std::string failure;
   bool failed = false;

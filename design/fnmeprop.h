@@ -11,12 +11,17 @@
 
 namespace korvane {
 
+class TDAOData;
+
 // Offers the field names of the source of the data control held by the component's
 // published property controlProperty, in field order. Nothing is offered when the
 // component has no such property, the property holds no object, or the object is no
 // data control.
 void GetDataControlFieldNames(ui::TPersistent& component, std::string_view controlProperty,
                               const designer::TGetStrProc& proc);
+
+// Offers the field names of the source of control (nothing for none), read the same way.
+void GetFieldNamesOf(TDAOData* control, const designer::TGetStrProc& proc);
 
 class TDataFieldNameProperty : public designer::TStringProperty {
  public:

@@ -79,6 +79,9 @@ class TAlbumsForm : public ui::TForm {
     if (!albums || !tracks || !albums->GetActive()) return;
     rtl::Variant id = CurrentValue(*albums, "AlbumId");
     const std::string key = id.IsNull() ? "NULL" : std::to_string(id.AsInteger());
+    // The form links the tracks to the albums without code (MasterControl); this
+    // program shows the route by code instead, so it takes the link off first.
+    tracks->SetMasterControl(nullptr);
     // A data control's source changes only while it is closed.
     tracks->SetActive(false);
     tracks->SetRecordSource(
