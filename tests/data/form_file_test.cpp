@@ -122,6 +122,40 @@ TEST_F(FormFile, WrittenFormStoresChangesOnlyAndReadsBackTheSame) {
   EXPECT_EQ(WriteText(again.get()), text);
 }
 
+TEST_F(FormFile, TheMasterDetailLinkIsStoredAndReadBack) {
+  ExecSql(db, "CREATE TABLE Notes (NoteId INTEGER PRIMARY KEY, PersonId INTEGER, Body TEXT);"
+              "INSERT INTO Notes VALUES (1, 2, 'two'), (2, 1, 'one'), (3, 2, 'two again');");
+  std::string text = FormText("", true);
+  text.insert(text.rfind("end\n"),
+              "  object DAONotes: TDAOData\n"
+              "    DatabaseName = " + QuoteForForm(db.string()) + "\n"
+              "    MasterControl = DAOData1\n"
+              "    MasterFieldNames = 'Id'\n"
+              "    DetailFieldNames = 'PersonId'\n"
+              "    RecordSource = 'Notes'\n"
+              "    Active = True\n"
+              "  end\n");
+  auto form = Read(text);
+  auto* people = dynamic_cast<TDAOData*>(form->FindComponent("DAOData1"));
+  auto* notes = dynamic_cast<TDAOData*>(form->FindComponent("DAONotes"));
+  ASSERT_TRUE(people && notes);
+  EXPECT_EQ(notes->GetMasterControl(), people);
+  people->BtnClick(btNext);
+  notes->SetInternalDispatch(true);
+  EXPECT_EQ(notes->GetRecordset().Get("RecordCount").AsInteger(), 2);
+  EXPECT_EQ(notes->GetRecordset().Get("Fields", "Body").Get("Value").AsString(), "two");
+  notes->SetInternalDispatch(false);
+  const std::string written = WriteText(form.get());
+  EXPECT_NE(written.find("MasterControl = DAOData1\n    MasterFieldNames = 'Id'\n    DetailFieldNames = 'PersonId'"),
+            std::string::npos)
+      << written;
+  // An unlinked control stores none of the three.
+  EXPECT_EQ(written.find("MasterControl", written.find("object DAOData1")), written.find("MasterControl = DAOData1"));
+  form.reset();
+  auto again = Read(written);
+  EXPECT_EQ(WriteText(again.get()), written);
+}
+
 TEST_F(FormFile, PasswordIsReadButNeverWritten) {
   auto form = Read(FormText("    Password = 'stored secret'\n", false));
   auto* ws = dynamic_cast<TDaoWorkspace*>(form->FindComponent("DaoWorkspace1"));
