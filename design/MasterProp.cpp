@@ -22,16 +22,8 @@ void TMasterControlProperty::GetValues(const designer::TGetStrProc& proc) {
   });
 }
 
-designer::TPropertyAttributes TMasterFieldNamesProperty::GetAttributes() const {
-  return {designer::paValueList, designer::paMultiSelect, designer::paSortList};
-}
-
 void TMasterFieldNamesProperty::GetValues(const designer::TGetStrProc& proc) {
   GetDataControlFieldNames(*GetComponent(0), "MasterControl", proc);
-}
-
-designer::TPropertyAttributes TDetailFieldNamesProperty::GetAttributes() const {
-  return {designer::paValueList, designer::paMultiSelect, designer::paSortList};
 }
 
 void TDetailFieldNamesProperty::GetValues(const designer::TGetStrProc& proc) {

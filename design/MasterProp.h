@@ -4,6 +4,7 @@
 // DetailFieldNames those of the control's own source.
 #pragma once
 
+#include "design/fnmeprop.h"
 #include "designer/default_editors.h"
 #include "designer/property_editor.h"
 
@@ -15,18 +16,16 @@ class TMasterControlProperty : public designer::TComponentProperty {
   void GetValues(const designer::TGetStrProc& proc) override;
 };
 
-class TMasterFieldNamesProperty : public designer::TStringProperty {
+class TMasterFieldNamesProperty : public TFieldNameListProperty {
  public:
-  using designer::TStringProperty::TStringProperty;
-  designer::TPropertyAttributes GetAttributes() const override;  // value list, multi-select, sorted
-  void GetValues(const designer::TGetStrProc& proc) override;     // fields of "MasterControl"
+  using TFieldNameListProperty::TFieldNameListProperty;
+  void GetValues(const designer::TGetStrProc& proc) override;  // fields of "MasterControl"
 };
 
-class TDetailFieldNamesProperty : public designer::TStringProperty {
+class TDetailFieldNamesProperty : public TFieldNameListProperty {
  public:
-  using designer::TStringProperty::TStringProperty;
-  designer::TPropertyAttributes GetAttributes() const override;  // value list, multi-select, sorted
-  void GetValues(const designer::TGetStrProc& proc) override;     // fields of the control itself
+  using TFieldNameListProperty::TFieldNameListProperty;
+  void GetValues(const designer::TGetStrProc& proc) override;  // fields of the control itself
 };
 
 }  // namespace korvane

@@ -56,16 +56,12 @@ void GetFieldNamesOf(TDAOData* control, const designer::TGetStrProc& proc) {
   if (failed) ui::MessageDlg(failure, ui::mtError, {ui::mbOK});
 }
 
-designer::TPropertyAttributes TDataFieldNameProperty::GetAttributes() const {
+designer::TPropertyAttributes TFieldNameListProperty::GetAttributes() const {
   return {designer::paValueList, designer::paMultiSelect, designer::paSortList};
 }
 
 void TDataFieldNameProperty::GetValues(const designer::TGetStrProc& proc) {
   GetDataControlFieldNames(*GetComponent(0), "DataControl", proc);
-}
-
-designer::TPropertyAttributes TListFieldNameProperty::GetAttributes() const {
-  return {designer::paValueList, designer::paMultiSelect, designer::paSortList};
 }
 
 void TListFieldNameProperty::GetValues(const designer::TGetStrProc& proc) {

@@ -23,18 +23,23 @@ void GetDataControlFieldNames(ui::TPersistent& component, std::string_view contr
 // Offers the field names of the source of control (nothing for none), read the same way.
 void GetFieldNamesOf(TDAOData* control, const designer::TGetStrProc& proc);
 
-class TDataFieldNameProperty : public designer::TStringProperty {
+// A field name typed or chosen from a sorted value list; multi-select.
+class TFieldNameListProperty : public designer::TStringProperty {
  public:
   using designer::TStringProperty::TStringProperty;
   designer::TPropertyAttributes GetAttributes() const override;  // value list, multi-select, sorted
-  void GetValues(const designer::TGetStrProc& proc) override;     // fields of "DataControl"
 };
 
-class TListFieldNameProperty : public designer::TStringProperty {
+class TDataFieldNameProperty : public TFieldNameListProperty {
  public:
-  using designer::TStringProperty::TStringProperty;
-  designer::TPropertyAttributes GetAttributes() const override;  // value list, multi-select, sorted
-  void GetValues(const designer::TGetStrProc& proc) override;     // fields of "ListControl"
+  using TFieldNameListProperty::TFieldNameListProperty;
+  void GetValues(const designer::TGetStrProc& proc) override;  // fields of "DataControl"
+};
+
+class TListFieldNameProperty : public TFieldNameListProperty {
+ public:
+  using TFieldNameListProperty::TFieldNameListProperty;
+  void GetValues(const designer::TGetStrProc& proc) override;  // fields of "ListControl"
 };
 
 }  // namespace korvane
