@@ -2,7 +2,9 @@
 #include "daoengine/criteria.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "daoengine/dao_errors.h"
 #include "daoengine/field_types.h"
@@ -193,39 +195,50 @@ class Parser {
     return n;
   }
 
+  // A chain of OR (or AND) terms is one node with a child per term, read in a loop:
+  // a search box may send thousands of terms, and the tree stays as shallow as the text.
   std::unique_ptr<CriteriaNode> ParseOr() {
-    auto left = ParseAnd();
+    auto first = ParseAnd();
+    if (!IsWord("OR")) return first;
+    auto n = Node(CriteriaNode::kOr);
+    n->children.push_back(std::move(first));
     while (IsWord("OR")) {
       Next();
-      auto n = Node(CriteriaNode::kOr);
-      n->children.push_back(std::move(left));
       n->children.push_back(ParseAnd());
-      left = std::move(n);
     }
-    return left;
+    return n;
   }
 
   std::unique_ptr<CriteriaNode> ParseAnd() {
-    auto left = ParseNot();
+    auto first = ParseNot();
+    if (!IsWord("AND")) return first;
+    auto n = Node(CriteriaNode::kAnd);
+    n->children.push_back(std::move(first));
     while (IsWord("AND")) {
       Next();
-      auto n = Node(CriteriaNode::kAnd);
-      n->children.push_back(std::move(left));
       n->children.push_back(ParseNot());
-      left = std::move(n);
     }
-    return left;
+    return n;
   }
 
   std::unique_ptr<CriteriaNode> ParseNot() {
     if (IsWord("NOT")) {
+      Enter();
       Next();
       auto n = Node(CriteriaNode::kNot);
       n->children.push_back(ParseNot());
+      Leave();
       return n;
     }
     return ParsePredicate();
   }
+
+  // Nesting (parentheses and NOT prefixes) is bounded: the parser recurses once per
+  // level, and the SQL built from the tree nests as deeply.
+  void Enter() {
+    if (++depth_ > kMaxCriteriaNesting) Fail();
+  }
+  void Leave() { --depth_; }
 
   std::unique_ptr<CriteriaNode> ParsePredicate() {
     auto left = ParseOperand();
@@ -294,9 +307,11 @@ class Parser {
 
   std::unique_ptr<CriteriaNode> ParseOperand() {
     if (IsOp("(")) {
+      Enter();
       Next();
       auto n = ParseOr();
       Expect(")");
+      Leave();
       return n;
     }
     if (IsOp("-")) {
@@ -339,6 +354,7 @@ class Parser {
   std::string_view s_;
   size_t i_ = 0;
   Tok tok_;
+  int depth_ = 0;  // parentheses and NOT prefixes open at the current token
 };
 
 // The comparison context of an operand: how its SQL reads and how literals convert.
@@ -358,15 +374,23 @@ class Compiler {
  public:
   Compiler(const std::function<bool(const std::string&, CriteriaField&)>& resolve) : resolve_(resolve) {}
 
-  // Parameters are numbered in text order, so every piece is built strictly left to right.
-  std::string Condition(const CriteriaNode& n) {
+  // Where a condition stands decides whether it needs parentheses: SQL reads OR below
+  // AND below NOT, as criteria do, so only an OR under AND, and a chain under NOT, are
+  // wrapped. Parentheses cost storage's parser a level each, and nesting is bounded.
+  enum class Place { kTop, kInOr, kInAnd, kInNot };
+
+  std::string Condition(const CriteriaNode& n, Place place = Place::kTop) {
     switch (n.kind) {
       case CriteriaNode::kAnd: case CriteriaNode::kOr: {
-        std::string left = Condition(*n.children[0]);
-        std::string right = Condition(*n.children[1]);
-        return "(" + left + (n.kind == CriteriaNode::kAnd ? " AND " : " OR ") + right + ")";
+        const bool isAnd = n.kind == CriteriaNode::kAnd;
+        std::vector<std::string> terms;
+        terms.reserve(n.children.size());
+        for (const auto& c : n.children) terms.push_back(Condition(*c, isAnd ? Place::kInAnd : Place::kInOr));
+        std::string chain = Chain(std::move(terms), isAnd ? " AND " : " OR ");
+        bool wrap = place == Place::kInNot || (!isAnd && place == Place::kInAnd);
+        return wrap ? "(" + chain + ")" : chain;
       }
-      case CriteriaNode::kNot: return "(NOT " + Condition(*n.children[0]) + ")";
+      case CriteriaNode::kNot: return "NOT " + Condition(*n.children[0], Place::kInNot);
       case CriteriaNode::kIsNull: {
         std::string e = Raw(*n.children[0]);
         return "(" + e + (n.negated ? " IS NOT NULL)" : " IS NULL)");
@@ -425,6 +449,50 @@ class Compiler {
   std::vector<rtl::Variant> params;
 
  private:
+  // Storage reads a chain of n terms as a tree n deep and limits that depth, so a long
+  // chain is cut into parenthesised runs, and those runs into runs, until one run is left.
+  static constexpr size_t kChainRun = 64;
+  static std::string Chain(std::vector<std::string> terms, const char* op) {
+    auto join = [op](std::vector<std::string>::iterator b, std::vector<std::string>::iterator e) {
+      std::string out = std::move(*b);
+      for (auto it = b + 1; it != e; ++it) out += op + *it;
+      return out;
+    };
+    while (terms.size() > kChainRun) {
+      std::vector<std::string> runs;
+      for (size_t i = 0; i < terms.size(); i += kChainRun) {
+        auto e = terms.begin() + static_cast<std::ptrdiff_t>(std::min(terms.size(), i + kChainRun));
+        runs.push_back("(" + join(terms.begin() + static_cast<std::ptrdiff_t>(i), e) + ")");
+      }
+      terms = std::move(runs);
+    }
+    return join(terms.begin(), terms.end());
+  }
+
+  // The parameter holding a value: equal values share one number, so a long chain of
+  // the same comparison stays within storage's parameter limit.
+  std::string Param(rtl::Variant v) {
+    std::string key;
+    switch (v.Type()) {
+      case rtl::varNull: key = "n"; break;
+      case rtl::varInt64: key = "i" + std::to_string(v.AsInt64()); break;
+      case rtl::varDouble: {
+        double d = v.AsDouble();
+        key.assign("d");
+        key.append(reinterpret_cast<const char*>(&d), sizeof d);
+        break;
+      }
+      case rtl::varString: case rtl::varOleStr: key = "s" + v.StringRef(); break;
+      default: break;
+    }
+    if (!key.empty()) {
+      auto [it, added] = paramOf_.emplace(std::move(key), params.size() + 1);
+      if (!added) return "?" + std::to_string(it->second);
+    }
+    params.push_back(std::move(v));
+    return "?" + std::to_string(params.size());
+  }
+
   CriteriaField Resolve(const std::string& name) {
     CriteriaField f;
     if (!resolve_(name, f)) RaiseDaoError(kUnknownFieldInExpression, name);
@@ -438,8 +506,7 @@ class Compiler {
       rtl::Variant v = n.value;
       if (v.Type() == rtl::varDate) v = rtl::Variant(DateToIsoText(v.AsDate()));
       else if (v.Type() == rtl::varBoolean) v = rtl::Variant(int64_t{v.AsBoolean() ? -1 : 0});
-      params.push_back(v);
-      return "?";
+      return Param(std::move(v));
     }
     RaiseDaoError(kCriteriaTypeMismatch);
   }
@@ -468,8 +535,7 @@ class Compiler {
       }
     }
     if (n.kind != CriteriaNode::kLiteral) RaiseDaoError(kCriteriaTypeMismatch);
-    params.push_back(Convert(n.value, c));
-    return "?";
+    return Param(Convert(n.value, c));
   }
 
   static rtl::Variant Convert(const rtl::Variant& v, Context c) {
@@ -508,6 +574,7 @@ class Compiler {
   }
 
   const std::function<bool(const std::string&, CriteriaField&)>& resolve_;
+  std::unordered_map<std::string, size_t> paramOf_;  // value key -> its parameter number
 };
 
 }  // namespace
@@ -521,7 +588,7 @@ CompiledCriteria CompileCriteria(const CriteriaNode& root,
                                  const std::function<bool(const std::string&, CriteriaField&)>& resolve) {
   Compiler c(resolve);
   CompiledCriteria out;
-  out.sql = c.Condition(root);
+  out.sql = "(" + c.Condition(root) + ")";
   out.params = std::move(c.params);
   return out;
 }

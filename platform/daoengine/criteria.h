@@ -23,9 +23,9 @@ struct CriteriaNode {
     kBetween,  // children: value, low, high; negated for NOT BETWEEN
     kIn,       // children: value, items...; negated for NOT IN
     kIsNull,   // children: value; negated for IS NOT NULL
-    kAnd,
-    kOr,
-    kNot,
+    kAnd,      // children: two or more terms
+    kOr,       // children: two or more terms
+    kNot,      // children: one
   };
   Kind kind = kLiteral;
   std::string op;
@@ -35,7 +35,11 @@ struct CriteriaNode {
   std::vector<std::unique_ptr<CriteriaNode>> children;
 };
 
-// Parses criteria; raises DAO 3077 naming the text for anything that is not a criterion.
+// How deeply parentheses and NOT prefixes may nest in criteria text.
+inline constexpr int kMaxCriteriaNesting = 24;
+
+// Parses criteria; raises DAO 3077 naming the text for anything that is not a criterion,
+// nesting deeper than kMaxCriteriaNesting included.
 std::unique_ptr<CriteriaNode> ParseCriteria(std::string_view text);
 
 // How a field of the recordset appears in SQL: its quoted column and its DAO type.
@@ -45,8 +49,9 @@ struct CriteriaField {
 };
 
 struct CompiledCriteria {
-  std::string sql;                   // a condition over the fields' columns with ? parameters
-  std::vector<rtl::Variant> params;  // one value per ?
+  std::string sql;                   // a parenthesised condition over the fields' columns with
+                                     // numbered parameters ?1, ?2... (equal values share one)
+  std::vector<rtl::Variant> params;  // the value of each numbered parameter
 };
 
 // Compiles a tree; resolve returns false for a name that is no field (DAO 3070).

@@ -324,18 +324,18 @@ std::string SqliteBackend::RowOfKey(const RowSource& s, int n) const {
 std::vector<int64_t> SqliteBackend::MatchingKeys(const RowSource& source, const std::string& condition,
                                                  const std::vector<rtl::Variant>& params, size_t limit,
                                                  const std::vector<int64_t>* among) {
-  std::string sql = "SELECT " + KeyExpr(source) + " FROM " + KeyedFrom(source) + " WHERE ";
-  std::vector<rtl::Variant> all;
+  // The condition's numbered parameters come first; the keys' plain ? follow them.
+  std::string sql = "SELECT " + KeyExpr(source) + " FROM " + KeyedFrom(source) + " WHERE " + condition;
+  std::vector<rtl::Variant> all = params;
   if (among) {
-    sql += KeyExpr(source) + " IN (";
+    sql += " AND " + KeyExpr(source) + " IN (";
     for (size_t i = 0; i < among->size(); ++i) {
       sql += i ? ",?" : "?";
       all.emplace_back((*among)[i]);
     }
-    sql += ") AND ";
+    sql += ")";
   }
-  sql += condition + " LIMIT " + std::to_string(limit);
-  all.insert(all.end(), params.begin(), params.end());
+  sql += " LIMIT " + std::to_string(limit);
   return CollectKeys(sql, all);
 }
 
