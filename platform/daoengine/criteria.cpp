@@ -383,6 +383,7 @@ class Compiler {
     switch (n.kind) {
       case CriteriaNode::kAnd: case CriteriaNode::kOr: {
         const bool isAnd = n.kind == CriteriaNode::kAnd;
+        if (!isAnd && ++orChains_ > kMaxCriteriaOrChains) RaiseDaoError(kQueryTooComplex);
         std::vector<std::string> terms;
         terms.reserve(n.children.size());
         for (const auto& c : n.children) terms.push_back(Condition(*c, isAnd ? Place::kInAnd : Place::kInOr));
@@ -575,6 +576,7 @@ class Compiler {
 
   const std::function<bool(const std::string&, CriteriaField&)>& resolve_;
   std::unordered_map<std::string, size_t> paramOf_;  // value key -> its parameter number
+  int orChains_ = 0;                                  // OR chains compiled so far
 };
 
 }  // namespace

@@ -36,7 +36,11 @@ struct CriteriaNode {
 };
 
 // How deeply parentheses and NOT prefixes may nest in criteria text.
-inline constexpr int kMaxCriteriaNesting = 24;
+inline constexpr int kMaxCriteriaNesting = 16;
+
+// How many OR chains one criteria text may hold: storage plans each chain against every
+// other, so the time to prepare grows with the square of their number.
+inline constexpr int kMaxCriteriaOrChains = 1000;
 
 // Parses criteria; raises DAO 3077 naming the text for anything that is not a criterion,
 // nesting deeper than kMaxCriteriaNesting included.
@@ -55,7 +59,8 @@ struct CompiledCriteria {
 };
 
 // Compiles a tree; resolve returns false for a name that is no field (DAO 3070).
-// A literal that cannot be compared with its field's type raises DAO 3464.
+// A literal that cannot be compared with its field's type raises DAO 3464; more than
+// kMaxCriteriaOrChains OR chains raise DAO 3360.
 CompiledCriteria CompileCriteria(const CriteriaNode& root,
                                  const std::function<bool(const std::string&, CriteriaField&)>& resolve);
 

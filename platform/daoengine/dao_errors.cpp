@@ -58,6 +58,7 @@ const char* TemplateOf(int code) {
              "is set to True. Enter a value in this field.";
     case kValidationRule: return "One or more values are prohibited by the validation rule '|1' set for '|2'.";
     case kUnrecognizedFormat: return "Unrecognized database format '|1'.";
+    case kQueryTooComplex: return "Query is too complex.";
     case kCriteriaTypeMismatch: return "Data type mismatch in criteria expression.";
     case kObjectInvalid: return "Object invalid or no longer set.";
     case kTypeConversion: return "Data type conversion error.";

@@ -41,6 +41,7 @@ enum DaoErrorCode : int {
   kRequiredNull = 3314,                // required field left Null
   kValidationRule = 3317,              // a check rule refused the record
   kUnrecognizedFormat = 3343,          // "Unrecognized database format '<name>'."
+  kQueryTooComplex = 3360,             // "Query is too complex."
   kCriteriaTypeMismatch = 3464,        // "Data type mismatch in criteria expression."
   kObjectInvalid = 3420,               // "Object invalid or no longer set."
   kTypeConversion = 3421,              // "Data type conversion error."
