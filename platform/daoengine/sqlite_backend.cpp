@@ -18,40 +18,84 @@ namespace daoengine {
 
 namespace {
 
+// How each SQLite result reads as a storage failure: extended codes first, then primary
+// codes; a plain SQLITE_ERROR is told apart by its message.
+struct CodeKind {
+  int code;
+  StorageError::Kind kind;
+};
+
+constexpr CodeKind kExtendedKinds[] = {
+    {SQLITE_CONSTRAINT_UNIQUE, StorageError::kDuplicate},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, StorageError::kDuplicate},
+    {SQLITE_CONSTRAINT_ROWID, StorageError::kDuplicate},
+    {SQLITE_CONSTRAINT_FOREIGNKEY, StorageError::kForeignKey},
+    {SQLITE_CONSTRAINT_NOTNULL, StorageError::kNotNull},
+    {SQLITE_CONSTRAINT_CHECK, StorageError::kCheck},
+    {SQLITE_READONLY_ROLLBACK, StorageError::kNeedsRecovery},
+    {SQLITE_READONLY_RECOVERY, StorageError::kNeedsRecovery},
+    {SQLITE_READONLY_CANTINIT, StorageError::kNeedsRecovery},
+    {SQLITE_IOERR_NOMEM, StorageError::kNoMemory},
+};
+
+constexpr CodeKind kPrimaryKinds[] = {
+    {SQLITE_BUSY, StorageError::kBusy},
+    {SQLITE_LOCKED, StorageError::kBusy},
+    {SQLITE_PROTOCOL, StorageError::kBusy},
+    {SQLITE_NOTADB, StorageError::kNotADatabase},
+    {SQLITE_CORRUPT, StorageError::kCorrupt},
+    {SQLITE_READONLY, StorageError::kReadOnly},
+    {SQLITE_PERM, StorageError::kReadOnly},
+    {SQLITE_FULL, StorageError::kDiskFull},
+    {SQLITE_IOERR, StorageError::kIoError},
+    {SQLITE_CANTOPEN, StorageError::kCantOpen},
+    {SQLITE_NOMEM, StorageError::kNoMemory},
+    {SQLITE_TOOBIG, StorageError::kTooComplex},
+    {SQLITE_MISMATCH, StorageError::kTypeMismatch},
+    {SQLITE_CONSTRAINT, StorageError::kOther},
+};
+
+struct MessageKind {
+  const char* text;  // found at the start of the message, or anywhere when anywhere is set
+  bool anywhere;
+  StorageError::Kind kind;
+  bool subject;  // the rest of the message names the table or column
+};
+
+constexpr MessageKind kMessageKinds[] = {
+    {"no such table: ", false, StorageError::kNoSuchTable, true},
+    {"no such column: ", false, StorageError::kNoSuchColumn, true},
+    {"parser stack overflow", true, StorageError::kTooComplex, false},
+    {"Expression tree is too large", true, StorageError::kTooComplex, false},
+    {"too many SQL variables", true, StorageError::kTooComplex, false},
+    {"too many terms", true, StorageError::kTooComplex, false},
+    {"too many columns", true, StorageError::kTooComplex, false},
+    {"too many FROM clause terms", true, StorageError::kTooComplex, false},
+    {"pattern too complex", true, StorageError::kTooComplex, false},
+    {"syntax error", true, StorageError::kSyntax, false},
+    {"incomplete input", true, StorageError::kSyntax, false},
+    {"unrecognized token", true, StorageError::kSyntax, false},
+};
+
 StorageError::Kind KindOf(int extended, const std::string& msg, std::string& subject) {
-  int primary = extended & 0xFF;
-  switch (primary) {
-    case SQLITE_BUSY: case SQLITE_LOCKED: return StorageError::kBusy;
-    case SQLITE_NOTADB: return StorageError::kNotADatabase;
-    case SQLITE_READONLY: return StorageError::kReadOnly;
-    case SQLITE_CONSTRAINT:
-      switch (extended) {
-        case SQLITE_CONSTRAINT_UNIQUE: case SQLITE_CONSTRAINT_PRIMARYKEY: case SQLITE_CONSTRAINT_ROWID:
-          return StorageError::kDuplicate;
-        case SQLITE_CONSTRAINT_FOREIGNKEY: return StorageError::kForeignKey;
-        case SQLITE_CONSTRAINT_NOTNULL: {
-          auto p = msg.find("failed: ");
-          if (p != std::string::npos) subject = msg.substr(p + 8);
-          return StorageError::kNotNull;
-        }
-        case SQLITE_CONSTRAINT_CHECK: {
-          auto p = msg.find("failed: ");
-          if (p != std::string::npos) subject = msg.substr(p + 8);
-          return StorageError::kCheck;
-        }
-        default: return StorageError::kOther;
-      }
-    default: break;
-  }
-  auto after = [&](const char* prefix) {
-    subject = msg.substr(std::strlen(prefix));
-    return true;
+  // NOT NULL and CHECK messages end with the column or constraint: "... failed: t.c".
+  auto failedSubject = [&] {
+    auto p = msg.find("failed: ");
+    if (p != std::string::npos) subject = msg.substr(p + 8);
   };
-  if (msg.rfind("no such table: ", 0) == 0 && after("no such table: ")) return StorageError::kNoSuchTable;
-  if (msg.rfind("no such column: ", 0) == 0 && after("no such column: ")) return StorageError::kNoSuchColumn;
-  if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
-      msg.find("unrecognized token") != std::string::npos)
-    return StorageError::kSyntax;
+  for (const auto& k : kExtendedKinds) {
+    if (k.code != extended) continue;
+    if (k.kind == StorageError::kNotNull || k.kind == StorageError::kCheck) failedSubject();
+    return k.kind;
+  }
+  for (const auto& k : kPrimaryKinds)
+    if (k.code == (extended & 0xFF)) return k.kind;
+  for (const auto& m : kMessageKinds) {
+    size_t at = msg.find(m.text);
+    if (at == std::string::npos || (!m.anywhere && at != 0)) continue;
+    if (m.subject) subject = msg.substr(std::strlen(m.text));
+    return m.kind;
+  }
   return StorageError::kOther;
 }
 
