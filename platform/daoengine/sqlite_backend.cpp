@@ -119,6 +119,23 @@ void LikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int(ctx, m ? 1 : 0);
 }
 
+// A file left with a hot journal (its writer stopped in the middle of a transaction)
+// cannot be read until the journal is rolled back, which a read-only connection may not
+// do. Reading the file once through a connection that can write rolls it back, as any
+// later writer would; false when this process cannot write the file.
+bool RollBackInterruptedTransaction(const std::string& file) {
+  sqlite3* rw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &rw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK && !sqlite3_db_readonly(rw, "main")) {
+    sqlite3_busy_timeout(rw, 1000);
+    rc = sqlite3_exec(rw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  } else if (rc == SQLITE_OK) {
+    rc = SQLITE_READONLY;
+  }
+  sqlite3_close_v2(rw);
+  return rc == SQLITE_OK;
+}
+
 class SqliteStatement : public Statement {
  public:
   SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
@@ -169,14 +186,16 @@ struct StepGuard {
 
 }  // namespace
 
-void ThrowSqliteError(sqlite3* db, int rc) {
+StorageError SqliteError(sqlite3* db, int rc) {
   int extended = db ? sqlite3_extended_errcode(db) : rc;
   if ((extended & 0xFF) != (rc & 0xFF)) extended = rc;
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   std::string subject;
   auto kind = KindOf(extended, msg, subject);
-  throw StorageError(kind, msg, subject);
+  return StorageError(kind, msg, subject);
 }
+
+void ThrowSqliteError(sqlite3* db, int rc) { throw SqliteError(db, rc); }
 
 rtl::Variant SqliteColumnValue(sqlite3_stmt* stmt, int i) {
   switch (sqlite3_column_type(stmt, i)) {
@@ -257,9 +276,23 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
     RaiseDaoError(code, path);
   };
   // Reading the catalogue tells a database from any other file, and a file in use.
-  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail(kFileInUse);
-  if (rc != SQLITE_OK) fail(kUnrecognizedFormat);
+  const char* probe = "SELECT count(*) FROM sqlite_master";
+  rc = sqlite3_exec(db_, probe, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && options.readOnly && SqliteError(db_, rc).kind() == StorageError::kNeedsRecovery &&
+      RollBackInterruptedTransaction(file)) {
+    rc = sqlite3_exec(db_, probe, nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    StorageError e = SqliteError(db_, rc);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    switch (e.kind()) {
+      case StorageError::kBusy: RaiseDaoError(kFileInUse, path);
+      case StorageError::kCorrupt: case StorageError::kNeedsRecovery: case StorageError::kIoError:
+      case StorageError::kCantOpen: case StorageError::kNoMemory: RaiseStorageError(e, path, path, false);
+      default: RaiseDaoError(kUnrecognizedFormat, path);
+    }
+  }
   if (options.exclusive) {
     // Exclusive locking mode keeps the lock taken by the next transaction until close.
     rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);

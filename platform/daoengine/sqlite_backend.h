@@ -79,7 +79,8 @@ class SqliteBackend : public Backend {
   void CheckLevelsAlive();
 };
 
-// Raises StorageError for a failing SQLite status, classified by its extended code.
+// The StorageError of a failing SQLite status, classified by its extended code.
+StorageError SqliteError(sqlite3* db, int rc);
 [[noreturn]] void ThrowSqliteError(sqlite3* db, int rc);
 // The storage form of a result column.
 rtl::Variant SqliteColumnValue(sqlite3_stmt* stmt, int i);
