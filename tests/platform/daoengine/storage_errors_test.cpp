@@ -2,6 +2,8 @@
 // by another connection, a full disk, a journal left by an interrupted writer; none of
 // them reads as a syntax error, and none changes stored data.
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +27,25 @@ class DaoStorageErrorTest : public EngineTest {
                         "CREATE TABLE Orders (id INTEGER PRIMARY KEY, item TEXT, qty INTEGER);"
                         "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 400) "
                         "INSERT INTO Orders SELECT i, printf('item %04d %s', i, zeroblob(150)), i % 9 FROM s;");
+  }
+  // A copy of the Orders database and its journal taken in the middle of a transaction
+  // whose changed pages already reached the file: what a writer killed there leaves.
+  std::string LeftByInterruptedWriter(const std::string& name) {
+    std::string path = OrdersDatabase("writing-" + name);
+    std::string copy = dir_ + "/" + name;
+    sqlite3* writer = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(writer, "PRAGMA cache_size = 2; BEGIN; UPDATE Orders SET qty = 100, item = 'gone';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::filesystem::copy_file(path, copy);
+    std::filesystem::copy_file(path + "-journal", copy + "-journal");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    std::ifstream left(copy, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("gone"), std::string::npos) << "the copy holds no uncommitted change";
+    return copy;
   }
   // Overwrites the file from a page on with a pattern, as a failing disk or a stray write would.
   static void Damage(const std::string& path, int firstPage) {
@@ -131,6 +152,34 @@ TEST_F(DaoStorageErrorTest, LockedFileSaysItIsLocked) {
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   EXPECT_EQ(QueryText(path, "SELECT count(*) FROM Orders WHERE qty > 9"), "0");
+}
+
+TEST_F(DaoStorageErrorTest, ReadOnlyOpenOfAnInterruptedWriteRollsItBack) {
+  std::string path = LeftByInterruptedWriter("left.db");
+  // Readable by this process: the journal is rolled back and the file reads as committed.
+  rtl::Variant db = Open(path, false, true);
+  rtl::Variant rs = db.Call("OpenRecordset", "SELECT * FROM Orders WHERE qty = 100 OR item = 'gone'", 4);
+  EXPECT_EQ(rs.Get("RecordCount").AsInteger(), 0);
+  rs = db.Call("OpenRecordset", "Orders", 2);
+  rs.Call("MoveLast");
+  EXPECT_EQ(rs.Get("RecordCount").AsInteger(), 400);
+  EXPECT_EQ(rs.Get("Fields", "qty").Get("Value").AsInteger(), 400 % 9);
+  EXPECT_DAO_ERROR(3027, db.Call("Execute", "DELETE FROM Orders"));
+  db.Call("Close");
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  EXPECT_EQ(QueryText(path, "SELECT count(*) || ' ' || sum(qty) FROM Orders"), "400 1594");
+}
+
+TEST_F(DaoStorageErrorTest, InterruptedWriteThisProcessCannotRollBackIsExplained) {
+  std::string path = LeftByInterruptedWriter("left.db");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
+  std::string message;
+  EXPECT_EQ(DaoError([&] { Open(path, false, true); }, &message), 3734);
+  EXPECT_EQ(message, "The database '" + path +
+                         "' has been placed in a state that prevents it from being opened or locked: a transaction "
+                         "was interrupted and must be rolled back by a session that can write to the file.");
+  EXPECT_TRUE(std::filesystem::exists(path + "-journal"));
 }
 
 TEST_F(DaoStorageErrorTest, FullDiskRefusesTheRecordAndKeepsTheRest) {
