@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "daoengine/dao_errors.h"
@@ -222,6 +223,8 @@ void SqliteBind(sqlite3* db, sqlite3_stmt* stmt, int index, const rtl::Variant& 
       rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
       break;
     case rtl::varSingle: case rtl::varDouble: case rtl::varCurrency: case rtl::varDate:
+      // SQLite would bind NaN as Null: a value silently lost.
+      if (std::isnan(v.AsDouble())) throw StorageError(StorageError::kTypeMismatch, "NaN has no stored form");
       rc = sqlite3_bind_double(stmt, index, v.AsDouble());
       break;
     case rtl::varString: case rtl::varOleStr:
