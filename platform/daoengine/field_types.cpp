@@ -171,10 +171,12 @@ bool CurrencyFromReal(double d, rtl::Currency& out) {
 // still read as that number in arithmetic.
 rtl::Variant StoredCurrency(rtl::Currency c) {
   if (c.scaled % 10000 == 0) return rtl::Variant(int64_t{c.scaled / 10000});
-  double d = static_cast<double>(c.scaled) / 10000.0;
+  // The double nearest the decimal (reading the text rounds once, correctly).
+  std::string text = CurrencyDecimalText(c);
+  double d = 0;
+  std::from_chars(text.data(), text.data() + text.size(), d);
   rtl::Currency back;
   if (CurrencyFromReal(d, back) && back == c) return rtl::Variant(d);
-  std::string text = CurrencyDecimalText(c);
   return rtl::Variant::ByteArray(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
