@@ -115,6 +115,7 @@ struct OpenOptions {
   bool exclusive = false;
   bool readOnly = false;
   int busyTimeoutMs = 1000;
+  std::string journalMode;  // "WAL" or "DELETE" to set the file's journal; empty leaves it
 };
 
 // Where the rows of a keyed recordset live: a table and the column behind each field.

@@ -9,11 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "daoengine/dao_errors.h"
 #include "daoengine/text_compare.h"
+#include "rtl/automation.h"
+#include "rtl/classes.h"
 
 namespace daoengine {
 
@@ -252,7 +256,22 @@ std::unique_ptr<Backend> Backend::Open(const std::string& name, const std::strin
   c = c.substr(b);
   // Empty, or only options after a leading ";" (as in ";PWD=..."), means the embedded file.
   if (!c.empty() && c[0] != ';') RaiseDaoError(kNoInstallableIsam);
-  return std::make_unique<SqliteBackend>(name, options);
+  OpenOptions o = options;
+  // ";JOURNAL=WAL" puts a file shared by several users in write-ahead-log mode, where
+  // readers never wait for a writer; ";JOURNAL=DELETE" returns it to the rollback journal
+  // other tools expect. Other options are not the embedded file's and are ignored.
+  for (size_t at = 0; at < c.size();) {
+    size_t end = c.find(';', at);
+    if (end == std::string::npos) end = c.size();
+    std::string option = c.substr(at, end - at);
+    at = end + 1;
+    size_t eq = option.find('=');
+    if (eq == std::string::npos || !rtl::SameText(rtl::Trim(option.substr(0, eq)), "JOURNAL")) continue;
+    std::string mode = rtl::UpperCase(rtl::Trim(option.substr(eq + 1)));
+    if (mode != "WAL" && mode != "DELETE") RaiseDaoError(kInvalidArgument);
+    o.journalMode = mode;
+  }
+  return std::make_unique<SqliteBackend>(name, o);
 }
 
 SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options) {
@@ -269,7 +288,8 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
     RaiseDaoError(kUnrecognizedFormat, path);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+  busyTimeoutMs_ = options.busyTimeoutMs;
+  sqlite3_busy_handler(db_, &SqliteBackend::WaitWhileBusy, this);
   sqlite3_create_collation_v2(db_, "DAOTEXT", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
   sqlite3_create_function_v2(db_, "dao_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction,
                              nullptr, nullptr, nullptr);
@@ -295,6 +315,13 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
       case StorageError::kCantOpen: case StorageError::kNoMemory: RaiseStorageError(e, path, path, false);
       default: RaiseDaoError(kUnrecognizedFormat, path);
     }
+  }
+  if (!options.journalMode.empty() && !options.readOnly) {
+    // The journal a file shared by several users asks for; the mode stays with the file.
+    std::string pragma = "PRAGMA journal_mode = " + options.journalMode;
+    rc = sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail(kFileInUse);
+    if (rc != SQLITE_OK) fail(kUnrecognizedFormat);
   }
   if (options.exclusive) {
     // Exclusive locking mode keeps the lock taken by the next transaction until close.
@@ -322,6 +349,18 @@ void SqliteBackend::MapHeader(const std::string& file) {
     if (p != MAP_FAILED) header_ = static_cast<const volatile unsigned char*>(p);
   }
   ::close(fd);
+}
+
+int SqliteBackend::WaitWhileBusy(void* self, int attempts) {
+  // SQLite's own wait sleeps longer and longer between attempts; a reader then keeps
+  // missing the short moments between the commits of a busy writer and gives up. Trying
+  // every millisecond or two until the timeout finds them.
+  auto* backend = static_cast<SqliteBackend*>(self);
+  auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) backend->busySince_ = now;
+  if (now - backend->busySince_ >= std::chrono::milliseconds(backend->busyTimeoutMs_)) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(attempts < 200 ? 500 : 2000));
+  return 1;
 }
 
 uint64_t SqliteBackend::ChangeStamp() {
