@@ -155,8 +155,8 @@ class Backend {
   virtual std::vector<int64_t> CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) = 0;
 
   // Keys of the rows meeting a condition (parenthesised SQL over the source's columns
-  // with parameters ?1..?n), at most limit of them, or only among the given keys when
-  // among is set.
+  // whose parameters are numbered 1..n, as ? or ?N), at most limit of them, or only among
+  // the given keys when among is set.
   virtual std::vector<int64_t> MatchingKeys(const RowSource& source, const std::string& condition,
                                             const std::vector<rtl::Variant>& params, size_t limit,
                                             const std::vector<int64_t>* among) = 0;

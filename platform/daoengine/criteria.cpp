@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "daoengine/dao_errors.h"
 #include "daoengine/field_types.h"
@@ -386,7 +387,44 @@ class Compiler {
         if (!isAnd && ++orChains_ > kMaxCriteriaOrChains) RaiseDaoError(kQueryTooComplex);
         std::vector<std::string> terms;
         terms.reserve(n.children.size());
-        for (const auto& c : n.children) terms.push_back(Condition(*c, isAnd ? Place::kInAnd : Place::kInOr));
+        // In an OR chain, comparisons of one field with values become one IN list:
+        // storage plans an OR term by term, but tests an IN list against a sorted set.
+        struct InList {
+          size_t term;                             // where the list stands among the terms
+          std::vector<std::string> items;          // parameters, in order of appearance
+          std::unordered_set<std::string> listed;  // the same parameter once
+        };
+        std::unordered_map<std::string, InList> inLists;  // by the field's SQL
+        std::vector<std::string> inOrder;
+        for (const auto& c : n.children) {
+          const CriteriaNode* field = nullptr;
+          const CriteriaNode* value = nullptr;
+          if (!isAnd && EqualityWithValue(*c, field, value)) {
+            Context ctx = Common(*field, *value);
+            std::string head = Operand(*field, ctx) + Collate(ctx);
+            std::string item = Operand(*value, ctx);
+            auto [it, added] = inLists.try_emplace(head);
+            if (added) {
+              it->second.term = terms.size();
+              terms.emplace_back();
+              inOrder.push_back(head);
+            }
+            if (it->second.listed.insert(item).second) it->second.items.push_back(std::move(item));
+            continue;
+          }
+          terms.push_back(Condition(*c, isAnd ? Place::kInAnd : Place::kInOr));
+        }
+        for (const auto& head : inOrder) {
+          InList& list = inLists[head];
+          std::string& t = terms[list.term];
+          if (list.items.size() == 1) {
+            t = "(" + head + " = " + list.items[0] + ")";
+          } else {
+            t = "(" + head + " IN (" + list.items[0];
+            for (size_t k = 1; k < list.items.size(); ++k) t += ", " + list.items[k];
+            t += "))";
+          }
+        }
         std::string chain = Chain(std::move(terms), isAnd ? " AND " : " OR ");
         bool wrap = place == Place::kInNot || (!isAnd && place == Place::kInAnd);
         return wrap ? "(" + chain + ")" : chain;
@@ -494,6 +532,24 @@ class Compiler {
     return "?" + std::to_string(params.size());
   }
 
+  // field = value (or value = field), where value is a literal.
+  static bool EqualityWithValue(const CriteriaNode& n, const CriteriaNode*& field, const CriteriaNode*& value) {
+    if (n.kind != CriteriaNode::kCompare || n.op != "=") return false;
+    const CriteriaNode& a = *n.children[0];
+    const CriteriaNode& b = *n.children[1];
+    if (a.kind == CriteriaNode::kField && b.kind == CriteriaNode::kLiteral) {
+      field = &a;
+      value = &b;
+      return true;
+    }
+    if (b.kind == CriteriaNode::kField && a.kind == CriteriaNode::kLiteral) {
+      field = &b;
+      value = &a;
+      return true;
+    }
+    return false;
+  }
+
   CriteriaField Resolve(const std::string& name) {
     CriteriaField f;
     if (!resolve_(name, f)) RaiseDaoError(kUnknownFieldInExpression, name);
@@ -589,9 +645,35 @@ std::unique_ptr<CriteriaNode> ParseCriteria(std::string_view text) {
 CompiledCriteria CompileCriteria(const CriteriaNode& root,
                                  const std::function<bool(const std::string&, CriteriaField&)>& resolve) {
   Compiler c(resolve);
+  std::string sql = "(" + c.Condition(root) + ")";
+  // Parameters were numbered as they were made; storage reads a plain ? far faster than
+  // ?N (it looks each number up in a list), so the first appearance of each parameter in
+  // the text becomes ? and only a value met again keeps its number. Identifiers are the
+  // only quoted text in the condition, and are skipped.
   CompiledCriteria out;
-  out.sql = "(" + c.Condition(root) + ")";
-  out.params = std::move(c.params);
+  out.sql.reserve(sql.size());
+  std::vector<size_t> renumbered(c.params.size(), 0);
+  bool quoted = false;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    char ch = sql[i];
+    if (ch == '"') quoted = !quoted;
+    if (quoted || ch != '?') {
+      out.sql += ch;
+      continue;
+    }
+    size_t number = 0, end = i + 1;
+    while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])))
+      number = number * 10 + static_cast<size_t>(sql[end++] - '0');
+    size_t& now = renumbered[number - 1];
+    if (now == 0) {
+      out.params.push_back(std::move(c.params[number - 1]));
+      now = out.params.size();
+      out.sql += '?';
+    } else {
+      out.sql += "?" + std::to_string(now);
+    }
+    i = end - 1;
+  }
   return out;
 }
 

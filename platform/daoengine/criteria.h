@@ -53,9 +53,10 @@ struct CriteriaField {
 };
 
 struct CompiledCriteria {
-  std::string sql;                   // a parenthesised condition over the fields' columns with
-                                     // numbered parameters ?1, ?2... (equal values share one)
-  std::vector<rtl::Variant> params;  // the value of each numbered parameter
+  std::string sql;                   // a parenthesised condition over the fields' columns; each
+                                     // parameter is ? where it first appears, ?N where a value
+                                     // appears again
+  std::vector<rtl::Variant> params;  // the value of each parameter, in order
 };
 
 // Compiles a tree; resolve returns false for a name that is no field (DAO 3070).

@@ -209,6 +209,8 @@ TEST_F(DaoCriteriaTest, LongChainsWorkAndDeepNestingIsRefused) {
       {"300 different AND terms", Chain(300, " AND ", [](int i) { return "id <> " + std::to_string(1000 - i); }), 0,
        "1,2,3,4,5"},
       {"50,000 OR terms", Chain(50000, " OR ", [](int) { return std::string("City = 'Berlin'"); }), 0, "3"},
+      {"20,000 different OR terms", Chain(20000, " OR ", [](int i) { return "id = " + std::to_string(i * 2); }), 0,
+       "2,4"},
       {"50,000 AND terms", Chain(50000, " AND ", [](int) { return std::string("Balance > 6"); }), 0, "2,4"},
       {"1,001 OR chains under AND",
        Chain(1001, " AND ", [](int i) { return "(id = " + std::to_string(i % 3 + 1) + " OR id < 3)"; }), 3360, ""},
