@@ -47,13 +47,6 @@ class DaoStorageErrorTest : public EngineTest {
     EXPECT_NE(bytes.find("gone"), std::string::npos) << "the copy holds no uncommitted change";
     return copy;
   }
-  // Overwrites the file from a page on with a pattern, as a failing disk or a stray write would.
-  static void Damage(const std::string& path, int firstPage) {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(firstPage - 1) * 4096);
-    std::string junk(4096 * 3, '\xA5');
-    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-  }
 };
 
 TEST_F(DaoStorageErrorTest, EachStorageResultHasItsOwnDaoError) {
@@ -95,7 +88,7 @@ TEST_F(DaoStorageErrorTest, DamagedFileIsReportedAsDamaged) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     std::string path = OrdersDatabase(std::string("damaged-") + std::to_string(&r - rows) + ".db");
-    Damage(path, r.firstDamagedPage);
+    Overwrite(path, (r.firstDamagedPage - 1) * 4096L, 4096 * 3, '\xA5');
     std::string message;
     int err = DaoError(
         [&] {

@@ -125,10 +125,7 @@ TEST_F(DaoWorkgroupTest, DamagedWorkgroupFilesRefuseLoginsWithoutCrashing) {
     std::filesystem::copy_file(pristine, file);
     if (!r.sql.empty()) RunSql(file, r.sql);
     if (r.damageAt >= 0) {
-      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-      f.seekp(r.damageAt);
-      std::string junk(4096, '\x5A');
-      f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+      Overwrite(file, r.damageAt, 4096, '\x5A');
     } else if (r.damageAt == -2) {
       std::filesystem::resize_file(file, 700);
     }
