@@ -22,16 +22,24 @@ namespace daoengine {
 class StorageError : public std::runtime_error {
  public:
   enum Kind {
-    kBusy,          // locked by another connection beyond the busy timeout
-    kDuplicate,     // unique or primary key constraint
-    kForeignKey,    // a related record is required
-    kNotNull,       // a NOT NULL column got Null
-    kCheck,         // a CHECK constraint refused the row
-    kNotADatabase,  // the file is not a database
-    kReadOnly,      // storage refused a write
-    kNoSuchTable,   // SQL names a missing table
-    kNoSuchColumn,  // SQL names a missing column
-    kSyntax,        // SQL text is malformed
+    kBusy,           // locked by another connection beyond the busy timeout
+    kDuplicate,      // unique or primary key constraint
+    kForeignKey,     // a related record is required
+    kNotNull,        // a NOT NULL column got Null
+    kCheck,          // a CHECK constraint refused the row
+    kNotADatabase,   // the file is not a database
+    kCorrupt,        // the file is a damaged database
+    kReadOnly,       // storage refused a write
+    kNeedsRecovery,  // an interrupted transaction must be rolled back by a connection that can write
+    kDiskFull,       // no room left on the disk
+    kIoError,        // the operating system failed a read or write
+    kCantOpen,       // a file storage needs (journal, temporary file) could not be opened
+    kNoMemory,       // storage ran out of memory
+    kTooComplex,     // a statement beyond storage's limits (nesting, parameters, size)
+    kTypeMismatch,   // a value storage cannot keep in its column
+    kNoSuchTable,    // SQL names a missing table
+    kNoSuchColumn,   // SQL names a missing column
+    kSyntax,         // SQL text is malformed
     kOther,
   };
   StorageError(Kind kind, std::string message, std::string subject = {})
@@ -44,6 +52,12 @@ class StorageError : public std::runtime_error {
   Kind kind_;
   std::string subject_;
 };
+
+// Raises the DAO error of a storage failure: the database's name and the SQL or object
+// the failure concerns fill its text; a lock met while writing is an update error, one
+// met while reading a read error.
+[[noreturn]] void RaiseStorageError(const StorageError& e, const std::string& database, const std::string& context,
+                                    bool writing);
 
 // A column of a table as the catalogue declares it.
 struct ColumnInfo {
@@ -101,6 +115,7 @@ struct OpenOptions {
   bool exclusive = false;
   bool readOnly = false;
   int busyTimeoutMs = 1000;
+  std::string journalMode;  // "WAL" or "DELETE" to set the file's journal; empty leaves it
 };
 
 // Where the rows of a keyed recordset live: a table and the column behind each field.
@@ -139,8 +154,9 @@ class Backend {
   // The first column of every row of a query, as keys.
   virtual std::vector<int64_t> CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) = 0;
 
-  // Keys of the rows meeting a condition (SQL over the source's columns with ?
-  // parameters), at most limit of them, or only among the given keys when among is set.
+  // Keys of the rows meeting a condition (parenthesised SQL over the source's columns
+  // whose parameters are numbered 1..n, as ? or ?N), at most limit of them, or only among
+  // the given keys when among is set.
   virtual std::vector<int64_t> MatchingKeys(const RowSource& source, const std::string& condition,
                                             const std::vector<rtl::Variant>& params, size_t limit,
                                             const std::vector<int64_t>* among) = 0;

@@ -2,7 +2,10 @@
 #include "daoengine/criteria.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "daoengine/dao_errors.h"
 #include "daoengine/field_types.h"
@@ -193,39 +196,50 @@ class Parser {
     return n;
   }
 
+  // A chain of OR (or AND) terms is one node with a child per term, read in a loop:
+  // a search box may send thousands of terms, and the tree stays as shallow as the text.
   std::unique_ptr<CriteriaNode> ParseOr() {
-    auto left = ParseAnd();
+    auto first = ParseAnd();
+    if (!IsWord("OR")) return first;
+    auto n = Node(CriteriaNode::kOr);
+    n->children.push_back(std::move(first));
     while (IsWord("OR")) {
       Next();
-      auto n = Node(CriteriaNode::kOr);
-      n->children.push_back(std::move(left));
       n->children.push_back(ParseAnd());
-      left = std::move(n);
     }
-    return left;
+    return n;
   }
 
   std::unique_ptr<CriteriaNode> ParseAnd() {
-    auto left = ParseNot();
+    auto first = ParseNot();
+    if (!IsWord("AND")) return first;
+    auto n = Node(CriteriaNode::kAnd);
+    n->children.push_back(std::move(first));
     while (IsWord("AND")) {
       Next();
-      auto n = Node(CriteriaNode::kAnd);
-      n->children.push_back(std::move(left));
       n->children.push_back(ParseNot());
-      left = std::move(n);
     }
-    return left;
+    return n;
   }
 
   std::unique_ptr<CriteriaNode> ParseNot() {
     if (IsWord("NOT")) {
+      Enter();
       Next();
       auto n = Node(CriteriaNode::kNot);
       n->children.push_back(ParseNot());
+      Leave();
       return n;
     }
     return ParsePredicate();
   }
+
+  // Nesting (parentheses and NOT prefixes) is bounded: the parser recurses once per
+  // level, and the SQL built from the tree nests as deeply.
+  void Enter() {
+    if (++depth_ > kMaxCriteriaNesting) Fail();
+  }
+  void Leave() { --depth_; }
 
   std::unique_ptr<CriteriaNode> ParsePredicate() {
     auto left = ParseOperand();
@@ -294,9 +308,11 @@ class Parser {
 
   std::unique_ptr<CriteriaNode> ParseOperand() {
     if (IsOp("(")) {
+      Enter();
       Next();
       auto n = ParseOr();
       Expect(")");
+      Leave();
       return n;
     }
     if (IsOp("-")) {
@@ -339,6 +355,7 @@ class Parser {
   std::string_view s_;
   size_t i_ = 0;
   Tok tok_;
+  int depth_ = 0;  // parentheses and NOT prefixes open at the current token
 };
 
 // The comparison context of an operand: how its SQL reads and how literals convert.
@@ -358,15 +375,61 @@ class Compiler {
  public:
   Compiler(const std::function<bool(const std::string&, CriteriaField&)>& resolve) : resolve_(resolve) {}
 
-  // Parameters are numbered in text order, so every piece is built strictly left to right.
-  std::string Condition(const CriteriaNode& n) {
+  // Where a condition stands decides whether it needs parentheses: SQL reads OR below
+  // AND below NOT, as criteria do, so only an OR under AND, and a chain under NOT, are
+  // wrapped. Parentheses cost storage's parser a level each, and nesting is bounded.
+  enum class Place { kTop, kInOr, kInAnd, kInNot };
+
+  std::string Condition(const CriteriaNode& n, Place place = Place::kTop) {
     switch (n.kind) {
       case CriteriaNode::kAnd: case CriteriaNode::kOr: {
-        std::string left = Condition(*n.children[0]);
-        std::string right = Condition(*n.children[1]);
-        return "(" + left + (n.kind == CriteriaNode::kAnd ? " AND " : " OR ") + right + ")";
+        const bool isAnd = n.kind == CriteriaNode::kAnd;
+        if (!isAnd && ++orChains_ > kMaxCriteriaOrChains) RaiseDaoError(kQueryTooComplex);
+        std::vector<std::string> terms;
+        terms.reserve(n.children.size());
+        // In an OR chain, comparisons of one field with values become one IN list:
+        // storage plans an OR term by term, but tests an IN list against a sorted set.
+        struct InList {
+          size_t term;                             // where the list stands among the terms
+          std::vector<std::string> items;          // parameters, in order of appearance
+          std::unordered_set<std::string> listed;  // the same parameter once
+        };
+        std::unordered_map<std::string, InList> inLists;  // by the field's SQL
+        std::vector<std::string> inOrder;
+        for (const auto& c : n.children) {
+          const CriteriaNode* field = nullptr;
+          const CriteriaNode* value = nullptr;
+          if (!isAnd && EqualityWithValue(*c, field, value)) {
+            Context ctx = Common(*field, *value);
+            std::string head = Operand(*field, ctx) + Collate(ctx);
+            std::string item = Operand(*value, ctx);
+            auto [it, added] = inLists.try_emplace(head);
+            if (added) {
+              it->second.term = terms.size();
+              terms.emplace_back();
+              inOrder.push_back(head);
+            }
+            if (it->second.listed.insert(item).second) it->second.items.push_back(std::move(item));
+            continue;
+          }
+          terms.push_back(Condition(*c, isAnd ? Place::kInAnd : Place::kInOr));
+        }
+        for (const auto& head : inOrder) {
+          InList& list = inLists[head];
+          std::string& t = terms[list.term];
+          if (list.items.size() == 1) {
+            t = "(" + head + " = " + list.items[0] + ")";
+          } else {
+            t = "(" + head + " IN (" + list.items[0];
+            for (size_t k = 1; k < list.items.size(); ++k) t += ", " + list.items[k];
+            t += "))";
+          }
+        }
+        std::string chain = Chain(std::move(terms), isAnd ? " AND " : " OR ");
+        bool wrap = place == Place::kInNot || (!isAnd && place == Place::kInAnd);
+        return wrap ? "(" + chain + ")" : chain;
       }
-      case CriteriaNode::kNot: return "(NOT " + Condition(*n.children[0]) + ")";
+      case CriteriaNode::kNot: return "NOT " + Condition(*n.children[0], Place::kInNot);
       case CriteriaNode::kIsNull: {
         std::string e = Raw(*n.children[0]);
         return "(" + e + (n.negated ? " IS NOT NULL)" : " IS NULL)");
@@ -425,6 +488,68 @@ class Compiler {
   std::vector<rtl::Variant> params;
 
  private:
+  // Storage reads a chain of n terms as a tree n deep and limits that depth, so a long
+  // chain is cut into parenthesised runs, and those runs into runs, until one run is left.
+  static constexpr size_t kChainRun = 64;
+  static std::string Chain(std::vector<std::string> terms, const char* op) {
+    auto join = [op](std::vector<std::string>::iterator b, std::vector<std::string>::iterator e) {
+      std::string out = std::move(*b);
+      for (auto it = b + 1; it != e; ++it) out += op + *it;
+      return out;
+    };
+    while (terms.size() > kChainRun) {
+      std::vector<std::string> runs;
+      for (size_t i = 0; i < terms.size(); i += kChainRun) {
+        auto e = terms.begin() + static_cast<std::ptrdiff_t>(std::min(terms.size(), i + kChainRun));
+        runs.push_back("(" + join(terms.begin() + static_cast<std::ptrdiff_t>(i), e) + ")");
+      }
+      terms = std::move(runs);
+    }
+    return join(terms.begin(), terms.end());
+  }
+
+  // The parameter holding a value: equal values share one number, so a long chain of
+  // the same comparison stays within storage's parameter limit.
+  std::string Param(rtl::Variant v) {
+    std::string key;
+    switch (v.Type()) {
+      case rtl::varNull: key = "n"; break;
+      case rtl::varInt64: key = "i" + std::to_string(v.AsInt64()); break;
+      case rtl::varDouble: {
+        double d = v.AsDouble();
+        key.assign("d");
+        key.append(reinterpret_cast<const char*>(&d), sizeof d);
+        break;
+      }
+      case rtl::varString: case rtl::varOleStr: key = "s" + v.StringRef(); break;
+      default: break;
+    }
+    if (!key.empty()) {
+      auto [it, added] = paramOf_.emplace(std::move(key), params.size() + 1);
+      if (!added) return "?" + std::to_string(it->second);
+    }
+    params.push_back(std::move(v));
+    return "?" + std::to_string(params.size());
+  }
+
+  // field = value (or value = field), where value is a literal.
+  static bool EqualityWithValue(const CriteriaNode& n, const CriteriaNode*& field, const CriteriaNode*& value) {
+    if (n.kind != CriteriaNode::kCompare || n.op != "=") return false;
+    const CriteriaNode& a = *n.children[0];
+    const CriteriaNode& b = *n.children[1];
+    if (a.kind == CriteriaNode::kField && b.kind == CriteriaNode::kLiteral) {
+      field = &a;
+      value = &b;
+      return true;
+    }
+    if (b.kind == CriteriaNode::kField && a.kind == CriteriaNode::kLiteral) {
+      field = &b;
+      value = &a;
+      return true;
+    }
+    return false;
+  }
+
   CriteriaField Resolve(const std::string& name) {
     CriteriaField f;
     if (!resolve_(name, f)) RaiseDaoError(kUnknownFieldInExpression, name);
@@ -438,8 +563,7 @@ class Compiler {
       rtl::Variant v = n.value;
       if (v.Type() == rtl::varDate) v = rtl::Variant(DateToIsoText(v.AsDate()));
       else if (v.Type() == rtl::varBoolean) v = rtl::Variant(int64_t{v.AsBoolean() ? -1 : 0});
-      params.push_back(v);
-      return "?";
+      return Param(std::move(v));
     }
     RaiseDaoError(kCriteriaTypeMismatch);
   }
@@ -468,8 +592,7 @@ class Compiler {
       }
     }
     if (n.kind != CriteriaNode::kLiteral) RaiseDaoError(kCriteriaTypeMismatch);
-    params.push_back(Convert(n.value, c));
-    return "?";
+    return Param(Convert(n.value, c));
   }
 
   static rtl::Variant Convert(const rtl::Variant& v, Context c) {
@@ -508,6 +631,8 @@ class Compiler {
   }
 
   const std::function<bool(const std::string&, CriteriaField&)>& resolve_;
+  std::unordered_map<std::string, size_t> paramOf_;  // value key -> its parameter number
+  int orChains_ = 0;                                  // OR chains compiled so far
 };
 
 }  // namespace
@@ -520,9 +645,35 @@ std::unique_ptr<CriteriaNode> ParseCriteria(std::string_view text) {
 CompiledCriteria CompileCriteria(const CriteriaNode& root,
                                  const std::function<bool(const std::string&, CriteriaField&)>& resolve) {
   Compiler c(resolve);
+  std::string sql = "(" + c.Condition(root) + ")";
+  // Parameters were numbered as they were made; storage reads a plain ? far faster than
+  // ?N (it looks each number up in a list), so the first appearance of each parameter in
+  // the text becomes ? and only a value met again keeps its number. Identifiers are the
+  // only quoted text in the condition, and are skipped.
   CompiledCriteria out;
-  out.sql = c.Condition(root);
-  out.params = std::move(c.params);
+  out.sql.reserve(sql.size());
+  std::vector<size_t> renumbered(c.params.size(), 0);
+  bool quoted = false;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    char ch = sql[i];
+    if (ch == '"') quoted = !quoted;
+    if (quoted || ch != '?') {
+      out.sql += ch;
+      continue;
+    }
+    size_t number = 0, end = i + 1;
+    while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])))
+      number = number * 10 + static_cast<size_t>(sql[end++] - '0');
+    size_t& now = renumbered[number - 1];
+    if (now == 0) {
+      out.params.push_back(std::move(c.params[number - 1]));
+      now = out.params.size();
+      out.sql += '?';
+    } else {
+      out.sql += "?" + std::to_string(now);
+    }
+    i = end - 1;
+  }
   return out;
 }
 

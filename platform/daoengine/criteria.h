@@ -23,9 +23,9 @@ struct CriteriaNode {
     kBetween,  // children: value, low, high; negated for NOT BETWEEN
     kIn,       // children: value, items...; negated for NOT IN
     kIsNull,   // children: value; negated for IS NOT NULL
-    kAnd,
-    kOr,
-    kNot,
+    kAnd,      // children: two or more terms
+    kOr,       // children: two or more terms
+    kNot,      // children: one
   };
   Kind kind = kLiteral;
   std::string op;
@@ -35,7 +35,15 @@ struct CriteriaNode {
   std::vector<std::unique_ptr<CriteriaNode>> children;
 };
 
-// Parses criteria; raises DAO 3077 naming the text for anything that is not a criterion.
+// How deeply parentheses and NOT prefixes may nest in criteria text.
+inline constexpr int kMaxCriteriaNesting = 16;
+
+// How many OR chains one criteria text may hold: storage plans each chain against every
+// other, so the time to prepare grows with the square of their number.
+inline constexpr int kMaxCriteriaOrChains = 1000;
+
+// Parses criteria; raises DAO 3077 naming the text for anything that is not a criterion,
+// nesting deeper than kMaxCriteriaNesting included.
 std::unique_ptr<CriteriaNode> ParseCriteria(std::string_view text);
 
 // How a field of the recordset appears in SQL: its quoted column and its DAO type.
@@ -45,12 +53,15 @@ struct CriteriaField {
 };
 
 struct CompiledCriteria {
-  std::string sql;                   // a condition over the fields' columns with ? parameters
-  std::vector<rtl::Variant> params;  // one value per ?
+  std::string sql;                   // a parenthesised condition over the fields' columns; each
+                                     // parameter is ? where it first appears, ?N where a value
+                                     // appears again
+  std::vector<rtl::Variant> params;  // the value of each parameter, in order
 };
 
 // Compiles a tree; resolve returns false for a name that is no field (DAO 3070).
-// A literal that cannot be compared with its field's type raises DAO 3464.
+// A literal that cannot be compared with its field's type raises DAO 3464; more than
+// kMaxCriteriaOrChains OR chains raise DAO 3360.
 CompiledCriteria CompileCriteria(const CriteriaNode& root,
                                  const std::function<bool(const std::string&, CriteriaField&)>& resolve);
 

@@ -12,6 +12,19 @@ const char* TemplateOf(int code) {
   switch (code) {
     case kInvalidArgument: return "Invalid argument.";
     case kTooManyTransactions: return "Could not start transaction; too many transactions already nested.";
+    case kDiskFull: return "Not enough space on disk.";
+    case kResourcesExceeded: return "System resource exceeded.";
+    case kDiskError: return "Disk or network error.";
+    case kCannotOpenDatabase:
+      return "Cannot open database '|1'. It may not be a database that your application recognizes, or the file "
+             "may be corrupt.";
+    case kCannotOpenFile:
+      return "The database engine cannot open the file '|1'. It is already opened exclusively by another user, or "
+             "you need permission to view its data.";
+    case kCouldNotReadLocked: return "Couldn't read; currently locked by another session on this machine.";
+    case kInterruptedTransaction:
+      return "The database '|1' has been placed in a state that prevents it from being opened or locked: a "
+             "transaction was interrupted and must be rolled back by a session that can write to the file.";
     case kObjectExists: return "Object '|1' already exists.";
     case kUpdateWithoutEdit: return "Update or CancelUpdate without AddNew or Edit.";
     case kNoCurrentRecord: return "No current record.";
@@ -58,6 +71,7 @@ const char* TemplateOf(int code) {
              "is set to True. Enter a value in this field.";
     case kValidationRule: return "One or more values are prohibited by the validation rule '|1' set for '|2'.";
     case kUnrecognizedFormat: return "Unrecognized database format '|1'.";
+    case kQueryTooComplex: return "Query is too complex.";
     case kCriteriaTypeMismatch: return "Data type mismatch in criteria expression.";
     case kObjectInvalid: return "Object invalid or no longer set.";
     case kTypeConversion: return "Data type conversion error.";

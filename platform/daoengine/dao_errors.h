@@ -10,6 +10,7 @@ namespace daoengine {
 enum DaoErrorCode : int {
   kInvalidArgument = 3001,             // "Invalid argument."
   kTooManyTransactions = 3003,         // "Could not start transaction; too many transactions already nested."
+  kDiskFull = 3026,                    // "Not enough space on disk."
   kObjectExists = 3012,                // "Object '<name>' already exists."
   kNoCurrentRecord = 3021,             // "No current record."
   kUpdateWithoutEdit = 3020,           // "Update or CancelUpdate without AddNew or Edit."
@@ -19,7 +20,11 @@ enum DaoErrorCode : int {
   kReadOnly = 3027,                    // "Cannot update. Database or object is read-only."
   kWorkgroupMissing = 3028,            // workgroup information file missing
   kBadLogin = 3029,                    // "Not a valid account name or password."
+  kResourcesExceeded = 3035,           // "System resource exceeded."
+  kDiskError = 3043,                   // "Disk or network error."
   kFileInUse = 3045,                   // "Could not use '<name>'; file already in use."
+  kCannotOpenDatabase = 3049,          // a damaged database file
+  kCannotOpenFile = 3051,              // a file storage needs cannot be opened
   kTooFewParameters = 3061,            // "Too few parameters. Expected <n>."
   kSelectNotExecutable = 3065,         // "Cannot execute a select query."
   kUnknownFieldInExpression = 3070,    // criteria or expression names no field
@@ -32,6 +37,7 @@ enum DaoErrorCode : int {
   kFieldNotUpdatable = 3164,           // "Field cannot be updated."
   kRecordDeleted = 3167,               // "Record is deleted."
   kNoInstallableIsam = 3170,           // "Couldn't find installable ISAM."
+  kCouldNotReadLocked = 3187,          // a read met a lock beyond the wait
   kDataChanged = 3197,                 // optimistic lock conflict
   kRelatedRecordRequired = 3201,       // foreign key
   kCouldNotUpdateLocked = 3218,        // "Could not update; currently locked."
@@ -41,9 +47,11 @@ enum DaoErrorCode : int {
   kRequiredNull = 3314,                // required field left Null
   kValidationRule = 3317,              // a check rule refused the record
   kUnrecognizedFormat = 3343,          // "Unrecognized database format '<name>'."
+  kQueryTooComplex = 3360,             // "Query is too complex."
   kCriteriaTypeMismatch = 3464,        // "Data type mismatch in criteria expression."
   kObjectInvalid = 3420,               // "Object invalid or no longer set."
   kTypeConversion = 3421,              // "Data type conversion error."
+  kInterruptedTransaction = 3734,      // a database left by an interrupted writer, not recoverable here
 };
 
 // The message of an error number; "|" places in the text are filled from the arguments.

@@ -60,21 +60,8 @@ std::string Database::NewTempTableName() {
   return "korvane_copy_" + std::to_string(++counter);
 }
 
-void Database::RaiseStorage(const StorageError& e, const std::string& context) const {
-  switch (e.kind()) {
-    case StorageError::kBusy: RaiseDaoError(kLockedByUser);
-    case StorageError::kDuplicate: RaiseDaoError(kDuplicateKey);
-    case StorageError::kForeignKey: RaiseDaoError(kRelatedRecordRequired, context);
-    case StorageError::kNotNull: RaiseDaoError(kRequiredNull, e.subject());
-    case StorageError::kCheck: RaiseDaoError(kValidationRule, e.subject(), context);
-    case StorageError::kNotADatabase: RaiseDaoError(kUnrecognizedFormat, name_);
-    case StorageError::kReadOnly: RaiseDaoError(kReadOnly);
-    case StorageError::kNoSuchTable: RaiseDaoError(kTableNotFound, e.subject());
-    case StorageError::kNoSuchColumn: RaiseDaoError(kUnknownFieldInExpression, e.subject());
-    case StorageError::kSyntax: case StorageError::kOther: break;
-  }
-  // Anything else SQLite refuses in a statement: DAO's query error with SQLite's own words.
-  RaiseDaoError(kQuerySyntax, context, std::string(e.what()) + ".");
+void Database::RaiseStorage(const StorageError& e, const std::string& context, bool writing) const {
+  RaiseStorageError(e, name_, context, writing);
 }
 
 std::vector<FieldDef> Database::TableFields(const std::string& schema, const std::string& table, bool updatable) {
@@ -305,7 +292,7 @@ int64_t Database::Execute(const std::string& sqlText) {
     recordsAffected_ = backend_->Execute(sql);
     return recordsAffected_;
   } catch (const StorageError& e) {
-    RaiseStorage(e, sql);
+    RaiseStorage(e, sql, true);
   }
 }
 
@@ -394,7 +381,7 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
       info.stored = true;
     }
   } catch (const StorageError& e) {
-    RaiseStorage(e, sql);
+    RaiseStorage(e, sql, true);
   }
   return info;
 }

@@ -92,8 +92,9 @@ class Database : public std::enable_shared_from_this<Database> {
   void CheckOpen() const;
   void CheckWritable() const;
   std::string NewTempTableName();
-  // Raises the DAO error that matches a storage failure; context is the SQL or object name.
-  [[noreturn]] void RaiseStorage(const StorageError& e, const std::string& context) const;
+  // Raises the DAO error that matches a storage failure; context is the SQL or object name,
+  // writing tells a failed change from a failed read.
+  [[noreturn]] void RaiseStorage(const StorageError& e, const std::string& context, bool writing = false) const;
   // FieldDefs of a table's columns (sourceTable/sourceField filled in).
   std::vector<FieldDef> TableFields(const std::string& schema, const std::string& table, bool updatable);
 

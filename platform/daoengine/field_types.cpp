@@ -136,6 +136,51 @@ bool ParseDecimalCurrency(std::string_view s, rtl::Currency& out) {
 
 [[noreturn]] void ConversionError() { RaiseDaoError(kTypeConversion); }
 
+// A currency value as exact decimal text with a point: "-12.5", "922337203685477.5807".
+std::string CurrencyDecimalText(rtl::Currency c) {
+  uint64_t magnitude = c.scaled < 0 ? 0 - static_cast<uint64_t>(c.scaled) : static_cast<uint64_t>(c.scaled);
+  std::string out = (c.scaled < 0 ? "-" : "") + std::to_string(magnitude / 10000);
+  std::string fraction = std::to_string(10000 + magnitude % 10000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return fraction.empty() ? out : out + "." + fraction;
+}
+
+// The currency value a stored REAL stands for. The shortest text that reads back as the
+// double names the decimal it was made from whenever that decimal has at most four places;
+// other doubles (sums computed by other tools) round to the nearest ten-thousandth.
+bool CurrencyFromReal(double d, rtl::Currency& out) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  if (r.ec == std::errc()) {
+    std::string_view shortest(buf, static_cast<size_t>(r.ptr - buf));
+    size_t point = shortest.find('.');
+    bool fewPlaces = point == std::string_view::npos || shortest.size() - point - 1 <= 4;
+    if (fewPlaces && ParseDecimalCurrency(shortest, out)) return true;
+  }
+  double scaled = std::nearbyint(d * 10000.0);
+  if (!(scaled >= -9.2233720368547758e18 && scaled < 9.2233720368547758e18)) return false;
+  out.scaled = static_cast<int64_t>(scaled);
+  return true;
+}
+
+// The stored form of a currency value: an integer when it is whole, else the double that
+// reads back as exactly this value, so other tools read and compare a number. Beyond a
+// double's precision (fractions of amounts above about 900 billion) no number holds the
+// value: it is kept as the bytes of its decimal text, which the NUMERIC affinity of a
+// currency column leaves alone (it would round text to a double) and which other tools
+// still read as that number in arithmetic.
+rtl::Variant StoredCurrency(rtl::Currency c) {
+  if (c.scaled % 10000 == 0) return rtl::Variant(int64_t{c.scaled / 10000});
+  // The double nearest the decimal (reading the text rounds once, correctly).
+  std::string text = CurrencyDecimalText(c);
+  double d = 0;
+  std::from_chars(text.data(), text.data() + text.size(), d);
+  rtl::Currency back;
+  if (CurrencyFromReal(d, back) && back == c) return rtl::Variant(d);
+  return rtl::Variant::ByteArray(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace
 
 int FixedSizeOf(int t) {
@@ -284,13 +329,17 @@ rtl::Variant FieldValueFromStorage(const rtl::Variant& v, const FieldDef& f) {
         if (i <= INT64_MAX / 10000 && i >= INT64_MIN / 10000) return rtl::Variant(rtl::Currency{i * 10000});
         break;
       }
+      rtl::Currency c;
       if (isReal) {
-        double s = std::nearbyint(v.AsDouble() * 10000.0);
-        if (s >= -9.2e18 && s <= 9.2e18) return rtl::Variant(rtl::Currency{static_cast<int64_t>(s)});
+        if (CurrencyFromReal(v.AsDouble(), c)) return rtl::Variant(c);
         return rtl::Variant(v.AsDouble());
       }
-      rtl::Currency c;
       if (isText && ParseDecimalCurrency(v.StringRef(), c)) return rtl::Variant(c);
+      if (v.Type() == (rtl::varArray | rtl::varByte)) {
+        auto b = v.Bytes();
+        if (ParseDecimalCurrency(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), c))
+          return rtl::Variant(c);
+      }
       break;
     }
     case dbSingle: {
@@ -356,6 +405,9 @@ rtl::Variant StorageValueFromField(const rtl::Variant& value, const FieldDef& f)
   const bool bytes = vt == (rtl::varArray | rtl::varByte);
   if (value.IsArray() && !bytes) ConversionError();
   if (bytes && f.type != dbLongBinary) ConversionError();
+  // NaN and the infinities have no stored form (SQLite would keep NaN as Null).
+  if ((vt == rtl::varSingle || vt == rtl::varDouble || vt == rtl::varDate) && !std::isfinite(value.AsDouble()))
+    ConversionError();
   try {
     switch (f.type) {
       case dbBoolean: {
@@ -379,21 +431,20 @@ rtl::Variant StorageValueFromField(const rtl::Variant& value, const FieldDef& f)
         } else {
           c = value.AsCurrency();
         }
-        // Stored as a number other tools read; values beyond a double's exact range as text.
-        if (c.scaled % 10000 == 0) return rtl::Variant(int64_t{c.scaled / 10000});
-        if (c.scaled > -(int64_t{1} << 51) && c.scaled < (int64_t{1} << 51))
-          return rtl::Variant(static_cast<double>(c.scaled) / 10000.0);
-        return rtl::Variant(rtl::CurrToStr(c));
+        return StoredCurrency(c);
       }
       case dbSingle: {
         // SQLite stores 8-byte numbers: keep the value as given rather than round it to
         // a single, so nothing is lost (it reads back as a single when it is one).
         double d = value.AsDouble();
-        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) ConversionError();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) ConversionError();
         return rtl::Variant(d);
       }
-      case dbDouble:
-        return rtl::Variant(value.AsDouble());
+      case dbDouble: {
+        double d = value.AsDouble();  // text such as "1e999" reads as infinite
+        if (!std::isfinite(d)) ConversionError();
+        return rtl::Variant(d);
+      }
       case dbDate: {
         if (value.IsString()) {
           rtl::DateTime d;

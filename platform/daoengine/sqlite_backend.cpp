@@ -9,49 +9,98 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "daoengine/dao_errors.h"
 #include "daoengine/text_compare.h"
+#include "rtl/automation.h"
+#include "rtl/classes.h"
 
 namespace daoengine {
 
 namespace {
 
+// How each SQLite result reads as a storage failure: extended codes first, then primary
+// codes; a plain SQLITE_ERROR is told apart by its message.
+struct CodeKind {
+  int code;
+  StorageError::Kind kind;
+};
+
+constexpr CodeKind kExtendedKinds[] = {
+    {SQLITE_CONSTRAINT_UNIQUE, StorageError::kDuplicate},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, StorageError::kDuplicate},
+    {SQLITE_CONSTRAINT_ROWID, StorageError::kDuplicate},
+    {SQLITE_CONSTRAINT_FOREIGNKEY, StorageError::kForeignKey},
+    {SQLITE_CONSTRAINT_NOTNULL, StorageError::kNotNull},
+    {SQLITE_CONSTRAINT_CHECK, StorageError::kCheck},
+    {SQLITE_READONLY_ROLLBACK, StorageError::kNeedsRecovery},
+    {SQLITE_READONLY_RECOVERY, StorageError::kNeedsRecovery},
+    {SQLITE_READONLY_CANTINIT, StorageError::kNeedsRecovery},
+    {SQLITE_IOERR_NOMEM, StorageError::kNoMemory},
+};
+
+constexpr CodeKind kPrimaryKinds[] = {
+    {SQLITE_BUSY, StorageError::kBusy},
+    {SQLITE_LOCKED, StorageError::kBusy},
+    {SQLITE_PROTOCOL, StorageError::kBusy},
+    {SQLITE_NOTADB, StorageError::kNotADatabase},
+    {SQLITE_CORRUPT, StorageError::kCorrupt},
+    {SQLITE_READONLY, StorageError::kReadOnly},
+    {SQLITE_PERM, StorageError::kReadOnly},
+    {SQLITE_FULL, StorageError::kDiskFull},
+    {SQLITE_IOERR, StorageError::kIoError},
+    {SQLITE_CANTOPEN, StorageError::kCantOpen},
+    {SQLITE_NOMEM, StorageError::kNoMemory},
+    {SQLITE_TOOBIG, StorageError::kTooComplex},
+    {SQLITE_MISMATCH, StorageError::kTypeMismatch},
+    {SQLITE_CONSTRAINT, StorageError::kOther},
+};
+
+struct MessageKind {
+  const char* text;  // found at the start of the message, or anywhere when anywhere is set
+  bool anywhere;
+  StorageError::Kind kind;
+  bool subject;  // the rest of the message names the table or column
+};
+
+constexpr MessageKind kMessageKinds[] = {
+    {"no such table: ", false, StorageError::kNoSuchTable, true},
+    {"no such column: ", false, StorageError::kNoSuchColumn, true},
+    {"parser stack overflow", true, StorageError::kTooComplex, false},
+    {"Expression tree is too large", true, StorageError::kTooComplex, false},
+    {"too many SQL variables", true, StorageError::kTooComplex, false},
+    {"too many terms", true, StorageError::kTooComplex, false},
+    {"too many columns", true, StorageError::kTooComplex, false},
+    {"too many FROM clause terms", true, StorageError::kTooComplex, false},
+    {"pattern too complex", true, StorageError::kTooComplex, false},
+    {"syntax error", true, StorageError::kSyntax, false},
+    {"incomplete input", true, StorageError::kSyntax, false},
+    {"unrecognized token", true, StorageError::kSyntax, false},
+};
+
 StorageError::Kind KindOf(int extended, const std::string& msg, std::string& subject) {
-  int primary = extended & 0xFF;
-  switch (primary) {
-    case SQLITE_BUSY: case SQLITE_LOCKED: return StorageError::kBusy;
-    case SQLITE_NOTADB: return StorageError::kNotADatabase;
-    case SQLITE_READONLY: return StorageError::kReadOnly;
-    case SQLITE_CONSTRAINT:
-      switch (extended) {
-        case SQLITE_CONSTRAINT_UNIQUE: case SQLITE_CONSTRAINT_PRIMARYKEY: case SQLITE_CONSTRAINT_ROWID:
-          return StorageError::kDuplicate;
-        case SQLITE_CONSTRAINT_FOREIGNKEY: return StorageError::kForeignKey;
-        case SQLITE_CONSTRAINT_NOTNULL: {
-          auto p = msg.find("failed: ");
-          if (p != std::string::npos) subject = msg.substr(p + 8);
-          return StorageError::kNotNull;
-        }
-        case SQLITE_CONSTRAINT_CHECK: {
-          auto p = msg.find("failed: ");
-          if (p != std::string::npos) subject = msg.substr(p + 8);
-          return StorageError::kCheck;
-        }
-        default: return StorageError::kOther;
-      }
-    default: break;
-  }
-  auto after = [&](const char* prefix) {
-    subject = msg.substr(std::strlen(prefix));
-    return true;
+  // NOT NULL and CHECK messages end with the column or constraint: "... failed: t.c".
+  auto failedSubject = [&] {
+    auto p = msg.find("failed: ");
+    if (p != std::string::npos) subject = msg.substr(p + 8);
   };
-  if (msg.rfind("no such table: ", 0) == 0 && after("no such table: ")) return StorageError::kNoSuchTable;
-  if (msg.rfind("no such column: ", 0) == 0 && after("no such column: ")) return StorageError::kNoSuchColumn;
-  if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
-      msg.find("unrecognized token") != std::string::npos)
-    return StorageError::kSyntax;
+  for (const auto& k : kExtendedKinds) {
+    if (k.code != extended) continue;
+    if (k.kind == StorageError::kNotNull || k.kind == StorageError::kCheck) failedSubject();
+    return k.kind;
+  }
+  for (const auto& k : kPrimaryKinds)
+    if (k.code == (extended & 0xFF)) return k.kind;
+  for (const auto& m : kMessageKinds) {
+    size_t at = msg.find(m.text);
+    if (at == std::string::npos || (!m.anywhere && at != 0)) continue;
+    if (m.subject) subject = msg.substr(std::strlen(m.text));
+    return m.kind;
+  }
   return StorageError::kOther;
 }
 
@@ -73,6 +122,23 @@ void LikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   bool m = MatchesLikePattern(std::string_view(text ? text : "", static_cast<size_t>(n1)),
                               std::string_view(pattern ? pattern : "", static_cast<size_t>(n2)));
   sqlite3_result_int(ctx, m ? 1 : 0);
+}
+
+// A file left with a hot journal (its writer stopped in the middle of a transaction)
+// cannot be read until the journal is rolled back, which a read-only connection may not
+// do. Reading the file once through a connection that can write rolls it back, as any
+// later writer would; false when this process cannot write the file.
+bool RollBackInterruptedTransaction(const std::string& file) {
+  sqlite3* rw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &rw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK && !sqlite3_db_readonly(rw, "main")) {
+    sqlite3_busy_timeout(rw, 1000);
+    rc = sqlite3_exec(rw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  } else if (rc == SQLITE_OK) {
+    rc = SQLITE_READONLY;
+  }
+  sqlite3_close_v2(rw);
+  return rc == SQLITE_OK;
 }
 
 class SqliteStatement : public Statement {
@@ -125,14 +191,16 @@ struct StepGuard {
 
 }  // namespace
 
-void ThrowSqliteError(sqlite3* db, int rc) {
+StorageError SqliteError(sqlite3* db, int rc) {
   int extended = db ? sqlite3_extended_errcode(db) : rc;
   if ((extended & 0xFF) != (rc & 0xFF)) extended = rc;
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   std::string subject;
   auto kind = KindOf(extended, msg, subject);
-  throw StorageError(kind, msg, subject);
+  return StorageError(kind, msg, subject);
 }
+
+void ThrowSqliteError(sqlite3* db, int rc) { throw SqliteError(db, rc); }
 
 rtl::Variant SqliteColumnValue(sqlite3_stmt* stmt, int i) {
   switch (sqlite3_column_type(stmt, i)) {
@@ -159,6 +227,8 @@ void SqliteBind(sqlite3* db, sqlite3_stmt* stmt, int index, const rtl::Variant& 
       rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
       break;
     case rtl::varSingle: case rtl::varDouble: case rtl::varCurrency: case rtl::varDate:
+      // SQLite would bind NaN as Null: a value silently lost.
+      if (std::isnan(v.AsDouble())) throw StorageError(StorageError::kTypeMismatch, "NaN has no stored form");
       rc = sqlite3_bind_double(stmt, index, v.AsDouble());
       break;
     case rtl::varString: case rtl::varOleStr:
@@ -186,7 +256,22 @@ std::unique_ptr<Backend> Backend::Open(const std::string& name, const std::strin
   c = c.substr(b);
   // Empty, or only options after a leading ";" (as in ";PWD=..."), means the embedded file.
   if (!c.empty() && c[0] != ';') RaiseDaoError(kNoInstallableIsam);
-  return std::make_unique<SqliteBackend>(name, options);
+  OpenOptions o = options;
+  // ";JOURNAL=WAL" puts a file shared by several users in write-ahead-log mode, where
+  // readers never wait for a writer; ";JOURNAL=DELETE" returns it to the rollback journal
+  // other tools expect. Other options are not the embedded file's and are ignored.
+  for (size_t at = 0; at < c.size();) {
+    size_t end = c.find(';', at);
+    if (end == std::string::npos) end = c.size();
+    std::string option = c.substr(at, end - at);
+    at = end + 1;
+    size_t eq = option.find('=');
+    if (eq == std::string::npos || !rtl::SameText(rtl::Trim(option.substr(0, eq)), "JOURNAL")) continue;
+    std::string mode = rtl::UpperCase(rtl::Trim(option.substr(eq + 1)));
+    if (mode != "WAL" && mode != "DELETE") RaiseDaoError(kInvalidArgument);
+    o.journalMode = mode;
+  }
+  return std::make_unique<SqliteBackend>(name, o);
 }
 
 SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options) {
@@ -203,7 +288,8 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
     RaiseDaoError(kUnrecognizedFormat, path);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+  busyTimeoutMs_ = options.busyTimeoutMs;
+  sqlite3_busy_handler(db_, &SqliteBackend::WaitWhileBusy, this);
   sqlite3_create_collation_v2(db_, "DAOTEXT", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
   sqlite3_create_function_v2(db_, "dao_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction,
                              nullptr, nullptr, nullptr);
@@ -213,9 +299,30 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
     RaiseDaoError(code, path);
   };
   // Reading the catalogue tells a database from any other file, and a file in use.
-  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail(kFileInUse);
-  if (rc != SQLITE_OK) fail(kUnrecognizedFormat);
+  const char* probe = "SELECT count(*) FROM sqlite_master";
+  rc = sqlite3_exec(db_, probe, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && options.readOnly && SqliteError(db_, rc).kind() == StorageError::kNeedsRecovery &&
+      RollBackInterruptedTransaction(file)) {
+    rc = sqlite3_exec(db_, probe, nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    StorageError e = SqliteError(db_, rc);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    switch (e.kind()) {
+      case StorageError::kBusy: RaiseDaoError(kFileInUse, path);
+      case StorageError::kCorrupt: case StorageError::kNeedsRecovery: case StorageError::kIoError:
+      case StorageError::kCantOpen: case StorageError::kNoMemory: RaiseStorageError(e, path, path, false);
+      default: RaiseDaoError(kUnrecognizedFormat, path);
+    }
+  }
+  if (!options.journalMode.empty() && !options.readOnly) {
+    // The journal a file shared by several users asks for; the mode stays with the file.
+    std::string pragma = "PRAGMA journal_mode = " + options.journalMode;
+    rc = sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail(kFileInUse);
+    if (rc != SQLITE_OK) fail(kUnrecognizedFormat);
+  }
   if (options.exclusive) {
     // Exclusive locking mode keeps the lock taken by the next transaction until close.
     rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -242,6 +349,18 @@ void SqliteBackend::MapHeader(const std::string& file) {
     if (p != MAP_FAILED) header_ = static_cast<const volatile unsigned char*>(p);
   }
   ::close(fd);
+}
+
+int SqliteBackend::WaitWhileBusy(void* self, int attempts) {
+  // SQLite's own wait sleeps longer and longer between attempts; a reader then keeps
+  // missing the short moments between the commits of a busy writer and gives up. Trying
+  // every millisecond or two until the timeout finds them.
+  auto* backend = static_cast<SqliteBackend*>(self);
+  auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) backend->busySince_ = now;
+  if (now - backend->busySince_ >= std::chrono::milliseconds(backend->busyTimeoutMs_)) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(attempts < 200 ? 500 : 2000));
+  return 1;
 }
 
 uint64_t SqliteBackend::ChangeStamp() {
@@ -324,18 +443,18 @@ std::string SqliteBackend::RowOfKey(const RowSource& s, int n) const {
 std::vector<int64_t> SqliteBackend::MatchingKeys(const RowSource& source, const std::string& condition,
                                                  const std::vector<rtl::Variant>& params, size_t limit,
                                                  const std::vector<int64_t>* among) {
-  std::string sql = "SELECT " + KeyExpr(source) + " FROM " + KeyedFrom(source) + " WHERE ";
-  std::vector<rtl::Variant> all;
+  // The condition's numbered parameters come first; the keys' plain ? follow them.
+  std::string sql = "SELECT " + KeyExpr(source) + " FROM " + KeyedFrom(source) + " WHERE " + condition;
+  std::vector<rtl::Variant> all = params;
   if (among) {
-    sql += KeyExpr(source) + " IN (";
+    sql += " AND " + KeyExpr(source) + " IN (";
     for (size_t i = 0; i < among->size(); ++i) {
       sql += i ? ",?" : "?";
       all.emplace_back((*among)[i]);
     }
-    sql += ") AND ";
+    sql += ")";
   }
-  sql += condition + " LIMIT " + std::to_string(limit);
-  all.insert(all.end(), params.begin(), params.end());
+  sql += " LIMIT " + std::to_string(limit);
   return CollectKeys(sql, all);
 }
 

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -62,8 +63,12 @@ class SqliteBackend : public Backend {
 
   static constexpr int kHeaderBytes = 100;
   void MapHeader(const std::string& file);
+  // The busy handler: waits up to busyTimeoutMs_, trying again often.
+  static int WaitWhileBusy(void* self, int attempts);
 
   sqlite3* db_ = nullptr;
+  int busyTimeoutMs_ = 1000;
+  std::chrono::steady_clock::time_point busySince_;  // when the current wait began
   bool readOnly_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   sqlite3_file* file_ = nullptr;  // the main file, for reading its change counter
@@ -79,7 +84,8 @@ class SqliteBackend : public Backend {
   void CheckLevelsAlive();
 };
 
-// Raises StorageError for a failing SQLite status, classified by its extended code.
+// The StorageError of a failing SQLite status, classified by its extended code.
+StorageError SqliteError(sqlite3* db, int rc);
 [[noreturn]] void ThrowSqliteError(sqlite3* db, int rc);
 // The storage form of a result column.
 rtl::Variant SqliteColumnValue(sqlite3_stmt* stmt, int i);

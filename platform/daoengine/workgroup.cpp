@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <memory>
+#include <string_view>
 
 #include "daoengine/dao_errors.h"
 #include "rtl/automation.h"
@@ -76,6 +78,26 @@ int Run(sqlite3* db, const char* sql, std::initializer_list<const std::string*> 
   return sqlite3_changes(db);
 }
 
+// Reads the decimal number after key ("m=", "t=") in an encoded hash; false when absent.
+bool HashParameter(std::string_view hash, std::string_view key, unsigned long long& out) {
+  size_t at = hash.find(key);
+  if (at == std::string_view::npos) return false;
+  auto first = hash.data() + at + key.size();
+  auto r = std::from_chars(first, hash.data() + hash.size(), out);
+  return r.ec == std::errc() && r.ptr != first;
+}
+
+// A stored hash is checked only when it is an Argon2 hash whose cost stays within the
+// strongest parameters the hashing library recommends: a damaged or hostile file must
+// not make a login allocate gigabytes or run for hours.
+bool UsableHash(std::string_view hash) {
+  if (hash.size() >= crypto_pwhash_STRBYTES) return false;
+  if (hash.rfind("$argon2id$", 0) != 0 && hash.rfind("$argon2i$", 0) != 0) return false;
+  unsigned long long memoryKiB = 0, passes = 0;
+  if (!HashParameter(hash, "$m=", memoryKiB) || !HashParameter(hash, ",t=", passes)) return false;
+  return memoryKiB <= crypto_pwhash_MEMLIMIT_SENSITIVE / 1024 && passes <= crypto_pwhash_OPSLIMIT_SENSITIVE;
+}
+
 void CheckUserName(const std::string& user) {
   if (user.empty() || user.size() > 20) throw WorkgroupError("A user name has 1 to 20 characters.");
   for (unsigned char c : user)
@@ -125,7 +147,9 @@ std::vector<std::string> ListUsers(const std::string& path) {
   std::vector<std::string> out;
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(h.db, "SELECT name FROM users ORDER BY name", -1, &st, nullptr);
-  while (st && sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    if (auto name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) out.emplace_back(name);
+  }
   sqlite3_finalize(st);
   return out;
 }
@@ -146,8 +170,12 @@ void CheckLogin(const std::string& path, const std::string& user, const std::str
     sqlite3_bind_text(st, 1, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-      hash = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      found = true;
+      // A damaged row (a Null or unusable hash) refuses the login like a wrong password.
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      if (text && UsableHash(text)) {
+        hash = text;
+        found = true;
+      }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw WorkgroupError("unreadable");
@@ -156,7 +184,7 @@ void CheckLogin(const std::string& path, const std::string& user, const std::str
     RaiseDaoError(kWorkgroupMissing);
   }
   if (!found) {
-    // An unknown name costs the same hashing as a wrong password, so timing tells nothing.
+    // An unknown name (or an account without a usable hash) costs the same hashing as a wrong password, so timing tells nothing.
     static const std::string unknownUserHash = HashPassword("unknown user");
     volatile int ignored = crypto_pwhash_str_verify(unknownUserHash.c_str(), password.data(), password.size());
     (void)ignored;

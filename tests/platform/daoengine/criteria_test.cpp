@@ -1,6 +1,7 @@
 // FindFirst and its kin with DAO criteria: quotes, dates, wildcards, IN, BETWEEN,
 // NULL tests, Boolean logic, letter case, and injection attempts that find nothing
 // and change nothing.
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -164,6 +165,73 @@ TEST_F(DaoCriteriaTest, RandomTextNeverEscapesTheParser) {
   EXPECT_GT(found, 0);
   EXPECT_GT(refused, 0);
   EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM c"), "5");
+}
+
+// Repeats a piece n times.
+std::string Times(const std::string& piece, int n) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+// A chain of n terms joined by op, each term made from its index.
+std::string Chain(int n, const char* op, const std::function<std::string(int)>& term) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i ? op : "") + term(i);
+  return out;
+}
+
+TEST_F(DaoCriteriaTest, LongChainsWorkAndDeepNestingIsRefused) {
+  const int deepest = 16;  // the nesting the engine accepts
+  auto nested = [](int levels, const std::string& open, const std::string& inner) {
+    return Times(open, levels) + inner + Times(")", levels);
+  };
+  struct Row {
+    const char* name;
+    std::string criteria;
+    int error;         // 0: the criteria work
+    const char* ids;  // the matches when they work
+  } rows[] = {
+      {"100,000 nested parentheses", nested(100000, "(", "City = 'Paris'"), 3077, ""},
+      {"100,000 NOTs", Times("NOT ", 100000) + "City = 'Paris'", 3077, ""},
+      {"100,000 open parentheses", Times("(", 100000), 3077, ""},
+      {"NOT and parentheses 100,000 deep", nested(50000, "NOT (", "Active"), 3077, ""},
+      {"the deepest parentheses", nested(deepest, "(", "City = 'Berlin'"), 0, "3"},
+      {"one level deeper", nested(deepest + 1, "(", "City = 'Berlin'"), 3077, ""},
+      {"the deepest NOTs", Times("NOT ", deepest) + "City = 'Berlin'", 0, "3"},
+      {"one NOT deeper", Times("NOT ", deepest + 1) + "City = 'Berlin'", 3077, ""},
+      {"the deepest alternation", nested(deepest / 2, "id = 0 OR Score > 0 AND NOT (", "id = 2"), 0, "2"},
+      {"the deepest OR under AND", nested(deepest, "id > 1 AND (id = 0 OR ", "id = 2"), 0, "2"},
+      {"100 OR terms", Chain(100, " OR ", [](int) { return std::string("id = 3"); }), 0, "3"},
+      {"300 different OR terms", Chain(300, " OR ", [](int i) { return "id = " + std::to_string(1000 - i); }) + " OR id = 4",
+       0, "4"},
+      {"300 different AND terms", Chain(300, " AND ", [](int i) { return "id <> " + std::to_string(1000 - i); }), 0,
+       "1,2,3,4,5"},
+      {"50,000 OR terms", Chain(50000, " OR ", [](int) { return std::string("City = 'Berlin'"); }), 0, "3"},
+      {"20,000 different OR terms", Chain(20000, " OR ", [](int i) { return "id = " + std::to_string(i * 2); }), 0,
+       "2,4"},
+      {"50,000 AND terms", Chain(50000, " AND ", [](int) { return std::string("Balance > 6"); }), 0, "2,4"},
+      {"1,001 OR chains under AND",
+       Chain(1001, " AND ", [](int i) { return "(id = " + std::to_string(i % 3 + 1) + " OR id < 3)"; }), 3360, ""},
+      {"1,000 OR chains under AND",
+       Chain(1000, " AND ", [](int i) { return "(id = " + std::to_string(i % 3 + 1) + " OR id < 3)"; }), 0, "1,2"},
+      {"a long chain inside the deepest nesting",
+       nested(deepest, "(", Chain(5000, " OR ", [](int i) { return "id = " + std::to_string(i + 5); })), 0, "5"},
+  };
+  rtl::Variant rs = db_.Call("OpenRecordset", "c", 2);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (r.error) {
+      rs.Put("AbsolutePosition", 1);
+      EXPECT_EQ(DaoError([&] { rs.Call("FindFirst", r.criteria); }), r.error);
+      EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), 1);
+    } else {
+      std::string ids;
+      EXPECT_EQ(DaoError([&] { ids = Matches(r.criteria); }), 0);
+      EXPECT_EQ(ids, r.ids);
+    }
+  }
 }
 
 TEST_F(DaoCriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {

@@ -69,6 +69,14 @@ std::string EngineTest::QueryText(const std::string& path, const std::string& sq
   return out;
 }
 
+void EngineTest::Overwrite(const std::string& path, long offset, size_t count, char byte) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  std::string junk(count, byte);
+  f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  ASSERT_TRUE(f.good()) << path;
+}
+
 std::string EngineTest::MakeDatabase(const std::string& name, const std::string& sql) {
   std::string path = dir_ + "/" + name;
   RunSql(path, sql);

@@ -29,6 +29,9 @@ class EngineTest : public ::testing::Test {
   void RunSql(const std::string& path, const std::string& sql);
   // The first column of the first row of a query run directly on the file.
   std::string QueryText(const std::string& path, const std::string& sql);
+  // Overwrites count bytes of a file from offset on with one byte value, as a failing disk
+  // or a stray write would.
+  static void Overwrite(const std::string& path, long offset, size_t count, char byte);
   // The Chinook sample copied into the test's folder (writable).
   std::string ChinookCopy();
 

@@ -1,6 +1,8 @@
 // Field types from declared column types, values round-tripping through fields,
 // values written by other SQLite tools, GetRows windows and chunked long values.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 #include "engine_fixture.h"
@@ -117,6 +119,96 @@ TEST_F(DaoValuesTest, SingleFieldsKeepEveryDigitWritten) {
   EXPECT_EQ(Field("r").Get("Value").AsDouble(), 0.1);
   rs_.Call("Edit");
   EXPECT_DAO_ERROR(3421, Field("r").Put("Value", 1e300));
+}
+
+TEST_F(DaoValuesTest, CurrencyIsExactOverItsWholeRange) {
+  struct Row {
+    int64_t scaled;       // the value in ten-thousandths
+    const char* stored;   // typeof() of the stored value
+    const char* asText;   // what other tools print for printf('%.4f', c)
+  } rows[] = {
+      {INT64_MAX, "blob", nullptr},                    // 922,337,203,685,477.5807
+      {INT64_MIN, "real", "-922337203685477.6000"},   // -922,337,203,685,477.5808: its double reads back as the
+                                                       // nearest ten-thousandth within the range
+      {INT64_MAX - 5807, "integer", "922337203685477.0000"},
+      {INT64_MIN + 5808, "integer", "-922337203685477.0000"},  // the lowest whole value
+      {9999999999999999, "real", "999999999999.9999"},  // 999,999,999,999.9999
+      {-9999999999999999, "real", "-999999999999.9999"},
+      {9007199254740993, "blob", nullptr},             // 900,719,925,474.0993: no double holds it
+      {2251799813685249, "real", "225179981368.5249"},
+      {123456789012345, "real", "12345678901.2345"},
+      {1, "real", "0.0001"},
+      {-1, "real", "-0.0001"},
+      {125000, "real", "12.5000"},
+      {1000000, "integer", "100.0000"},
+      {0, "integer", "0.0000"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.scaled);
+    rs_.Call("Edit");
+    Field("c").Put("Value", rtl::Currency::FromScaled(r.scaled));
+    rs_.Call("Update");
+    EXPECT_EQ(QueryText(path_, "SELECT typeof(c) FROM v"), r.stored);
+    if (r.asText) {
+      EXPECT_EQ(QueryText(path_, "SELECT printf('%.4f', c) FROM v"), r.asText);
+    } else {
+      // Other tools still read the number in arithmetic, as closely as a double can.
+      double expected = static_cast<double>(r.scaled) / 10000.0;
+      EXPECT_EQ(QueryText(path_, "SELECT abs(c + 0 - (" + std::to_string(expected) + ")) < 1 FROM v"), "1");
+    }
+    rtl::Variant again = db_.Call("OpenRecordset", "SELECT c FROM v", 4);
+    EXPECT_EQ(again.Get("Fields", 0).Get("Value").Type(), rtl::varCurrency);
+    EXPECT_EQ(again.Get("Fields", 0).Get("Value").AsCurrency().scaled, r.scaled);
+    rs_.Call("Requery");
+    EXPECT_EQ(Field("c").Get("Value").AsCurrency().scaled, r.scaled);
+  }
+  // Text written to the field keeps every digit too.
+  rs_.Call("Edit");
+  Field("c").Put("Value", "-922337203685477.5807");
+  rs_.Call("Update");
+  EXPECT_EQ(Field("c").Get("Value").AsCurrency().scaled, -INT64_MAX);
+  // Values other tools wrote as REAL read as the amount they stand for.
+  RunSql(path_, "UPDATE v SET c = 0.1 + 0.2");
+  rs_.Call("Requery");
+  EXPECT_EQ(Field("c").Get("Value").AsCurrency().scaled, 3000);
+  RunSql(path_, "UPDATE v SET c = 999999999999.9999");
+  rs_.Call("Requery");
+  EXPECT_EQ(Field("c").Get("Value").AsCurrency().scaled, 9999999999999999);
+}
+
+TEST_F(DaoValuesTest, NotANumberAndInfinitiesAreRefused) {
+  rs_.Call("Edit");
+  Field("d").Put("Value", 2.5);
+  Field("r").Put("Value", 1.5);
+  Field("c").Put("Value", 7);
+  Field("t").Put("Value", rtl::EncodeDate(2020, 1, 2));
+  Field("l").Put("Value", 3);
+  Field("b").Put("Value", true);
+  Field("x").Put("Value", "kept");
+  rs_.Call("Update");
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* field;
+    rtl::Variant value;
+  } rows[] = {
+      {"d", rtl::Variant(nan)},          {"d", rtl::Variant(inf)},
+      {"d", rtl::Variant(-inf)},         {"d", rtl::Variant(std::nanf(""))},
+      {"d", rtl::Variant("1e999")},      {"r", rtl::Variant(nan)},
+      {"r", rtl::Variant(inf)},          {"c", rtl::Variant(nan)},
+      {"c", rtl::Variant(-inf)},         {"t", rtl::Variant(nan)},
+      {"t", rtl::Variant(rtl::DateTime{inf})}, {"l", rtl::Variant(nan)},
+      {"b", rtl::Variant(nan)},          {"x", rtl::Variant(nan)},
+      {"n", rtl::Variant(nan)},          {"u", rtl::Variant(nan)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.field) + " = " + std::to_string(r.value.IsString() ? 0.0 : r.value.AsDouble()));
+    rs_.Call("Edit");
+    EXPECT_DAO_ERROR(3421, Field(r.field).Put("Value", r.value));
+    rs_.Call("Update");
+  }
+  EXPECT_EQ(QueryText(path_, "SELECT d || '|' || r || '|' || c || '|' || t || '|' || l || '|' || b || '|' || x || '|' || "
+                             "ifnull(n, 'null') || '|' || ifnull(u, 'null') FROM v"),
+            "2.5|1.5|7|2020-01-02 00:00:00|3|1|kept|null|null");
 }
 
 TEST_F(DaoValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {

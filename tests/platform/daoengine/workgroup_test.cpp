@@ -2,6 +2,7 @@
 // hashes in the file, wrong logins, and the korvane-workgroup tool.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +81,60 @@ TEST_F(DaoWorkgroupTest, ManagementRefusesBadRequests) {
   EXPECT_THROW(workgroup::SetPassword(file, "nobody", "x"), workgroup::WorkgroupError);
   EXPECT_THROW(workgroup::AddUser(dir_ + "/none.kwg", "u", "x"), workgroup::WorkgroupError);
   EXPECT_EQ(workgroup::ListUsers(file), std::vector<std::string>{"admin"});
+}
+
+TEST_F(DaoWorkgroupTest, DamagedWorkgroupFilesRefuseLoginsWithoutCrashing) {
+  std::string pristine = dir_ + "/pristine.kwg";
+  workgroup::CreateWorkgroupFile(pristine, "adm-pass");
+  workgroup::AddUser(pristine, "carol", "carol-pass");
+  // Another tool may have rebuilt the table without its NOT NULL rule.
+  const std::string loose =
+      "CREATE TABLE old AS SELECT * FROM users; DROP TABLE users;"
+      "CREATE TABLE users (name TEXT PRIMARY KEY COLLATE NOCASE, password_hash TEXT);"
+      "INSERT INTO users SELECT * FROM old; DROP TABLE old;";
+  const std::string cheap = "'$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaA'";
+  struct Row {
+    const char* name;
+    std::string sql;  // run on a copy of the file; empty when damage does the harm
+    int damageAt;     // bytes from here on are overwritten; -1 for none
+    int error;        // the admin's login
+  } rows[] = {
+      {"Null hash", loose + "UPDATE users SET password_hash = NULL WHERE name = 'admin'", -1, 3029},
+      {"empty hash", "UPDATE users SET password_hash = '' WHERE name = 'admin'", -1, 3029},
+      {"text that is no hash", "UPDATE users SET password_hash = 'adm-pass' WHERE name = 'admin'", -1, 3029},
+      {"bytes for a hash", "UPDATE users SET password_hash = X'00FF24' WHERE name = 'admin'", -1, 3029},
+      {"number for a hash", "UPDATE users SET password_hash = 12345 WHERE name = 'admin'", -1, 3029},
+      {"a hash costing 4 TiB",
+       "UPDATE users SET password_hash = replace(password_hash, '$m=', '$m=4294967295') WHERE name = 'admin'", -1,
+       3029},
+      {"a hash costing 4 billion passes",
+       "UPDATE users SET password_hash = replace(password_hash, ',t=', ',t=4294967295') WHERE name = 'admin'", -1,
+       3029},
+      {"a hash that does not match its text", "UPDATE users SET password_hash = " + cheap + " WHERE name = 'admin'",
+       -1, 3029},
+      {"a Null name beside the account", loose + "INSERT INTO users VALUES (NULL, NULL)", -1, 0},
+      {"no users table", "DROP TABLE users", -1, 3028},
+      {"users table of another shape", "DROP TABLE users; CREATE TABLE users (id INTEGER)", -1, 3028},
+      {"table pages overwritten", "", 4096, 3028},
+      {"header overwritten", "", 0, 3028},
+      {"cut short", "", -2, 3028},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string file = dir_ + "/damaged-" + std::to_string(&r - rows) + ".kwg";
+    std::filesystem::copy_file(pristine, file);
+    if (!r.sql.empty()) RunSql(file, r.sql);
+    if (r.damageAt >= 0) {
+      Overwrite(file, r.damageAt, 4096, '\x5A');
+    } else if (r.damageAt == -2) {
+      std::filesystem::resize_file(file, 700);
+    }
+    rtl::Variant e = Engine();
+    e.Put("SystemDB", file);
+    EXPECT_EQ(DaoError([&] { e.Call("CreateWorkspace", "w", "admin", "adm-pass"); }), r.error);
+    EXPECT_DAO_ERROR(r.error == 0 ? 3029 : r.error, e.Call("CreateWorkspace", "w", "admin", ""));
+    EXPECT_NO_THROW(try { workgroup::ListUsers(file); } catch (const workgroup::WorkgroupError&) {});
+  }
 }
 
 #ifdef KORVANE_WORKGROUP_TOOL
