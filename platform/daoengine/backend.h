@@ -40,6 +40,8 @@ class StorageError : public std::runtime_error {
     kNoSuchTable,    // SQL names a missing table
     kNoSuchColumn,   // SQL names a missing column
     kSyntax,         // SQL text is malformed
+    kConnection,     // the connection to a database server failed or was lost
+    kTimeout,        // a server cancelled a statement that ran beyond its time limit
     kOther,
   };
   StorageError(Kind kind, std::string message, std::string subject = {})
@@ -74,6 +76,9 @@ struct TableInfo {
   std::string name;
   bool system = false;  // storage's own tables and the engine's catalogue
   bool hasRowid = true;
+  // An integer column storage identifies rows by, where it has no rowid (a server
+  // table's integer primary key); empty: the rowid.
+  std::string keyColumn;
 };
 
 struct ViewInfo {
@@ -89,6 +94,14 @@ struct ResultColumnInfo {
   std::string originSchema;
   std::string originTable;
   std::string originColumn;
+};
+
+// How a private copy of a query's rows is made: create makes the temporary table (doing
+// nothing when it exists), fill adds the rows in the query's order, keyColumn numbers them.
+struct CopyPlan {
+  std::string create;
+  std::string fill;
+  std::string keyColumn;
 };
 
 // A prepared query with positional parameters (1-based).
@@ -116,6 +129,10 @@ struct OpenOptions {
   bool readOnly = false;
   int busyTimeoutMs = 1000;
   std::string journalMode;  // "WAL" or "DELETE" to set the file's journal; empty leaves it
+  // A server login from the workspace: used where the connect text names no user or the
+  // same one, and kept only while connecting.
+  std::string user;
+  std::string password;
 };
 
 // Where the rows of a keyed recordset live: a table and the column behind each field.
@@ -139,6 +156,11 @@ class Backend {
   // database (3343), a file in use (3045) and an unknown connect kind (3170).
   static std::unique_ptr<Backend> Open(const std::string& name, const std::string& connect,
                                        const OpenOptions& options);
+
+  // Opens a server database from "ODBC;..." connect text; raises 3170 for a driver no
+  // backend serves and 3151 when the server cannot be reached or refuses the login.
+  static std::unique_ptr<Backend> OpenServer(const std::string& name, const std::string& connect,
+                                             const OpenOptions& options);
 
   virtual bool ReadOnly() const = 0;
 
@@ -196,6 +218,24 @@ class Backend {
 
   // Quoting of identifiers for SQL the engine builds itself.
   virtual std::string QuoteIdentifier(std::string_view name) const = 0;
+  // A table's name qualified by schema for SQL: schema "main" is the database's own
+  // tables, "temp" the connection's temporary ones.
+  virtual std::string Qualified(std::string_view schema, std::string_view table) const {
+    return std::string(schema) + "." + QuoteIdentifier(table);
+  }
+  // The statements that copy a query's rows (its column count given; direct: the query
+  // is a plain SELECT that can feed an INSERT as it is) into the temporary table named,
+  // with columns c0, c1, ...
+  virtual CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const = 0;
+  // A column as criteria compare it: the quoted name, or an expression giving storage's
+  // form of the DAO type (a server's boolean read as 0/1).
+  virtual std::string CriteriaColumn(std::string_view column, int daoType) const {
+    (void)daoType;
+    return QuoteIdentifier(column);
+  }
+  // False where a table without an integer key cannot be keyed through a numbered key
+  // map; such tables then open read-only.
+  virtual bool KeyMaps() const { return true; }
 };
 
 }  // namespace daoengine

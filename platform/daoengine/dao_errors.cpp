@@ -26,6 +26,9 @@ const char* TemplateOf(int code) {
       return "The database '|1' has been placed in a state that prevents it from being opened or locked: a "
              "transaction was interrupted and must be rolled back by a session that can write to the file.";
     case kObjectExists: return "Object '|1' already exists.";
+    case kOdbcCallFailed: return "ODBC--call failed. |1";
+    case kOdbcConnectFailed: return "ODBC--connection to '|1' failed. |2";
+    case kOdbcTimeout: return "ODBC--remote query timeout expired. |1";
     case kUpdateWithoutEdit: return "Update or CancelUpdate without AddNew or Edit.";
     case kNoCurrentRecord: return "No current record.";
     case kDuplicateKey:

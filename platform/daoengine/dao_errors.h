@@ -51,6 +51,9 @@ enum DaoErrorCode : int {
   kCriteriaTypeMismatch = 3464,        // "Data type mismatch in criteria expression."
   kObjectInvalid = 3420,               // "Object invalid or no longer set."
   kTypeConversion = 3421,              // "Data type conversion error."
+  kOdbcCallFailed = 3146,              // a database server refused a call or the connection was lost
+  kOdbcConnectFailed = 3151,           // a database server could not be connected to
+  kOdbcTimeout = 3234,                 // a database server stopped a statement at its time limit
   kInterruptedTransaction = 3734,      // a database left by an interrupted writer, not recoverable here
 };
 

@@ -18,6 +18,7 @@ std::shared_ptr<Database> Database::Open(const std::string& name, const Options&
   db->name_ = name;
   db->connect_ = options.connect;
   db->options_ = options;
+  db->options_.password.clear();  // not kept once connected
   if (shared) {
     db->backend_ = std::move(shared);
     return db;
@@ -26,6 +27,8 @@ std::shared_ptr<Database> Database::Open(const std::string& name, const Options&
   o.exclusive = options.exclusive;
   o.readOnly = options.readOnly;
   o.busyTimeoutMs = options.busyTimeoutMs;
+  o.user = options.user;
+  o.password = options.password;
   db->backend_ = Backend::Open(name, options.connect, o);
   return db;
 }
@@ -119,8 +122,10 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       const bool updatable = !readOnlyRequest && !system && type != dbOpenSnapshot;
       def.baseTable = table->name;
       def.fields = TableFields("main", table->name, updatable);
-      std::string key = table->hasRowid ? KeyColumnFor(def.fields) : std::string();
-      sql = "SELECT * FROM main." + be.QuoteIdentifier(table->name);
+      std::string key = !table->keyColumn.empty() ? be.QuoteIdentifier(table->keyColumn)
+                        : table->hasRowid      ? KeyColumnFor(def.fields)
+                                               : std::string();
+      sql = "SELECT * FROM " + be.Qualified("main", table->name);
       // Table order: the primary key's, else storage order.
       std::vector<std::pair<int, std::string>> pk;
       for (const auto& c : be.Columns("main", table->name))
@@ -128,7 +133,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       std::sort(pk.begin(), pk.end());
       std::string order;
       for (const auto& [i, n] : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
-      if (type != dbOpenSnapshot && (!key.empty() || !pk.empty())) {
+      if (type != dbOpenSnapshot && (!key.empty() || (!pk.empty() && be.KeyMaps()))) {
         def.type = type;
         def.updatable = updatable;
         def.source.schema = "main";
@@ -136,12 +141,13 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
         for (const auto& f : def.fields) def.source.columns.push_back(f.sourceField);
         if (!key.empty()) {
           def.source.keyColumn = key;
-          const std::string from = " FROM main." + be.QuoteIdentifier(table->name);
+          const std::string from = " FROM " + be.Qualified("main", table->name);
           def.keySql = "SELECT " + key + from + " ORDER BY " + (order.empty() ? key : order);
           // In key order (no primary key, or the rowid itself), keys come a page at a time.
-          bool keyOrder = pk.empty() || (pk.size() == 1 && std::any_of(def.fields.begin(), def.fields.end(), [&](const FieldDef& f) {
-                                           return f.autoNumber && f.sourceField == pk[0].second;
-                                         }));
+          bool keyOrder = pk.empty() || (pk.size() == 1 && (pk[0].second == table->keyColumn ||
+                                                            std::any_of(def.fields.begin(), def.fields.end(), [&](const FieldDef& f) {
+                                                              return f.autoNumber && f.sourceField == pk[0].second;
+                                                            })));
           if (keyOrder) {
             def.pageSql = "SELECT " + key + from + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT ?2";
             def.countSql = "SELECT count(*)" + from;
@@ -160,7 +166,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
           def.createSql = "CREATE TEMP TABLE IF NOT EXISTS " + be.QuoteIdentifier(map) + " (korvane_k INTEGER PRIMARY KEY" + mapCols + ")";
           be.Execute(def.createSql);
           def.fillSql = "INSERT INTO temp." + be.QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + pkCols +
-                        " FROM main." + be.QuoteIdentifier(table->name) + " ORDER BY " + order;
+                        " FROM " + be.Qualified("main", table->name) + " ORDER BY " + order;
           be.Execute(def.fillSql);
           def.keySql = "SELECT korvane_k FROM temp." + be.QuoteIdentifier(map) + " ORDER BY korvane_k";
         }
@@ -174,7 +180,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       bool isQuery = false;
       for (const auto& v : be.Views()) {
         if (rtl::SameText(v.name, wanted)) {
-          sql = "SELECT * FROM main." + be.QuoteIdentifier(v.name);
+          sql = "SELECT * FROM " + be.Qualified("main", v.name);
           isQuery = true;
         }
       }
@@ -203,9 +209,12 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       for (const auto& c : cols)
         if (c.originTable != origin || c.originSchema != "main" || c.originColumn.empty()) oneTable = false;
       auto table2 = std::find_if(tables.begin(), tables.end(), [&](const TableInfo& t) { return t.name == origin; });
-      if (oneTable && (table2 == tables.end() || !table2->hasRowid || table2->system)) oneTable = false;
+      if (oneTable && (table2 == tables.end() || (!table2->hasRowid && table2->keyColumn.empty()) || table2->system))
+        oneTable = false;
       std::vector<FieldDef> tableFields = oneTable ? TableFields("main", origin, false) : std::vector<FieldDef>{};
-      std::string key = oneTable ? KeyColumnFor(tableFields) : std::string();
+      std::string key = !oneTable                      ? std::string()
+                        : !table2->keyColumn.empty()   ? be.QuoteIdentifier(table2->keyColumn)
+                                                       : KeyColumnFor(tableFields);
 
       def.baseTable = origin;
       if (oneTable && !key.empty() && type == dbOpenDynaset) {
@@ -238,31 +247,28 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
     }
 
     if (needsCopy) {
-      // A private copy in the connection's temporary schema: read-only, keyed by its rowids.
+      // A private copy in the connection's temporary schema: read-only, keyed by its row numbers.
       std::string copy = NewTempTableName();
-      std::string cols;
-      for (size_t i = 0; i < def.fields.size(); ++i) {
-        cols += (i ? ", c" : "c") + std::to_string(i);
-        def.source.columns.push_back("c" + std::to_string(i));
-      }
-      def.createSql = "CREATE TEMP TABLE IF NOT EXISTS " + be.QuoteIdentifier(copy) + " (" + (cols.empty() ? "c0" : cols) + ")";
+      for (size_t i = 0; i < def.fields.size(); ++i) def.source.columns.push_back("c" + std::to_string(i));
+      CopyPlan plan = be.PlanCopy(copy, sql, def.fields.size(), AnalyzeSelect(sql).listStart > 0);
+      def.createSql = plan.create;
       be.Execute(def.createSql);
       def.type = type == -1 ? dbOpenSnapshot : type;
       def.updatable = false;
       def.ownedTemp = copy;
       def.source.schema = "temp";
       def.source.table = copy;
-      bool direct = AnalyzeSelect(sql).listStart > 0;
-      def.fillSql = "INSERT INTO temp." + be.QuoteIdentifier(copy) + " " +
-                    (direct ? sql : "SELECT * FROM (" + sql + ")");
-      def.keySql = "SELECT rowid FROM temp." + be.QuoteIdentifier(copy) + " ORDER BY rowid";
+      def.source.keyColumn = plan.keyColumn;
+      def.fillSql = plan.fill;
+      const std::string copyRef = be.Qualified("temp", copy);
+      def.keySql = "SELECT " + plan.keyColumn + " FROM " + copyRef + " ORDER BY " + plan.keyColumn;
       be.Execute(def.fillSql);
       // Types of expression columns follow their first stored value.
       for (size_t i = 0; i < def.fields.size(); ++i) {
         FieldDef& f = def.fields[i];
         f.updatable = false;
         if (f.type != -1) continue;
-        auto st = be.Prepare("SELECT c" + std::to_string(i) + " FROM temp." + be.QuoteIdentifier(copy) + " WHERE c" +
+        auto st = be.Prepare("SELECT c" + std::to_string(i) + " FROM " + copyRef + " WHERE c" +
                              std::to_string(i) + " IS NOT NULL LIMIT 1");
         f.type = st->Step() ? DaoTypeFromStorage(st->Column(0)) : dbText;
         f.size = f.type == dbText ? 255 : FixedSizeOf(f.type);
@@ -372,7 +378,7 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
     }
     stmt.reset();
     if (params == 0 && select) {
-      backend_->Execute("CREATE VIEW main." + backend_->QuoteIdentifier(name) + " AS " + sql);
+      backend_->Execute("CREATE VIEW " + backend_->Qualified("main", name) + " AS " + sql);
     } else {
       backend_->Execute(std::string("CREATE TABLE IF NOT EXISTS main.") + kQueryCatalogueTable +
                         " (name TEXT PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL)");

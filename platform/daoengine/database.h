@@ -44,6 +44,8 @@ class Database : public std::enable_shared_from_this<Database> {
     bool readOnly = false;
     std::string connect;
     int busyTimeoutMs = 1000;
+    std::string user;      // the workspace's login, for a server database
+    std::string password;
   };
   // Opens a database; raises DAO's errors (3024, 3343, 3045, 3170). With a connection
   // of another open database given, the new one shares it (see Workspace::OpenDatabase).

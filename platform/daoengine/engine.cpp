@@ -16,7 +16,10 @@ std::shared_ptr<Database> Workspace::OpenDatabase(const std::string& name, const
   std::shared_ptr<Backend> shared;
   for (auto& open : Databases())
     if ((shared = open->ShareableConnection(name, options))) break;
-  auto db = Database::Open(name, options, std::move(shared));
+  Database::Options withLogin = options;
+  withLogin.user = user_;
+  withLogin.password = password_;
+  auto db = Database::Open(name, withLogin, std::move(shared));
   for (int i = db->TransactionLevel(); i < level_; ++i) db->BeginTrans();
   databases_.erase(std::remove_if(databases_.begin(), databases_.end(),
                                   [](const std::weak_ptr<Database>& w) { return w.expired(); }),
@@ -98,7 +101,7 @@ Engine::Engine(EngineVersion version) : version_(version) {
 std::shared_ptr<Workspace> Engine::CreateWorkspace(const std::string& name, const std::string& user,
                                                    const std::string& password) {
   workgroup::CheckLogin(systemDb_, user, password);
-  auto ws = std::make_shared<Workspace>(name, user);
+  auto ws = std::make_shared<Workspace>(name, user, password);
   created_.erase(std::remove_if(created_.begin(), created_.end(),
                                 [](const std::weak_ptr<Workspace>& w) { return w.expired(); }),
                  created_.end());

@@ -13,7 +13,8 @@ namespace daoengine {
 
 class Workspace {
  public:
-  Workspace(std::string name, std::string user) : name_(std::move(name)), user_(std::move(user)) {}
+  Workspace(std::string name, std::string user, std::string password = {})
+      : name_(std::move(name)), user_(std::move(user)), password_(std::move(password)) {}
   const std::string& Name() const { return name_; }
   const std::string& UserName() const { return user_; }
   bool IsClosed() const { return closed_; }
@@ -35,6 +36,7 @@ class Workspace {
  private:
   std::string name_;
   std::string user_;
+  std::string password_;  // the login's, passed on to a server database opened here
   bool closed_ = false;
   int level_ = 0;
   std::vector<std::weak_ptr<Database>> databases_;

@@ -293,8 +293,8 @@ CompiledCriteria Recordset::CompileOver(const CriteriaNode& tree) {
   return CompileCriteria(tree, [&](const std::string& name, CriteriaField& out) {
     int i = FieldIndex(name);
     if (i < 0) return false;
-    out.sqlColumn = be.QuoteIdentifier(def_.source.columns[static_cast<size_t>(i)]);
     out.daoType = def_.fields[static_cast<size_t>(i)].type;
+    out.sqlColumn = be.CriteriaColumn(def_.source.columns[static_cast<size_t>(i)], out.daoType);
     return true;
   });
 }
@@ -697,7 +697,7 @@ void Recordset::Requery() {
   if (!def_.ownedTemp.empty()) {
     Backend& be = db_->backend();
     try {
-      be.Execute("DELETE FROM temp." + be.QuoteIdentifier(def_.ownedTemp));
+      be.Execute("DELETE FROM " + be.Qualified("temp", def_.ownedTemp));
       be.Execute(def_.fillSql);
     } catch (const StorageError& e) {
       db_->RaiseStorage(e, def_.name);
@@ -721,7 +721,7 @@ void Recordset::StorageRolledBack() {
   Backend& be = db_->backend();
   try {
     be.Execute(def_.createSql);  // makes the table only when it is gone
-    if (!be.Prepare("SELECT 1 FROM temp." + be.QuoteIdentifier(def_.ownedTemp) + " LIMIT 1")->Step())
+    if (!be.Prepare("SELECT 1 FROM " + be.Qualified("temp", def_.ownedTemp) + " LIMIT 1")->Step())
       be.Execute(def_.fillSql);
   } catch (const StorageError& e) {
     db_->RaiseStorage(e, def_.name);
@@ -781,7 +781,7 @@ void Recordset::Close() {
   if (!def_.ownedTemp.empty() && !db_->IsClosed()) {
     try {
       Backend& be = db_->backend();
-      be.Execute("DROP TABLE IF EXISTS temp." + be.QuoteIdentifier(def_.ownedTemp));
+      be.Execute("DROP TABLE IF EXISTS " + be.Qualified("temp", def_.ownedTemp));
     } catch (const std::exception&) {
       // The copy goes with the connection at the latest.
     }

@@ -254,6 +254,7 @@ std::unique_ptr<Backend> Backend::Open(const std::string& name, const std::strin
   size_t b = 0;
   while (b < c.size() && std::isspace(static_cast<unsigned char>(c[b]))) ++b;
   c = c.substr(b);
+  if (c.size() >= 5 && rtl::SameText(c.substr(0, 5), "ODBC;")) return OpenServer(name, c, options);
   // Empty, or only options after a leading ";" (as in ";PWD=..."), means the embedded file.
   if (!c.empty() && c[0] != ';') RaiseDaoError(kNoInstallableIsam);
   OpenOptions o = options;
@@ -408,6 +409,18 @@ std::string SqliteBackend::QuoteIdentifier(std::string_view name) const {
   }
   q += '"';
   return q;
+}
+
+CopyPlan SqliteBackend::PlanCopy(const std::string& table, const std::string& query, size_t columns,
+                                 bool direct) const {
+  // Untyped columns keep each value as the query gave it; rowids number the rows.
+  std::string cols;
+  for (size_t i = 0; i < columns; ++i) cols += (i ? ", c" : "c") + std::to_string(i);
+  CopyPlan plan;
+  plan.create = "CREATE TEMP TABLE IF NOT EXISTS " + QuoteIdentifier(table) + " (" + (cols.empty() ? "c0" : cols) + ")";
+  plan.fill = "INSERT INTO temp." + QuoteIdentifier(table) + " " + (direct ? query : "SELECT * FROM (" + query + ")");
+  plan.keyColumn = "rowid";
+  return plan;
 }
 
 std::string SqliteBackend::TableRef(const RowSource& s) const {

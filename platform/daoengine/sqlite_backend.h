@@ -47,6 +47,7 @@ class SqliteBackend : public Backend {
   int TransactionLevel() const override { return levels_; }
   std::string QuoteIdentifier(std::string_view name) const override;
   uint64_t ChangeStamp() override;
+  CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
 
   sqlite3* handle() const { return db_; }
 

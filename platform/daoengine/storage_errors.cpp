@@ -34,6 +34,8 @@ constexpr KindError kKindErrors[] = {
     {StorageError::kTypeMismatch, kTypeConversion, Fill::kNone, Fill::kNone},
     {StorageError::kNoSuchTable, kTableNotFound, Fill::kSubject, Fill::kNone},
     {StorageError::kNoSuchColumn, kUnknownFieldInExpression, Fill::kSubject, Fill::kNone},
+    {StorageError::kConnection, kOdbcCallFailed, Fill::kMessage, Fill::kNone},
+    {StorageError::kTimeout, kOdbcTimeout, Fill::kMessage, Fill::kNone},
     // Anything else storage refuses in a statement: DAO's query error with storage's own words.
     {StorageError::kSyntax, kQuerySyntax, Fill::kContext, Fill::kMessage},
     {StorageError::kOther, kQuerySyntax, Fill::kContext, Fill::kMessage},

@@ -1,0 +1,840 @@
+// Storage on a PostgreSQL server through libpq: connecting from connect text, the
+// catalogue read from pg_catalog, rows keyed by an integer primary key, writes in
+// server transactions, and the helpers criteria use, made per session.
+#include "daoengine/pg_backend.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "daoengine/dao_errors.h"
+#include "daoengine/field_types.h"
+#include "rtl/automation.h"
+
+namespace daoengine {
+
+namespace {
+
+// Type oids of the built-in types the engine reads specially.
+enum : Oid {
+  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+  kMoney = 790, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
+  kTimestampTz = 1184, kNumeric = 1700, kUuid = 2950, kText = 25,
+};
+
+// SQLSTATE classes and codes as storage failures.
+struct StateKind {
+  const char* state;  // a full code, or a two-character class
+  StorageError::Kind kind;
+};
+constexpr StateKind kStates[] = {
+    {"23505", StorageError::kDuplicate},   {"23503", StorageError::kForeignKey}, {"23502", StorageError::kNotNull},
+    {"23514", StorageError::kCheck},       {"42P01", StorageError::kNoSuchTable}, {"42703", StorageError::kNoSuchColumn},
+    {"42601", StorageError::kSyntax},      {"57014", StorageError::kTimeout},    {"40001", StorageError::kBusy},
+    {"40P01", StorageError::kBusy},        {"55P03", StorageError::kBusy},       {"25006", StorageError::kReadOnly},
+    {"42501", StorageError::kReadOnly},    {"53100", StorageError::kDiskFull},   {"53200", StorageError::kNoMemory},
+    {"54", StorageError::kTooComplex},     {"22", StorageError::kTypeMismatch},  {"08", StorageError::kConnection},
+    {"57P", StorageError::kConnection},
+};
+
+std::string Trimmed(const char* msg) {
+  std::string m = msg ? msg : "";
+  while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+  return m;
+}
+
+// The declared type the engine's mapping reads for a server type.
+std::string DeclaredOf(Oid type, int typmod) {
+  switch (type) {
+    case kBool: return "BOOLEAN";
+    case kInt2: return "SMALLINT";
+    case kInt4: case kInt8: case kOid: return "INTEGER";
+    case kNumeric: case kMoney: return "CURRENCY";
+    case kFloat4: return "REAL";
+    case kFloat8: return "DOUBLE";
+    case kDate: case kTimestamp: case kTimestampTz: case kTime: return "DATETIME";
+    case kBytea: return "LONGBINARY";
+    case kUuid: return "GUID";
+    case kVarchar: case kBpchar:
+      if (typmod > 4) return "VARCHAR(" + std::to_string(typmod - 4) + ")";
+      return "TEXT";
+    default: return "TEXT";
+  }
+}
+
+std::string HexDecodeBytea(const char* text, size_t n, std::vector<uint8_t>& out) {
+  out.clear();
+  if (n >= 2 && text[0] == '\\' && text[1] == 'x') {
+    auto nib = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return 0;
+    };
+    out.reserve((n - 2) / 2);
+    for (size_t i = 2; i + 1 < n; i += 2) out.push_back(static_cast<uint8_t>(nib(text[i]) * 16 + nib(text[i + 1])));
+  }
+  return {};
+}
+
+// A value's text for a parameter; bytes go in binary form.
+struct ParamText {
+  std::string text;
+  bool null = false;
+  bool binary = false;
+};
+
+ParamText ParamOf(const rtl::Variant& v) {
+  ParamText p;
+  switch (v.Type()) {
+    case rtl::varEmpty: case rtl::varNull: p.null = true; break;
+    case rtl::varBoolean: p.text = v.AsBoolean() ? "1" : "0"; break;
+    case rtl::varByte: case rtl::varSmallint: case rtl::varInteger: case rtl::varInt64:
+      p.text = std::to_string(v.AsInt64());
+      break;
+    case rtl::varSingle: case rtl::varDouble: case rtl::varCurrency: case rtl::varDate: {
+      double d = v.AsDouble();
+      if (!std::isfinite(d)) throw StorageError(StorageError::kTypeMismatch, "a number without a stored form");
+      char buf[40];
+      auto r = std::to_chars(buf, buf + sizeof buf, d);
+      p.text.assign(buf, r.ptr);
+      break;
+    }
+    case rtl::varString: case rtl::varOleStr: p.text = v.StringRef(); break;
+    default:
+      if (v.Type() == (rtl::varArray | rtl::varByte)) {
+        auto b = v.Bytes();
+        p.text.assign(reinterpret_cast<const char*>(b.data()), b.size());
+        p.binary = true;
+      } else {
+        throw StorageError(StorageError::kOther, "unsupported parameter type");
+      }
+  }
+  return p;
+}
+
+// Owns a result.
+struct Result {
+  PGresult* res = nullptr;
+  explicit Result(PGresult* r) : res(r) {}
+  ~Result() { PQclear(res); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+};
+
+bool StartsWithWord(const std::string& sql, const char* word) {
+  size_t i = 0;
+  while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(')) ++i;
+  size_t n = std::strlen(word);
+  if (sql.size() - i < n) return false;
+  for (size_t k = 0; k < n; ++k)
+    if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
+  return i + n == sql.size() || !std::isalnum(static_cast<unsigned char>(sql[i + n]));
+}
+
+class PgStatement : public Statement {
+ public:
+  PgStatement(PgBackend* be, std::string sql) : be_(be), sql_(std::move(sql)) {
+    PGresult* d = nullptr;
+    name_ = be_->PrepareNamed(sql_, &d);
+    Result guard(d);
+    nparams_ = PQnparams(d);
+    int n = PQnfields(d);
+    for (int i = 0; i < n; ++i) {
+      ResultColumnInfo c;
+      c.name = PQfname(d, i);
+      c.declaredType = DeclaredOf(PQftype(d, i), PQfmod(d, i));
+      unsigned table = PQftable(d, i);
+      int col = PQftablecol(d, i);
+      if (table != InvalidOid && col > 0) be_->ColumnOrigin(table, col, c.originSchema, c.originTable, c.originColumn);
+      cols_.push_back(std::move(c));
+    }
+    params_.resize(static_cast<size_t>(nparams_));
+  }
+  ~PgStatement() override {
+    PQclear(res_);
+    be_->Deallocate(name_);
+  }
+  void Bind(int index, const rtl::Variant& value) override {
+    if (index < 1 || index > nparams_) throw StorageError(StorageError::kOther, "parameter index out of range");
+    params_[static_cast<size_t>(index - 1)] = value;
+  }
+  bool Step() override {
+    if (!res_) {
+      res_ = be_->RunPrepared(name_, params_);
+      row_ = -1;
+    }
+    return ++row_ < PQntuples(res_);
+  }
+  void Reset() override {
+    PQclear(res_);
+    res_ = nullptr;
+    std::fill(params_.begin(), params_.end(), rtl::Variant::Null());
+  }
+  int ColumnCount() const override { return static_cast<int>(cols_.size()); }
+  rtl::Variant Column(int i) const override { return PgValue(res_, row_, i); }
+  int64_t ColumnInt64(int i) const override {
+    const char* v = PQgetvalue(res_, row_, i);
+    int64_t out = 0;
+    std::from_chars(v, v + std::strlen(v), out);
+    return out;
+  }
+  std::vector<ResultColumnInfo> Columns() const override { return cols_; }
+  int ParameterCount() const override { return nparams_; }
+  std::string ParameterName(int) const override { return {}; }
+  bool ReadsOnly() const override {
+    return StartsWithWord(sql_, "SELECT") || StartsWithWord(sql_, "WITH") || StartsWithWord(sql_, "VALUES") ||
+           StartsWithWord(sql_, "TABLE") || StartsWithWord(sql_, "SHOW");
+  }
+
+ private:
+  PgBackend* be_;
+  std::string sql_;
+  std::string name_;
+  int nparams_ = 0;
+  std::vector<ResultColumnInfo> cols_;
+  std::vector<rtl::Variant> params_;
+  PGresult* res_ = nullptr;
+  int row_ = -1;
+};
+
+// The rows of a cached statement are read at once; ids first column.
+int64_t Int64At(const PGresult* res, int row, int col) {
+  const char* v = PQgetvalue(res, row, col);
+  int64_t out = 0;
+  std::from_chars(v, v + std::strlen(v), out);
+  return out;
+}
+
+std::string KeyArray(std::span<const int64_t> keys) {
+  std::string a = "{";
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i) a += ',';
+    a += std::to_string(keys[i]);
+  }
+  return a + "}";
+}
+
+// Session helpers criteria call: DAO's LIKE, Julian day numbers, DAO's text order.
+constexpr const char* kHelpers = R"SQL(
+CREATE FUNCTION pg_temp.dao_like(v text, p text) RETURNS boolean LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE r text := '^'; i int := 1; c text; n int := length(p); j int;
+BEGIN
+  IF v IS NULL OR p IS NULL THEN RETURN NULL; END IF;
+  WHILE i <= n LOOP
+    c := substr(p, i, 1);
+    IF c = '*' THEN r := r || '.*';
+    ELSIF c = '?' THEN r := r || '.';
+    ELSIF c = '#' THEN r := r || '[0-9]';
+    ELSIF c = '[' AND strpos(substr(p, i + 1), ']') > 0 THEN
+      j := strpos(substr(p, i + 1), ']');
+      c := substr(p, i + 1, j - 1);
+      IF left(c, 1) = '!' THEN r := r || '[^' || regexp_replace(substr(c, 2), '([\\\]\^])', '\\\1', 'g') || ']';
+      ELSE r := r || '[' || regexp_replace(c, '([\\\]\^])', '\\\1', 'g') || ']';
+      END IF;
+      i := i + j;
+    ELSE r := r || regexp_replace(c, '([.^$*+?()\[\]{}|\\-])', '\\\1', 'g');
+    END IF;
+    i := i + 1;
+  END LOOP;
+  RETURN v ~* (r || '$');
+END $f$;
+CREATE FUNCTION pg_temp.dao_like(v anyelement, p text) RETURNS boolean LANGUAGE sql IMMUTABLE AS
+  $f$ SELECT pg_temp.dao_like(v::text, p) $f$;
+CREATE FUNCTION pg_temp.julianday(t timestamp) RETURNS double precision LANGUAGE sql IMMUTABLE AS
+  $f$ SELECT extract(epoch FROM t)::double precision / 86400 + 2440587.5 $f$;
+CREATE FUNCTION pg_temp.julianday(t text) RETURNS double precision LANGUAGE sql IMMUTABLE AS
+  $f$ SELECT pg_temp.julianday(t::timestamp) $f$;
+)SQL";
+
+}  // namespace
+
+rtl::Variant PgValue(const PGresult* res, int row, int col) {
+  if (PQgetisnull(res, row, col)) return rtl::Variant::Null();
+  const char* v = PQgetvalue(res, row, col);
+  size_t n = static_cast<size_t>(PQgetlength(res, row, col));
+  switch (PQftype(res, col)) {
+    case kInt2: case kInt4: case kInt8: case kOid: {
+      int64_t i = 0;
+      std::from_chars(v, v + n, i);
+      return rtl::Variant(i);
+    }
+    case kFloat4: case kFloat8: return rtl::Variant(std::strtod(v, nullptr));
+    case kBool: return rtl::Variant(int64_t{v[0] == 't' ? 1 : 0});
+    case kBytea: {
+      std::vector<uint8_t> bytes;
+      HexDecodeBytea(v, n, bytes);
+      return rtl::Variant::ByteArray(bytes);
+    }
+    case kMoney: {
+      // The session's money text ("$1,234.50", "-$3.00"): the digits, sign and point.
+      std::string digits;
+      for (size_t i = 0; i < n; ++i)
+        if (std::isdigit(static_cast<unsigned char>(v[i])) || v[i] == '.' || v[i] == '-') digits += v[i];
+      return rtl::Variant(std::move(digits));
+    }
+    case kUuid: {
+      std::string g = "{";
+      for (size_t i = 0; i < n; ++i) g += static_cast<char>(std::toupper(static_cast<unsigned char>(v[i])));
+      return rtl::Variant(g + "}");
+    }
+    case kTimestampTz: {
+      // The session runs in UTC; the offset ("+00") goes.
+      std::string t(v, n);
+      size_t sign = t.find_last_of("+-");
+      if (sign != std::string::npos && sign > 10) t.erase(sign);
+      return rtl::Variant(std::move(t));
+    }
+    default: return rtl::Variant(std::string(v, n));
+  }
+}
+
+std::string PgTranslate(const std::string& sql) {
+  std::string out;
+  out.reserve(sql.size() + 16);
+  int highest = 0;
+  auto word = [&](size_t i, const char* w) {
+    size_t n = std::strlen(w);
+    if (sql.size() - i < n) return false;
+    for (size_t k = 0; k < n; ++k)
+      if (std::tolower(static_cast<unsigned char>(sql[i + k])) != w[k]) return false;
+    bool startOk = i == 0 || !(std::isalnum(static_cast<unsigned char>(sql[i - 1])) || sql[i - 1] == '_' || sql[i - 1] == '.');
+    return startOk;
+  };
+  for (size_t i = 0; i < sql.size();) {
+    char c = sql[i];
+    if (c == '\'' || c == '"') {
+      // Literals and quoted names pass unchanged.
+      size_t j = i + 1;
+      while (j < sql.size()) {
+        if (sql[j] == c) {
+          if (j + 1 < sql.size() && sql[j + 1] == c) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      j = std::min(sql.size(), j + 1);
+      out.append(sql, i, j - i);
+      i = j;
+    } else if (c == '?') {
+      size_t j = i + 1;
+      int n = 0;
+      while (j < sql.size() && std::isdigit(static_cast<unsigned char>(sql[j]))) n = n * 10 + (sql[j++] - '0');
+      if (j == i + 1) n = highest + 1;
+      highest = std::max(highest, n);
+      out += "$" + std::to_string(n);
+      i = j;
+    } else if (word(i, "dao_like(")) {
+      out += "pg_temp.dao_like(";
+      i += 9;
+    } else if (word(i, "julianday(")) {
+      out += "pg_temp.julianday(";
+      i += 10;
+    } else if (word(i, "collate daotext") && (i + 15 == sql.size() || !std::isalnum(static_cast<unsigned char>(sql[i + 15])))) {
+      out += "COLLATE pg_temp.daotext";
+      i += 15;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+PgBackend::PgBackend(const std::string& databaseName, const ServerConnect& connect, const std::string& password,
+                     const OpenOptions& options) {
+  std::vector<std::pair<std::string, std::string>> kw = connect.keywords;
+  auto has = [&](const char* k) { return std::any_of(kw.begin(), kw.end(), [&](const auto& p) { return p.first == k; }); };
+  if (!has("dbname") && !databaseName.empty()) kw.emplace_back("dbname", databaseName);
+  if (!has("password") && !password.empty()) kw.emplace_back("password", password);
+  if (!has("application_name")) kw.emplace_back("application_name", "korvane");
+  if (!has("connect_timeout")) kw.emplace_back("connect_timeout", "10");
+  std::vector<const char*> keys, values;
+  for (const auto& [k, v] : kw) {
+    keys.push_back(k.c_str());
+    values.push_back(v.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+  const std::string shown = connect.shown.empty() ? databaseName : connect.shown;
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    std::string msg = conn_ ? Trimmed(PQerrorMessage(conn_)) : std::string("out of memory");
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    RaiseDaoError(kOdbcConnectFailed, shown, msg);
+  }
+  try {
+    // Dates in ISO form, times in UTC, money read without grouping surprises, doubles exact.
+    Run("SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET extra_float_digits = 3; "
+        "SET lc_monetary = 'C'");
+    if (options.readOnly) Run("SET default_transaction_read_only = on");
+    readOnly_ = options.readOnly;
+    Result r(PQexec(conn_, "SELECT current_schema()"));
+    if (PQresultStatus(r.res) == PGRES_TUPLES_OK && PQntuples(r.res) == 1 && !PQgetisnull(r.res, 0, 0))
+      mainSchema_ = PQgetvalue(r.res, 0, 0);
+    InstallHelpers();
+  } catch (const StorageError& e) {
+    PQfinish(conn_);
+    conn_ = nullptr;
+    RaiseDaoError(kOdbcConnectFailed, shown, e.what());
+  }
+}
+
+void PgBackend::InstallHelpers() {
+  Run(kHelpers);
+  // DAO compares text without regard to case; a nondeterministic collation does that
+  // where the server has ICU, else comparisons keep the server's own order.
+  Result r(PQexec(conn_,
+                  "CREATE COLLATION pg_temp.daotext (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
+  if (PQresultStatus(r.res) != PGRES_COMMAND_OK)
+    Run("CREATE COLLATION pg_temp.daotext FROM \"default\"");
+}
+
+PgBackend::~PgBackend() {
+  if (conn_) PQfinish(conn_);
+}
+
+StorageError PgBackend::ErrorOf(const PGresult* res) const {
+  std::string msg;
+  std::string state;
+  std::string subject;
+  if (res) {
+    msg = Trimmed(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+    if (msg.empty()) msg = Trimmed(PQresultErrorMessage(res));
+    if (const char* s = PQresultErrorField(res, PG_DIAG_SQLSTATE)) state = s;
+    if (const char* col = PQresultErrorField(res, PG_DIAG_COLUMN_NAME)) subject = col;
+    else if (const char* t = PQresultErrorField(res, PG_DIAG_TABLE_NAME)) subject = t;
+    else if (const char* k = PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)) subject = k;
+  }
+  if (msg.empty()) msg = Trimmed(PQerrorMessage(conn_));
+  if (PQstatus(conn_) == CONNECTION_BAD || (state.empty() && (!res || PQresultStatus(res) == PGRES_FATAL_ERROR)))
+    return StorageError(StorageError::kConnection, msg);
+  for (const auto& s : kStates)
+    if (state.rfind(s.state, 0) == 0) {
+      if (s.kind == StorageError::kNoSuchTable || s.kind == StorageError::kNoSuchColumn) {
+        // "relation \"x\" does not exist": the name between the quotes.
+        size_t a = msg.find('"');
+        size_t b = a == std::string::npos ? a : msg.find('"', a + 1);
+        if (b != std::string::npos) subject = msg.substr(a + 1, b - a - 1);
+      }
+      return StorageError(s.kind, msg, subject);
+    }
+  return StorageError(StorageError::kOther, msg, subject);
+}
+
+void PgBackend::Run(const char* sql) {
+  Result r(PQexec(conn_, sql));
+  auto st = PQresultStatus(r.res);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw ErrorOf(r.res);
+}
+
+std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described) {
+  std::string name = "k" + std::to_string(++nextName_);
+  std::string text = PgTranslate(sql);
+  {
+    Result r(PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr));
+    if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
+  }
+  PGresult* d = PQdescribePrepared(conn_, name.c_str());
+  if (PQresultStatus(d) != PGRES_COMMAND_OK) {
+    StorageError e = ErrorOf(d);
+    PQclear(d);
+    throw e;
+  }
+  if (described) *described = d;
+  else PQclear(d);
+  return name;
+}
+
+void PgBackend::Deallocate(const std::string& name) {
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;
+  // Inside a failed transaction the server refuses even this; the name then lives until
+  // the session ends, which is harmless.
+  std::string sql = "DEALLOCATE " + name;
+  PQclear(PQexec(conn_, sql.c_str()));
+}
+
+PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params) {
+  std::vector<ParamText> texts;
+  texts.reserve(params.size());
+  for (const auto& p : params) texts.push_back(ParamOf(p));
+  std::vector<const char*> values(params.size());
+  std::vector<int> lengths(params.size()), formats(params.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    values[i] = texts[i].null ? nullptr : texts[i].text.c_str();
+    lengths[i] = static_cast<int>(texts[i].text.size());
+    formats[i] = texts[i].binary ? 1 : 0;
+  }
+  PGresult* res = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
+                                 formats.data(), 0);
+  auto st = PQresultStatus(res);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    StorageError e = ErrorOf(res);
+    PQclear(res);
+    throw e;
+  }
+  return res;
+}
+
+const std::string& PgBackend::Cached(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) return it->second;
+  std::string name = PrepareNamed(sql, nullptr);
+  return cache_.emplace(sql, std::move(name)).first->second;
+}
+
+PGresult* PgBackend::RunCached(const std::string& sql, const std::vector<rtl::Variant>& params) {
+  return RunPrepared(Cached(sql), params);
+}
+
+bool PgBackend::ColumnOrigin(unsigned tableOid, int column, std::string& schema, std::string& table,
+                             std::string& name) {
+  auto it = relNames_.find(tableOid);
+  if (it == relNames_.end()) {
+    Result r(RunCached("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE c.oid = ?1",
+                       {rtl::Variant(static_cast<int64_t>(tableOid))}));
+    if (PQntuples(r.res) != 1) return false;
+    it = relNames_.emplace(tableOid, std::make_pair(std::string(PQgetvalue(r.res, 0, 0)), std::string(PQgetvalue(r.res, 0, 1))))
+             .first;
+  }
+  Result r(RunCached("SELECT attname FROM pg_attribute WHERE attrelid = ?1 AND attnum = ?2",
+                     {rtl::Variant(static_cast<int64_t>(tableOid)), rtl::Variant(static_cast<int64_t>(column))}));
+  if (PQntuples(r.res) != 1) return false;
+  schema = it->second.first == mainSchema_ ? "main" : it->second.first;
+  table = it->second.second;
+  name = PQgetvalue(r.res, 0, 0);
+  return true;
+}
+
+std::string PgBackend::QuoteIdentifier(std::string_view name) const {
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+std::string PgBackend::Qualified(std::string_view schema, std::string_view table) const {
+  if (schema == "temp") return "pg_temp." + QuoteIdentifier(table);
+  return QuoteIdentifier(schema == "main" ? std::string_view(mainSchema_) : schema) + "." + QuoteIdentifier(table);
+}
+
+std::string PgBackend::TableRef(const RowSource& s) const { return Qualified(s.schema, s.table); }
+
+std::string PgBackend::SelectList(const RowSource& s) const {
+  std::string list;
+  for (size_t i = 0; i < s.columns.size(); ++i) list += (i ? ", " : "") + QuoteIdentifier(s.columns[i]);
+  return list.empty() ? "NULL" : list;
+}
+
+std::string PgBackend::CriteriaColumn(std::string_view column, int daoType) const {
+  if (daoType == dbBoolean) return "(" + QuoteIdentifier(column) + ")::int";
+  return QuoteIdentifier(column);
+}
+
+CopyPlan PgBackend::PlanCopy(const std::string& table, const std::string& query, size_t columns, bool) const {
+  // The copy's columns take the query's types; a row number keys each row in query order.
+  std::string cols = "korvane_k";
+  for (size_t i = 0; i < columns; ++i) cols += ", c" + std::to_string(i);
+  CopyPlan plan;
+  plan.create = "CREATE TEMP TABLE IF NOT EXISTS " + QuoteIdentifier(table) + " (" + cols +
+                ") AS SELECT 0::bigint, korvane_q.* FROM (" + query + ") AS korvane_q WITH NO DATA";
+  plan.fill = "INSERT INTO " + Qualified("temp", table) + " SELECT row_number() OVER (), korvane_q.* FROM (" + query +
+              ") AS korvane_q";
+  plan.keyColumn = "korvane_k";
+  return plan;
+}
+
+std::vector<TableInfo> PgBackend::Tables() {
+  // Ordinary and partitioned tables of the default schema; the key is the primary key's
+  // column when that is one integer column.
+  Result r(RunCached(
+      "SELECT c.relname, (SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = c.oid "
+      "AND a.attnum = i.indkey[0] WHERE i.indrelid = c.oid AND i.indisprimary AND i.indnatts = 1 "
+      "AND a.atttypid IN (20, 21, 23)) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+      "WHERE n.nspname = ?1 AND c.relkind IN ('r', 'p') ORDER BY lower(c.relname), c.relname",
+      {rtl::Variant(mainSchema_)}));
+  std::vector<TableInfo> out;
+  for (int i = 0; i < PQntuples(r.res); ++i) {
+    TableInfo t;
+    t.name = PQgetvalue(r.res, i, 0);
+    t.hasRowid = false;
+    if (!PQgetisnull(r.res, i, 1)) t.keyColumn = PQgetvalue(r.res, i, 1);
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+std::vector<ViewInfo> PgBackend::Views() {
+  Result r(RunCached("SELECT c.relname, pg_get_viewdef(c.oid) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                     "c.relnamespace WHERE n.nspname = ?1 AND c.relkind IN ('v', 'm') ORDER BY lower(c.relname)",
+                     {rtl::Variant(mainSchema_)}));
+  std::vector<ViewInfo> out;
+  for (int i = 0; i < PQntuples(r.res); ++i) {
+    std::string def = Trimmed(PQgetvalue(r.res, i, 1));
+    while (!def.empty() && def.back() == ';') def.pop_back();
+    out.push_back({PQgetvalue(r.res, i, 0), "CREATE VIEW " + QuoteIdentifier(PQgetvalue(r.res, i, 0)) + " AS " + def});
+  }
+  return out;
+}
+
+std::vector<ColumnInfo> PgBackend::Columns(const std::string& schema, const std::string& table) {
+  Result r(RunCached(
+      "SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull, pg_get_expr(d.adbin, d.adrelid), a.attidentity, "
+      "COALESCE((SELECT k.n FROM pg_index i, unnest(i.indkey) WITH ORDINALITY AS k(att, n) "
+      "WHERE i.indrelid = c.oid AND i.indisprimary AND k.att = a.attnum), 0) "
+      "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+      "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+      "WHERE n.nspname = ?1 AND c.relname = ?2 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+      {rtl::Variant(schema == "main" ? mainSchema_ : schema == "temp" ? std::string("pg_temp") : schema),
+       rtl::Variant(table)}));
+  std::vector<ColumnInfo> out;
+  for (int i = 0; i < PQntuples(r.res); ++i) {
+    ColumnInfo c;
+    c.name = PQgetvalue(r.res, i, 0);
+    c.declaredType = DeclaredOf(static_cast<Oid>(Int64At(r.res, i, 1)), static_cast<int>(Int64At(r.res, i, 2)));
+    c.notNull = PQgetvalue(r.res, i, 3)[0] == 't';
+    std::string def = PQgetisnull(r.res, i, 4) ? std::string() : PQgetvalue(r.res, i, 4);
+    bool identity = PQgetvalue(r.res, i, 5)[0] != '\0';
+    c.primaryKeyIndex = static_cast<int>(Int64At(r.res, i, 6));
+    // Serial and identity columns are filled in by the server; other defaults that call
+    // functions are left to the server too (showing them would run them).
+    c.rowidAlias = identity || def.rfind("nextval(", 0) == 0;
+    c.hasDefault = !def.empty() || identity;
+    if (!c.rowidAlias && def.find('(') == std::string::npos) c.defaultExpr = def;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::unique_ptr<Statement> PgBackend::Prepare(const std::string& sql) {
+  return std::make_unique<PgStatement>(this, sql);
+}
+
+int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Variant>& params) {
+  // Statements the engine repeats (fills of copies) are prepared once; other SQL is run
+  // once and forgotten.
+  ++writes_;
+  PGresult* res;
+  if (params.empty()) {
+    std::string text = PgTranslate(sql);
+    res = PQexec(conn_, text.c_str());
+    auto st = PQresultStatus(res);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+      StorageError e = ErrorOf(res);
+      PQclear(res);
+      throw e;
+    }
+  } else {
+    res = RunCached(sql, params);
+  }
+  Result r(res);
+  const char* n = PQcmdTuples(res);
+  return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+}
+
+std::vector<int64_t> PgBackend::CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) {
+  Result r(RunCached(sql, params));
+  std::vector<int64_t> keys(static_cast<size_t>(PQntuples(r.res)));
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = Int64At(r.res, static_cast<int>(i), 0);
+  return keys;
+}
+
+std::vector<int64_t> PgBackend::MatchingKeys(const RowSource& source, const std::string& condition,
+                                             const std::vector<rtl::Variant>& params, size_t limit,
+                                             const std::vector<int64_t>* among) {
+  // The condition's parameters are numbered 1..n; the keys come after them as one array.
+  std::string sql = "SELECT " + source.keyColumn + " FROM " + TableRef(source) + " WHERE " + condition;
+  std::vector<rtl::Variant> all = params;
+  if (among) {
+    all.emplace_back(KeyArray(*among));
+    sql += " AND " + source.keyColumn + " = ANY(?" + std::to_string(all.size()) + "::bigint[])";
+  }
+  sql += " LIMIT " + std::to_string(limit);
+  Result r(RunPrepared(PrepareNamed(sql, nullptr), all));
+  std::vector<int64_t> keys(static_cast<size_t>(PQntuples(r.res)));
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = Int64At(r.res, static_cast<int>(i), 0);
+  return keys;
+}
+
+bool PgBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) {
+  // Inside a row's write the row is locked as it is read: the optimistic check and the
+  // write then see the same version, whatever another client commits meanwhile.
+  std::string sql = "SELECT " + SelectList(source) + " FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1";
+  if (inWrite_ && source.schema != "temp") sql += " FOR UPDATE";
+  Result r(RunCached(sql, {rtl::Variant(key)}));
+  if (PQntuples(r.res) == 0) return false;
+  row.resize(source.columns.size());
+  for (size_t i = 0; i < source.columns.size(); ++i) row[i] = PgValue(r.res, 0, static_cast<int>(i));
+  return true;
+}
+
+void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
+                          std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
+  rows.resize(keys.size());
+  for (auto& r : rows) r.clear();
+  found.assign(keys.size(), false);
+  if (keys.empty()) return;
+  Result r(RunCached("SELECT " + source.keyColumn + ", " + SelectList(source) + " FROM " + TableRef(source) +
+                         " WHERE " + source.keyColumn + " = ANY(?1::bigint[])",
+                     {rtl::Variant(KeyArray(keys))}));
+  std::unordered_map<int64_t, size_t> slotOf;
+  slotOf.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) slotOf.emplace(keys[i], i);
+  const size_t ncol = source.columns.size();
+  for (int t = 0; t < PQntuples(r.res); ++t) {
+    auto it = slotOf.find(Int64At(r.res, t, 0));
+    if (it == slotOf.end()) continue;
+    auto& row = rows[it->second];
+    row.resize(ncol);
+    for (size_t c = 0; c < ncol; ++c) row[c] = PgValue(r.res, t, static_cast<int>(c) + 1);
+    found[it->second] = true;
+  }
+  // The same key twice in the list: every slot gets the row.
+  for (size_t i = 0; i < keys.size(); ++i) {
+    size_t first = slotOf[keys[i]];
+    if (first != i && found[first]) {
+      rows[i] = rows[first];
+      found[i] = true;
+    }
+  }
+}
+
+void PgBackend::BeginWrite() {
+  ++writes_;
+  rowSavepoint_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+  Run(rowSavepoint_ ? "SAVEPOINT korvane_row" : "BEGIN");
+  inWrite_ = true;
+}
+
+void PgBackend::Commit() {
+  ++writes_;
+  inWrite_ = false;
+  Run(rowSavepoint_ ? "RELEASE korvane_row" : "COMMIT");
+  rowSavepoint_ = false;
+}
+
+void PgBackend::Rollback() {
+  ++writes_;
+  inWrite_ = false;
+  if (PQstatus(conn_) != CONNECTION_OK) return;
+  if (rowSavepoint_) {
+    rowSavepoint_ = false;
+    PQclear(PQexec(conn_, "ROLLBACK TO korvane_row; RELEASE korvane_row"));
+    return;
+  }
+  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+}
+
+namespace {
+std::string LevelSavepoint(int level) { return "korvane_level" + std::to_string(level); }
+}  // namespace
+
+void PgBackend::BeginTransaction() {
+  ++writes_;
+  if (levels_ == 0) {
+    if (PQtransactionStatus(conn_) == PQTRANS_IDLE) Run("BEGIN");
+  } else {
+    Run(("SAVEPOINT " + LevelSavepoint(levels_ + 1)).c_str());
+  }
+  ++levels_;
+}
+
+void PgBackend::CommitTransaction() {
+  ++writes_;
+  if (levels_ == 0) throw StorageError(StorageError::kOther, "no transaction is active");
+  Run(levels_ == 1 ? "COMMIT" : ("RELEASE " + LevelSavepoint(levels_)).c_str());
+  --levels_;
+}
+
+void PgBackend::RollbackTransaction() {
+  ++writes_;
+  if (levels_ == 0) throw StorageError(StorageError::kOther, "no transaction is active");
+  if (levels_ == 1) {
+    --levels_;
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Run("ROLLBACK");
+    return;
+  }
+  std::string sp = LevelSavepoint(levels_);
+  --levels_;
+  Run(("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str());
+}
+
+int64_t PgBackend::InsertRow(const RowSource& source, const std::vector<int>& fields,
+                             const std::vector<rtl::Variant>& values) {
+  std::string sql = "INSERT INTO " + TableRef(source);
+  if (fields.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    std::string cols, marks;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      cols += (i ? ", " : "") + QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]);
+      marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    sql += " (" + cols + ") VALUES (" + marks + ")";
+  }
+  sql += " RETURNING " + source.keyColumn;
+  Result r(RunCached(sql, values));
+  if (PQntuples(r.res) != 1) throw StorageError(StorageError::kOther, "the server returned no key for the new row");
+  return Int64At(r.res, 0, 0);
+}
+
+bool PgBackend::UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                          const std::vector<rtl::Variant>& values) {
+  if (fields.empty()) return true;
+  std::string sql = "UPDATE " + TableRef(source) + " SET ";
+  for (size_t i = 0; i < fields.size(); ++i)
+    sql += (i ? ", " : "") + QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?" + std::to_string(i + 1);
+  sql += " WHERE " + source.keyColumn + " = ?" + std::to_string(fields.size() + 1);
+  std::vector<rtl::Variant> all = values;
+  all.emplace_back(key);
+  Result r(RunCached(sql, all));
+  const char* n = PQcmdTuples(r.res);
+  return n && std::strtoll(n, nullptr, 10) > 0;
+}
+
+bool PgBackend::DeleteRow(const RowSource& source, int64_t key) {
+  Result r(RunCached("DELETE FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1", {rtl::Variant(key)}));
+  const char* n = PQcmdTuples(r.res);
+  return n && std::strtoll(n, nullptr, 10) > 0;
+}
+
+uint64_t PgBackend::ChangeStamp() {
+  // A server cannot be watched for free: rows read ahead are reused for a short refresh
+  // interval at most (as a dynaset over a server refreshes its cache), and never after a
+  // write through this connection. Edit and Update always read the stored row afresh.
+  constexpr int64_t kRefreshMs = 250;
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  return (static_cast<uint64_t>(now.count() / kRefreshMs) << 32) | writes_;
+}
+
+std::unique_ptr<Backend> Backend::OpenServer(const std::string& name, const std::string& connect,
+                                             const OpenOptions& options) {
+  ServerConnect c;
+  try {
+    c = ParseServerConnect(connect);
+  } catch (const std::invalid_argument& e) {
+    RaiseDaoError(kOdbcConnectFailed, ConnectWithoutPassword(connect), e.what());
+  }
+  if (!IsPostgresDriver(c.driver)) RaiseDaoError(kNoInstallableIsam);
+  // The workspace's login serves a connect text that names no user, or names the same one.
+  std::string password;
+  if (!options.user.empty() && !rtl::SameText(options.user, "admin")) {
+    std::string user = c.Keyword("user");
+    if (user.empty()) c.keywords.emplace_back("user", options.user);
+    if (user.empty() || rtl::SameText(user, options.user)) password = options.password;
+  }
+  return std::make_unique<PgBackend>(name, c, password, options);
+}
+
+}  // namespace daoengine

@@ -1,0 +1,99 @@
+// The PostgreSQL implementation of the storage interface, over libpq: a server
+// database reached by ODBC-style connect text.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "daoengine/backend.h"
+#include "daoengine/connect_text.h"
+
+namespace daoengine {
+
+// Rows take their values from the server's text form according to the column's type.
+rtl::Variant PgValue(const PGresult* res, int row, int col);
+
+class PgBackend : public Backend {
+ public:
+  // Connects; raises DAO 3151 with the server's message (never the password) when the
+  // server cannot be reached or refuses the login. password: the workspace's, used when
+  // the connect text has none (empty: libpq's password file and environment).
+  PgBackend(const std::string& databaseName, const ServerConnect& connect, const std::string& password,
+            const OpenOptions& options);
+  ~PgBackend() override;
+  PgBackend(const PgBackend&) = delete;
+  PgBackend& operator=(const PgBackend&) = delete;
+
+  bool ReadOnly() const override { return readOnly_; }
+  std::vector<TableInfo> Tables() override;
+  std::vector<ViewInfo> Views() override;
+  std::vector<ColumnInfo> Columns(const std::string& schema, const std::string& table) override;
+  std::unique_ptr<Statement> Prepare(const std::string& sql) override;
+  int64_t Execute(const std::string& sql, const std::vector<rtl::Variant>& params) override;
+  std::vector<int64_t> CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) override;
+  std::vector<int64_t> MatchingKeys(const RowSource& source, const std::string& condition,
+                                    const std::vector<rtl::Variant>& params, size_t limit,
+                                    const std::vector<int64_t>* among) override;
+  bool FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) override;
+  void FetchRows(const RowSource& source, std::span<const int64_t> keys,
+                 std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) override;
+  void BeginWrite() override;
+  void Commit() override;
+  void Rollback() override;
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void RollbackTransaction() override;
+  int TransactionLevel() const override { return levels_; }
+  int64_t InsertRow(const RowSource& source, const std::vector<int>& fields,
+                    const std::vector<rtl::Variant>& values) override;
+  bool UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                 const std::vector<rtl::Variant>& values) override;
+  bool DeleteRow(const RowSource& source, int64_t key) override;
+  uint64_t ChangeStamp() override;
+  std::string QuoteIdentifier(std::string_view name) const override;
+  std::string Qualified(std::string_view schema, std::string_view table) const override;
+  CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
+  bool KeyMaps() const override { return false; }
+  std::string CriteriaColumn(std::string_view column, int daoType) const override;
+
+  // For statements: runs a prepared statement by name with parameters; throws StorageError.
+  PGresult* RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params);
+  // Prepares under a new name; the result describes it (parameters, columns).
+  std::string PrepareNamed(const std::string& sql, PGresult** described);
+  void Deallocate(const std::string& name);
+  PGconn* conn() const { return conn_; }
+  // The StorageError of a failed result (or of the connection when res is null).
+  StorageError ErrorOf(const PGresult* res) const;
+  // Names of a table's column by relation and attribute number, for result columns.
+  bool ColumnOrigin(unsigned tableOid, int column, std::string& schema, std::string& table, std::string& name);
+
+ private:
+  // A statement the engine builds itself, prepared once per connection.
+  const std::string& Cached(const std::string& sql);
+  PGresult* RunCached(const std::string& sql, const std::vector<rtl::Variant>& params);
+  void Run(const char* sql);
+  std::string TableRef(const RowSource& source) const;
+  std::string SelectList(const RowSource& source) const;
+  void InstallHelpers();
+
+  PGconn* conn_ = nullptr;
+  bool readOnly_ = false;
+  std::string mainSchema_ = "public";
+  std::unordered_map<std::string, std::string> cache_;  // SQL -> prepared statement name
+  int nextName_ = 0;
+  uint32_t writes_ = 0;
+  int levels_ = 0;
+  bool rowSavepoint_ = false;
+  bool inWrite_ = false;  // between BeginWrite and Commit/Rollback: rows read are locked
+  std::unordered_map<unsigned, std::pair<std::string, std::string>> relNames_;  // oid -> schema, table
+};
+
+// Engine SQL (positional ? and ?N parameters, the engine's criteria functions) as the
+// server reads it: $N parameters, helpers in the session's temporary schema.
+std::string PgTranslate(const std::string& sql);
+
+}  // namespace daoengine
