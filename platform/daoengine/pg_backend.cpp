@@ -436,11 +436,11 @@ void PgBackend::Run(const char* sql) {
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw ErrorOf(r.res);
 }
 
-std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described) {
+std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types) {
   std::string name = "k" + std::to_string(++nextName_);
   std::string text = PgTranslate(sql);
   {
-    Result r(PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr));
+    Result r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
     if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
   }
   PGresult* d = PQdescribePrepared(conn_, name.c_str());
@@ -484,15 +484,26 @@ PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl:
   return res;
 }
 
-const std::string& PgBackend::Cached(const std::string& sql) {
-  auto it = cache_.find(sql);
+const std::string& PgBackend::Cached(const std::string& sql, const std::vector<Oid>& types) {
+  std::string key = sql;
+  for (Oid t : types) key += "\x1f" + std::to_string(t);
+  auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
-  std::string name = PrepareNamed(sql, nullptr);
-  return cache_.emplace(sql, std::move(name)).first->second;
+  std::string name = PrepareNamed(sql, nullptr, types);
+  return cache_.emplace(std::move(key), std::move(name)).first->second;
 }
 
-PGresult* PgBackend::RunCached(const std::string& sql, const std::vector<rtl::Variant>& params) {
-  return RunPrepared(Cached(sql), params);
+std::vector<Oid> PgBackend::KeyTypes(const std::vector<rtl::Variant>& params) {
+  // Keys and numbers compared with keys are 64-bit whatever the column's own width (a
+  // key below every other one, say); the server compares across integer widths.
+  std::vector<Oid> types(params.size(), 0);
+  for (size_t i = 0; i < params.size(); ++i)
+    if (params[i].Type() == rtl::varInt64) types[i] = kInt8;
+  return types;
+}
+
+PGresult* PgBackend::RunCached(const std::string& sql, const std::vector<rtl::Variant>& params, bool keyParams) {
+  return RunPrepared(Cached(sql, keyParams ? KeyTypes(params) : std::vector<Oid>{}), params);
 }
 
 bool PgBackend::ColumnOrigin(unsigned tableOid, int column, std::string& schema, std::string& table,
@@ -644,7 +655,7 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
 }
 
 std::vector<int64_t> PgBackend::CollectKeys(const std::string& sql, const std::vector<rtl::Variant>& params) {
-  Result r(RunCached(sql, params));
+  Result r(RunCached(sql, params, true));
   std::vector<int64_t> keys(static_cast<size_t>(PQntuples(r.res)));
   for (size_t i = 0; i < keys.size(); ++i) keys[i] = Int64At(r.res, static_cast<int>(i), 0);
   return keys;
@@ -661,7 +672,16 @@ std::vector<int64_t> PgBackend::MatchingKeys(const RowSource& source, const std:
     sql += " AND " + source.keyColumn + " = ANY(?" + std::to_string(all.size()) + "::bigint[])";
   }
   sql += " LIMIT " + std::to_string(limit);
-  Result r(RunPrepared(PrepareNamed(sql, nullptr), all));
+  const std::string name = PrepareNamed(sql, nullptr);
+  PGresult* res = nullptr;
+  try {
+    res = RunPrepared(name, all);
+  } catch (const StorageError&) {
+    Deallocate(name);
+    throw;
+  }
+  Deallocate(name);
+  Result r(res);
   std::vector<int64_t> keys(static_cast<size_t>(PQntuples(r.res)));
   for (size_t i = 0; i < keys.size(); ++i) keys[i] = Int64At(r.res, static_cast<int>(i), 0);
   return keys;
@@ -672,7 +692,7 @@ bool PgBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::
   // write then see the same version, whatever another client commits meanwhile.
   std::string sql = "SELECT " + SelectList(source) + " FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1";
   if (inWrite_ && source.schema != "temp") sql += " FOR UPDATE";
-  Result r(RunCached(sql, {rtl::Variant(key)}));
+  Result r(RunCached(sql, {rtl::Variant(key)}, true));
   if (PQntuples(r.res) == 0) return false;
   row.resize(source.columns.size());
   for (size_t i = 0; i < source.columns.size(); ++i) row[i] = PgValue(r.res, 0, static_cast<int>(i));
@@ -795,7 +815,7 @@ bool PgBackend::UpdateRow(const RowSource& source, int64_t key, const std::vecto
   std::string sql = "UPDATE " + TableRef(source) + " SET ";
   for (size_t i = 0; i < fields.size(); ++i)
     sql += (i ? ", " : "") + QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?" + std::to_string(i + 1);
-  sql += " WHERE " + source.keyColumn + " = ?" + std::to_string(fields.size() + 1);
+  sql += " WHERE " + source.keyColumn + " = ?" + std::to_string(fields.size() + 1) + "::bigint";
   std::vector<rtl::Variant> all = values;
   all.emplace_back(key);
   Result r(RunCached(sql, all));
@@ -804,7 +824,7 @@ bool PgBackend::UpdateRow(const RowSource& source, int64_t key, const std::vecto
 }
 
 bool PgBackend::DeleteRow(const RowSource& source, int64_t key) {
-  Result r(RunCached("DELETE FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1", {rtl::Variant(key)}));
+  Result r(RunCached("DELETE FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1", {rtl::Variant(key)}, true));
   const char* n = PQcmdTuples(r.res);
   return n && std::strtoll(n, nullptr, 10) > 0;
 }

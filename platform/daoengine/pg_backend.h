@@ -63,7 +63,7 @@ class PgBackend : public Backend {
   // For statements: runs a prepared statement by name with parameters; throws StorageError.
   PGresult* RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params);
   // Prepares under a new name; the result describes it (parameters, columns).
-  std::string PrepareNamed(const std::string& sql, PGresult** described);
+  std::string PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types = {});
   void Deallocate(const std::string& name);
   PGconn* conn() const { return conn_; }
   // The StorageError of a failed result (or of the connection when res is null).
@@ -73,8 +73,11 @@ class PgBackend : public Backend {
 
  private:
   // A statement the engine builds itself, prepared once per connection.
-  const std::string& Cached(const std::string& sql);
-  PGresult* RunCached(const std::string& sql, const std::vector<rtl::Variant>& params);
+  // keyParams: 64-bit integer parameters are typed as such (keys); else the server
+  // gives every parameter the type its place in the statement asks for.
+  const std::string& Cached(const std::string& sql, const std::vector<Oid>& types);
+  PGresult* RunCached(const std::string& sql, const std::vector<rtl::Variant>& params, bool keyParams = false);
+  static std::vector<Oid> KeyTypes(const std::vector<rtl::Variant>& params);
   void Run(const char* sql);
   std::string TableRef(const RowSource& source) const;
   std::string SelectList(const RowSource& source) const;
