@@ -163,6 +163,8 @@ class Backend {
                                              const OpenOptions& options);
 
   virtual bool ReadOnly() const = 0;
+  // False once a server connection is lost: such a connection is never shared again.
+  virtual bool Connected() const { return true; }
 
   // Catalogue.
   virtual std::vector<TableInfo> Tables() = 0;

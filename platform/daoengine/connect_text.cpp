@@ -129,7 +129,7 @@ std::string ServerConnect::Keyword(const std::string& key) const {
 
 bool IsPostgresDriver(const std::string& driver) {
   std::string d = Lower(driver);
-  return d.empty() || d.find("postgres") != std::string::npos || d.find("psql") != std::string::npos;
+  return d.find("postgres") != std::string::npos || d.find("psql") != std::string::npos;
 }
 
 std::string ConnectWithoutPassword(const std::string& connect) {
@@ -166,6 +166,7 @@ std::string ConnectWithoutPassword(const std::string& connect) {
       out += connect.substr(i, ks - i);
       i = end;
       if (i < connect.size() && connect[i] == ';') ++i;
+      while (i < connect.size() && connect[i] == ' ') ++i;
       while (!out.empty() && out.back() == ' ') out.pop_back();
       if (!out.empty() && out.back() != ';' && i < connect.size()) out += ' ';
     } else {
@@ -190,7 +191,7 @@ ServerConnect ParseServerConnect(const std::string& connect) {
   for (auto& [key, value] : pairs) {
     std::string k = Lower(rtl::Trim(key));
     if (k == "driver" || k == "dsn") {
-      if (k == "driver") c.driver = value;
+      (k == "driver" ? c.driver : c.dsn) = value;
       continue;
     }
     std::string mapped;

@@ -12,6 +12,7 @@ namespace daoengine {
 struct ServerConnect {
   bool server = false;  // the text starts with "ODBC;": a server, not the embedded file
   std::string driver;   // DRIVER= as given ("PostgreSQL", "{PostgreSQL Unicode}", ...), may be empty
+  std::string dsn;      // DSN= as given: a data source this engine has no registry of
   // libpq keywords and their values, in the order given; "password" only when the text held one.
   std::vector<std::pair<std::string, std::string>> keywords;
   // The connect text without PWD/password, for messages and for keeping.
@@ -26,7 +27,7 @@ struct ServerConnect {
 // keywords pass through. Throws std::invalid_argument naming the fault (never the password).
 ServerConnect ParseServerConnect(const std::string& connect);
 
-// True when the driver named is a PostgreSQL one (or none is named).
+// True when the driver named is a PostgreSQL one.
 bool IsPostgresDriver(const std::string& driver);
 
 // The connect text with PWD=/password= values removed.

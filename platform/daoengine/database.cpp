@@ -34,7 +34,7 @@ std::shared_ptr<Database> Database::Open(const std::string& name, const Options&
 }
 
 std::shared_ptr<Backend> Database::ShareableConnection(const std::string& name, const Options& options) const {
-  if (!backend_ || options.exclusive || options_.exclusive) return nullptr;
+  if (!backend_ || !backend_->Connected() || options.exclusive || options_.exclusive) return nullptr;
   if (name != name_ || options.connect != options_.connect || options.readOnly != options_.readOnly) return nullptr;
   return backend_;
 }

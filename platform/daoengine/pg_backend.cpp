@@ -846,7 +846,10 @@ std::unique_ptr<Backend> Backend::OpenServer(const std::string& name, const std:
   } catch (const std::invalid_argument& e) {
     RaiseDaoError(kOdbcConnectFailed, ConnectWithoutPassword(connect), e.what());
   }
-  if (!IsPostgresDriver(c.driver)) RaiseDaoError(kNoInstallableIsam);
+  // Without a driver the text must at least say where the server is (a data source
+  // name alone names nothing this engine can find).
+  bool located = c.HasKeyword("host") || c.HasKeyword("hostaddr") || c.HasKeyword("port") || c.HasKeyword("service");
+  if (c.driver.empty() ? !c.dsn.empty() || !located : !IsPostgresDriver(c.driver)) RaiseDaoError(kNoInstallableIsam);
   // The workspace's login serves a connect text that names no user, or names the same one.
   std::string password;
   if (!options.user.empty() && !rtl::SameText(options.user, "admin")) {

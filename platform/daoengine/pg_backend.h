@@ -29,6 +29,7 @@ class PgBackend : public Backend {
   PgBackend& operator=(const PgBackend&) = delete;
 
   bool ReadOnly() const override { return readOnly_; }
+  bool Connected() const override { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
   std::vector<TableInfo> Tables() override;
   std::vector<ViewInfo> Views() override;
   std::vector<ColumnInfo> Columns(const std::string& schema, const std::string& table) override;

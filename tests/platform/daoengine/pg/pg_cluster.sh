@@ -2,7 +2,8 @@
 # A throw-away PostgreSQL cluster for the tests: "start STATE" makes one in a new
 # temporary folder (owned by an unprivileged user when run as root), listening only on
 # 127.0.0.1 and a socket in that folder on a free port, with a password login, and
-# writes STATE (KEY=VALUE lines the tests read); "stop STATE" stops it and removes it.
+# writes STATE (KEY=VALUE lines the tests read); "stop STATE" stops it and removes it;
+# "halt STATE" and "resume STATE" stop and restart it in place (a server going away).
 # When no server can be started, STATE gets ERROR=<why> and the script still exits 0,
 # so the tests report the reason and skip.
 set -uo pipefail
@@ -84,6 +85,20 @@ case "$cmd" in
     } >"$state"
     chmod 600 "$state"
     ;;
+  halt | resume)
+    # Stops the server keeping its folder, or starts it again on the same port.
+    dir=$(sed -n 's/^DIR=//p' "$state")
+    bindir=$(sed -n 's/^BINDIR=//p' "$state")
+    owner=$(sed -n 's/^OWNER=//p' "$state")
+    port=$(sed -n 's/^PORT=//p' "$state")
+    if [ "$cmd" = halt ]; then
+      as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    else
+      as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir -c fsync=off -c max_connections=60" \
+        start >/dev/null
+    fi
+    ;;
   stop)
     [ -f "$state" ] || exit 0
     dir=$(sed -n 's/^DIR=//p' "$state")
@@ -95,5 +110,5 @@ case "$cmd" in
     case "$dir" in /tmp/korvane-pg.*) rm -rf "$dir" ;; esac
     rm -f "$state"
     ;;
-  *) echo "usage: $0 start|stop STATE" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|halt|resume STATE" >&2; exit 2 ;;
 esac
