@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev sqlite3 libsodium-dev
+  postgresql libpq-dev postgresql-client
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core fonts-liberation2
   libsdl2-dev xvfb xauth xdotool
   fp-compiler fp-units-base fp-units-fcl
