@@ -1,0 +1,252 @@
+// The engine over a PostgreSQL server against raw libpq prepared statements doing the
+// same work in the same run, on a generated table of 8 columns (100,000 rows unless told
+// otherwise): open + exact count, a scan through Fields(i).Value, random pages
+// (AbsolutePosition + GetRows(30)) and updates one transaction each. Times are wall
+// time (the server's work counts for both), medians of 3; the goal is 2x of raw libpq.
+//
+// The server is the one KORVANE_PG_STATE names (a state file of the test cluster
+// script), else a cluster of the benchmark's own started with that script.
+//
+//   bench_daoengine_pg_bench [rows] [updates]
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "daoengine/class_factory.h"
+#include "data/DispatchRegistry.h"
+#include "rtl/comobj.h"
+#include "rtl/exceptions.h"
+
+#ifndef KORVANE_PG_CLUSTER_SCRIPT
+#define KORVANE_PG_CLUSTER_SCRIPT ""
+#endif
+
+namespace {
+
+double Millis(const std::function<void()>& f, const std::function<void()>& prepare = {}) {
+  double runs[3];
+  for (double& r : runs) {
+    if (prepare) prepare();
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    r = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  std::sort(runs, runs + 3);
+  return runs[1];
+}
+
+void Report(const std::string& what, double engine, double raw, double goal) {
+  double ratio = engine / raw;
+  std::printf("%-52s %10.2f %10.2f %8.2fx   goal <= %.1fx %s\n", what.c_str(), engine, raw, ratio, goal,
+              ratio <= goal ? "" : "(missed)");
+  std::fflush(stdout);
+}
+
+void Line(const std::string& what, const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const rtl::Exception& e) {
+    std::printf("%-52s failed: %s\n", what.c_str(), e.Message().c_str());
+  }
+}
+
+PGresult* Exec(PGconn* c, const char* sql) {
+  PGresult* r = PQexec(c, sql);
+  auto st = PQresultStatus(r);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(c));
+    std::exit(1);
+  }
+  return r;
+}
+
+void Prepare(PGconn* c, const char* name, const char* sql) {
+  PGresult* r = PQprepare(c, name, sql, 0, nullptr);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+    std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(c));
+    std::exit(1);
+  }
+  PQclear(r);
+}
+
+PGresult* Run(PGconn* c, const char* name, std::vector<std::string> params) {
+  std::vector<const char*> v;
+  for (auto& p : params) v.push_back(p.c_str());
+  PGresult* r = PQexecPrepared(c, name, static_cast<int>(v.size()), v.data(), nullptr, nullptr, 0);
+  auto st = PQresultStatus(r);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(c));
+    std::exit(1);
+  }
+  return r;
+}
+
+// Reads every value of a result as a program would (numbers parsed, text measured).
+int64_t SumResult(const PGresult* r) {
+  int64_t sink = 0;
+  for (int row = 0; row < PQntuples(r); ++row)
+    for (int col = 0; col < PQnfields(r); ++col) sink += static_cast<int64_t>(std::strlen(PQgetvalue(r, row, col)));
+  return sink;
+}
+
+std::map<std::string, std::string> ReadState(const std::string& path) {
+  std::map<std::string, std::string> kv;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (auto eq = line.find('='); eq != std::string::npos) kv[line.substr(0, eq)] = line.substr(eq + 1);
+  return kv;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int updates = argc > 2 ? std::atoi(argv[2]) : 2000;
+  std::string state;
+  std::string ownState;
+  if (const char* s = std::getenv("KORVANE_PG_STATE")) {
+    state = s;
+  } else {
+    ownState = (std::filesystem::temp_directory_path() / ("korvane-pgbench-" + std::to_string(getpid()))).string();
+    state = ownState;
+    if (std::system((std::string(KORVANE_PG_CLUSTER_SCRIPT) + " start " + state).c_str()) != 0) return 1;
+  }
+  auto kv = ReadState(state);
+  auto stop = [&] {
+    if (!ownState.empty() && std::system((std::string(KORVANE_PG_CLUSTER_SCRIPT) + " stop " + ownState).c_str()) != 0)
+      std::fprintf(stderr, "could not stop the benchmark's server\n");
+  };
+  if (kv.count("ERROR") || kv["PORT"].empty()) {
+    std::printf("no server: %s\n", kv.count("ERROR") ? kv["ERROR"].c_str() : "state file unreadable");
+    stop();
+    return 0;
+  }
+  setenv("PGPASSWORD", kv["PASSWORD"].c_str(), 1);
+  const std::string conninfo = "host=" + kv["HOST"] + " port=" + kv["PORT"] + " user=" + kv["USER"] + " dbname=korvane";
+  PGconn* raw = PQconnectdb(conninfo.c_str());
+  if (PQstatus(raw) != CONNECTION_OK) {
+    std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(raw));
+    stop();
+    return 1;
+  }
+  PQclear(Exec(raw, "SET client_min_messages = warning; DROP TABLE IF EXISTS bench_big"));
+  PQclear(Exec(raw, ("CREATE TABLE bench_big (id SERIAL PRIMARY KEY, name VARCHAR(40), amount DOUBLE PRECISION, "
+                     "qty INTEGER, created TIMESTAMP, flag BOOLEAN, city VARCHAR(20), score REAL);"
+                     "INSERT INTO bench_big (name, amount, qty, created, flag, city, score) SELECT 'name ' || i, "
+                     "i * 0.25, i % 1000, timestamp '2020-09-13' + i * interval '1 minute', i % 2 = 1, 'city ' || "
+                     "(i % 97), i % 7 FROM generate_series(1, " + std::to_string(rows) + ") AS i; ANALYZE bench_big")
+                        .c_str()));
+  std::printf("%d rows of 8 columns on a local server; %ld processors (medians of 3, wall time)\n\n", rows,
+              sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%-52s %10s %10s %9s\n", "work", "engine ms", "libpq ms", "ratio");
+
+  korvane::DAODataInitialization();
+  daoengine::RegisterEngineClasses();
+  rtl::Variant engine(rtl::CreateComObject(daoengine::CLSID_DBEngine35, daoengine::IID_DBEngine35));
+  rtl::Variant db = engine.Get("Workspaces", 0).Call(
+      "OpenDatabase", "korvane", false, false,
+      "ODBC;DRIVER=PostgreSQL;SERVER=" + kv["HOST"] + ";PORT=" + kv["PORT"] + ";UID=" + kv["USER"]);
+  int64_t sink = 0;
+  const int nf = 8;
+  Prepare(raw, "keys", "SELECT id FROM bench_big ORDER BY id");
+  Prepare(raw, "all", "SELECT * FROM bench_big ORDER BY id");
+  Prepare(raw, "page", "SELECT * FROM bench_big WHERE id >= $1 ORDER BY id LIMIT 30");
+  Prepare(raw, "update", "UPDATE bench_big SET amount = $1 WHERE id = $2");
+
+  Line("open + exact count", [&] {
+    double e = Millis([&] {
+      rtl::Variant rs = db.Call("OpenRecordset", "bench_big", 2);
+      rs.Call("MoveLast");
+      sink += rs.Get("RecordCount").AsInteger();
+    });
+    double r = Millis([&] {
+      PGresult* res = Run(raw, "keys", {});
+      std::vector<int64_t> ids(static_cast<size_t>(PQntuples(res)));
+      for (size_t i = 0; i < ids.size(); ++i) ids[i] = std::atoll(PQgetvalue(res, static_cast<int>(i), 0));
+      sink += static_cast<int64_t>(ids.size());
+      PQclear(res);
+    });
+    Report("open + exact count (MoveLast, RecordCount)", e, r, 2);
+  });
+
+  rtl::Variant rs = db.Call("OpenRecordset", "bench_big", 2);
+  Line("scan Fields(i).Value", [&] {
+    std::vector<rtl::Variant> fields;
+    for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
+    double e = Millis(
+        [&] {
+          while (!rs.Get("EOF").AsBoolean()) {
+            for (auto& f : fields) sink += f.Get("Value").Type();
+            rs.Call("MoveNext");
+          }
+        },
+        [&] { rs.Call("MoveFirst"); });
+    double r = Millis([&] {
+      PGresult* res = Run(raw, "all", {});
+      sink += SumResult(res);
+      PQclear(res);
+    });
+    Report("scan, every field through Fields(i).Value", e, r, 2);
+  });
+
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> pick(0, rows - 31);
+  std::vector<int> jumps(1000);
+  for (auto& j : jumps) j = pick(rng);
+  Line("random pages", [&] {
+    double e = Millis([&] {
+      for (int j : jumps) {
+        rs.Put("AbsolutePosition", j);
+        rtl::Variant block = rs.Call("GetRows", 30);
+        sink += block.ArrayHighBound(2);
+      }
+    });
+    double r = Millis([&] {
+      for (int j : jumps) {
+        PGresult* res = Run(raw, "page", {std::to_string(j + 1)});
+        sink += SumResult(res);
+        PQclear(res);
+      }
+    });
+    Report("1,000 random pages (AbsolutePosition + GetRows(30))", e, r, 2);
+  });
+
+  Line("updates", [&] {
+    rtl::Variant amount = rs.Get("Fields", "amount");
+    double e = Millis([&] {
+      for (int k = 0; k < updates; ++k) {
+        rs.Put("AbsolutePosition", jumps[static_cast<size_t>(k) % jumps.size()]);
+        rs.Call("Edit");
+        amount.Put("Value", 0.5 + k);
+        rs.Call("Update");
+      }
+    });
+    double r = Millis([&] {
+      for (int k = 0; k < updates; ++k) {
+        PQclear(Run(raw, "update", {std::to_string(0.75 + k), std::to_string(jumps[static_cast<size_t>(k) % jumps.size()] + 1)}));
+      }
+    });
+    Report(std::to_string(updates) + " updates, one transaction each", e, r, 2);
+  });
+
+  rs.Call("Close");
+  db.Call("Close");
+  PQclear(Exec(raw, "DROP TABLE bench_big"));
+  PQfinish(raw);
+  korvane::DAODataFinalization();
+  stop();
+  std::printf("\n(checksum %lld)\n", static_cast<long long>(sink % 1000));
+  return 0;
+}
