@@ -705,9 +705,12 @@ void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys
   for (auto& r : rows) r.clear();
   found.assign(keys.size(), false);
   if (keys.empty()) return;
-  Result r(RunCached("SELECT " + source.keyColumn + ", " + SelectList(source) + " FROM " + TableRef(source) +
-                         " WHERE " + source.keyColumn + " = ANY(?1::bigint[])",
-                     {rtl::Variant(KeyArray(keys))}));
+  // A dense ascending run is one range of the key's index; scattered keys go as one array.
+  const bool dense = std::is_sorted(keys.begin(), keys.end()) &&
+                     keys.back() - keys.front() < static_cast<int64_t>(keys.size()) * 4;
+  const std::string head = "SELECT " + source.keyColumn + ", " + SelectList(source) + " FROM " + TableRef(source) + " WHERE ";
+  Result r(dense ? RunCached(head + source.keyColumn + " BETWEEN ?1 AND ?2", {rtl::Variant(keys.front()), rtl::Variant(keys.back())}, true)
+                 : RunCached(head + source.keyColumn + " = ANY(?1::bigint[])", {rtl::Variant(KeyArray(keys))}));
   std::unordered_map<int64_t, size_t> slotOf;
   slotOf.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) slotOf.emplace(keys[i], i);
