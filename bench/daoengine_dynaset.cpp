@@ -27,6 +27,7 @@
 #include "data/DispatchRegistry.h"
 #include "rtl/comobj.h"
 #include "rtl/exceptions.h"
+#include "bench_lines.h"
 
 namespace {
 
@@ -63,21 +64,6 @@ void Check(int rc, sqlite3* db) {
   }
 }
 
-void Report(const std::string& what, double engine, double raw, double goal) {
-  double ratio = engine / raw;
-  std::printf("%-52s %10.2f %10.2f %8.2fx   goal <= %.1fx %s\n", what.c_str(), engine, raw, ratio, goal,
-              ratio <= goal ? "" : "(missed)");
-  std::fflush(stdout);
-}
-
-// Runs one line of the table; an engine that cannot do the work says why.
-void Line(const std::string& what, const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const rtl::Exception& e) {
-    std::printf("%-52s failed: %s\n", what.c_str(), e.Message().c_str());
-  }
-}
 
 int64_t SumRow(sqlite3_stmt* st, int nf) {
   int64_t sink = 0;
@@ -93,6 +79,9 @@ int64_t SumRow(sqlite3_stmt* st, int nf) {
 }
 
 }  // namespace
+
+using korvane::bench::Line;
+using korvane::bench::Report;
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;

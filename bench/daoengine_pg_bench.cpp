@@ -28,6 +28,7 @@
 #include "data/DispatchRegistry.h"
 #include "rtl/comobj.h"
 #include "rtl/exceptions.h"
+#include "bench_lines.h"
 
 #ifndef KORVANE_PG_CLUSTER_SCRIPT
 #define KORVANE_PG_CLUSTER_SCRIPT ""
@@ -45,21 +46,6 @@ double Millis(const std::function<void()>& f, const std::function<void()>& prepa
   }
   std::sort(runs, runs + 3);
   return runs[1];
-}
-
-void Report(const std::string& what, double engine, double raw, double goal) {
-  double ratio = engine / raw;
-  std::printf("%-52s %10.2f %10.2f %8.2fx   goal <= %.1fx %s\n", what.c_str(), engine, raw, ratio, goal,
-              ratio <= goal ? "" : "(missed)");
-  std::fflush(stdout);
-}
-
-void Line(const std::string& what, const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const rtl::Exception& e) {
-    std::printf("%-52s failed: %s\n", what.c_str(), e.Message().c_str());
-  }
 }
 
 PGresult* Exec(PGconn* c, const char* sql) {
@@ -110,6 +96,9 @@ std::map<std::string, std::string> ReadState(const std::string& path) {
 }
 
 }  // namespace
+
+using korvane::bench::Line;
+using korvane::bench::Report;
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;

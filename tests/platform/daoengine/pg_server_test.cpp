@@ -12,6 +12,7 @@
 #include "backend_fixture.h"
 #include "daoengine/class_factory.h"
 #include "daoengine/connect_text.h"
+#include "daoengine/workgroup.h"
 #include "rtl/comobj.h"
 
 #ifndef KORVANE_PG_CLUSTER_SCRIPT
@@ -138,6 +139,35 @@ TEST_P(PostgresServerTest, WrongPasswordAndUnknownDatabaseAreConnectErrors) {
   EXPECT_EQ(OpenError("korvane", "ODBC;DRIVER=SQL Server;SERVER=x", &message), 3170);
   EXPECT_EQ(OpenError("korvane", "ODBC;SERVER=127.0.0.1;PORT=1;timeout=2", &message), 3151);  // nothing listens
   EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
+}
+
+// The workspace's login reaches the server: with libpq's environment holding no password,
+// a workspace logged in as the server's user opens the database, a wrong one cannot.
+TEST_P(PostgresServerTest, TheWorkspaceLoginIsPassedToTheServer) {
+  const TestServer& server = TestServer::Get();
+  const std::string file = dir_ + "/office.kwg";
+  workgroup::CreateWorkgroupFile(file, "");
+  workgroup::AddUser(file, server.user, server.password);
+  workgroup::AddUser(file, "mallory", "guess");
+  unsetenv("PGPASSWORD");
+  struct Restore {
+    std::string password;
+    ~Restore() { setenv("PGPASSWORD", password.c_str(), 1); }
+  } restore{server.password};
+  setenv("PGPASSFILE", (dir_ + "/none").c_str(), 1);
+  engine_ = Engine();
+  engine_.Put("SystemDB", file);
+  const std::string connect = "ODBC;DRIVER=PostgreSQL;SERVER=" + server.host + ";PORT=" + server.port;
+  rtl::Variant ws = engine_.Call("CreateWorkspace", "w", server.user, server.password);
+  rtl::Variant db = ws.Call("OpenDatabase", "korvane", false, false, connect);
+  EXPECT_FALSE(db.Call("OpenRecordset", "SELECT current_user AS u", 4).Get("Fields", "u").Get("Value").IsNull());
+  std::string message;
+  rtl::Variant other = engine_.Call("CreateWorkspace", "m", "mallory", "guess");
+  EXPECT_EQ(DaoError([&] { other.Call("OpenDatabase", "korvane", false, false, connect); }, &message), 3151);
+  EXPECT_EQ(message.find("guess"), std::string::npos) << message;
+  // The default workspace (admin) passes nothing: libpq finds no password either.
+  EXPECT_EQ(DaoError([&] { engine_.Call("OpenDatabase", "korvane", false, false, connect + ";UID=" + server.user); }), 3151);
+  unsetenv("PGPASSFILE");
 }
 
 TEST_P(PostgresServerTest, StatementTimeoutIsReportedAndTheDatabaseStaysUsable) {

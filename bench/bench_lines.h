@@ -1,0 +1,29 @@
+// The lines of the engine benchmarks' tables: one piece of work, the engine's time,
+// the baseline's, and their ratio against the goal.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "rtl/exceptions.h"
+
+namespace korvane::bench {
+
+inline void Report(const std::string& what, double engine, double raw, double goal) {
+  double ratio = engine / raw;
+  std::printf("%-52s %10.2f %10.2f %8.2fx   goal <= %.1fx %s\n", what.c_str(), engine, raw, ratio, goal,
+              ratio <= goal ? "" : "(missed)");
+  std::fflush(stdout);
+}
+
+// Runs one line of the table; an engine that cannot do the work says why.
+inline void Line(const std::string& what, const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const rtl::Exception& e) {
+    std::printf("%-52s failed: %s\n", what.c_str(), e.Message().c_str());
+  }
+}
+
+}  // namespace korvane::bench
