@@ -430,6 +430,23 @@ StorageError PgBackend::ErrorOf(const PGresult* res) const {
   return StorageError(StorageError::kOther, msg, subject);
 }
 
+template <class F>
+auto PgBackend::Guarded(F&& f) -> decltype(f()) {
+  // A failed statement ends a server transaction as a whole; inside the workspace's, a
+  // statement outside a row's write stands in a savepoint of its own, so its failure
+  // takes back only itself.
+  const bool guard = levels_ > 0 && !inWrite_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+  if (guard) Run("SAVEPOINT korvane_stmt");
+  try {
+    auto result = f();
+    if (guard) Run("RELEASE korvane_stmt");
+    return result;
+  } catch (const StorageError&) {
+    if (guard && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK TO korvane_stmt; RELEASE korvane_stmt"));
+    throw;
+  }
+}
+
 void PgBackend::Run(const char* sql) {
   Result r(PQexec(conn_, sql));
   auto st = PQresultStatus(r.res);
@@ -439,10 +456,11 @@ void PgBackend::Run(const char* sql) {
 std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types) {
   std::string name = "k" + std::to_string(++nextName_);
   std::string text = PgTranslate(sql);
-  {
+  Guarded([&] {
     Result r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
     if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
-  }
+    return 0;
+  });
   PGresult* d = PQdescribePrepared(conn_, name.c_str());
   if (PQresultStatus(d) != PGRES_COMMAND_OK) {
     StorageError e = ErrorOf(d);
@@ -473,15 +491,17 @@ PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl:
     lengths[i] = static_cast<int>(texts[i].text.size());
     formats[i] = texts[i].binary ? 1 : 0;
   }
-  PGresult* res = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
-                                 formats.data(), 0);
-  auto st = PQresultStatus(res);
-  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-    StorageError e = ErrorOf(res);
-    PQclear(res);
-    throw e;
-  }
-  return res;
+  return Guarded([&] {
+    PGresult* res = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
+                                   formats.data(), 0);
+    auto st = PQresultStatus(res);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+      StorageError e = ErrorOf(res);
+      PQclear(res);
+      throw e;
+    }
+    return res;
+  });
 }
 
 const std::string& PgBackend::Cached(const std::string& sql, const std::vector<Oid>& types) {
@@ -639,13 +659,16 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
   PGresult* res;
   if (params.empty()) {
     std::string text = PgTranslate(sql);
-    res = PQexec(conn_, text.c_str());
-    auto st = PQresultStatus(res);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-      StorageError e = ErrorOf(res);
-      PQclear(res);
-      throw e;
-    }
+    res = Guarded([&] {
+      PGresult* r = PQexec(conn_, text.c_str());
+      auto st = PQresultStatus(r);
+      if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        StorageError e = ErrorOf(r);
+        PQclear(r);
+        throw e;
+      }
+      return r;
+    });
   } else {
     res = RunCached(sql, params);
   }
@@ -743,8 +766,17 @@ void PgBackend::BeginWrite() {
 void PgBackend::Commit() {
   ++writes_;
   inWrite_ = false;
-  Run(rowSavepoint_ ? "RELEASE korvane_row" : "COMMIT");
+  if (rowSavepoint_) Run("RELEASE korvane_row");
+  else RunCommit();
   rowSavepoint_ = false;
+}
+
+void PgBackend::RunCommit() {
+  // COMMIT of a transaction a failure ended answers "ROLLBACK": nothing was written.
+  Result r(PQexec(conn_, "COMMIT"));
+  if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
+  if (std::strcmp(PQcmdStatus(r.res), "ROLLBACK") == 0)
+    throw StorageError(StorageError::kConnection, "the server rolled the transaction back instead of committing it");
 }
 
 void PgBackend::Rollback() {
@@ -776,7 +808,17 @@ void PgBackend::BeginTransaction() {
 void PgBackend::CommitTransaction() {
   ++writes_;
   if (levels_ == 0) throw StorageError(StorageError::kOther, "no transaction is active");
-  Run(levels_ == 1 ? "COMMIT" : ("RELEASE " + LevelSavepoint(levels_)).c_str());
+  if (levels_ == 1) {
+    try {
+      RunCommit();
+    } catch (const StorageError&) {
+      // The transaction is over either way.
+      if (PQtransactionStatus(conn_) == PQTRANS_IDLE) levels_ = 0;
+      throw;
+    }
+  } else {
+    Run(("RELEASE " + LevelSavepoint(levels_)).c_str());
+  }
   --levels_;
 }
 

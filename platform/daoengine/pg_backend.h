@@ -80,6 +80,10 @@ class PgBackend : public Backend {
   PGresult* RunCached(const std::string& sql, const std::vector<rtl::Variant>& params, bool keyParams = false);
   static std::vector<Oid> KeyTypes(const std::vector<rtl::Variant>& params);
   void Run(const char* sql);
+  void RunCommit();
+  // Runs f (a statement) so that its failure leaves the workspace's transaction usable.
+  template <class F>
+  auto Guarded(F&& f) -> decltype(f());
   std::string TableRef(const RowSource& source) const;
   std::string SelectList(const RowSource& source) const;
   void InstallHelpers();

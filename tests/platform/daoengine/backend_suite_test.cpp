@@ -213,6 +213,27 @@ TEST_P(BackendSuite, WorkspaceTransactionsNestAndRollBack) {
   EXPECT_DAO_ERROR(3034, ws.Call("CommitTrans"));
 }
 
+// A statement refused inside a transaction takes back only itself: the writes before it
+// are committed with the transaction (a server ends a transaction at its first failure).
+TEST_P(BackendSuite, ARefusedStatementInsideATransactionLosesNoEarlierWrite) {
+  rtl::Variant ws = engine_.Get("Workspaces", 0);
+  rtl::Variant rs = Open("Clients");
+  ws.Call("BeginTrans");
+  rs.Call("Edit");
+  rs.Get("Fields", "City").Put("Value", "Kept");
+  rs.Call("Update");
+  EXPECT_DAO_ERROR(3022, db_.Call("Execute", "UPDATE Clients SET Score = 10 WHERE ClientNo = 2"));
+  EXPECT_DAO_ERROR(3078, Open("NoSuchTable"));
+  rs.Call("MoveNext");
+  rs.Call("Edit");
+  rs.Get("Fields", "City").Put("Value", "Also");
+  rs.Call("Update");
+  ws.Call("CommitTrans");
+  EXPECT_EQ(Text("SELECT city FROM clients WHERE clientno = 1"), "Kept");
+  EXPECT_EQ(Text("SELECT city FROM clients WHERE clientno = 2"), "Also");
+  EXPECT_EQ(Text("SELECT score FROM clients WHERE clientno = 2"), "20");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BackendSuite, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 INSTANTIATE_TEST_SUITE_P(Backends, BackendFindTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
