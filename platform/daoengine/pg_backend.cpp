@@ -447,11 +447,15 @@ auto PgBackend::Guarded(F&& f) -> decltype(f()) {
   }
 }
 
-void PgBackend::Run(const char* sql) {
-  Result r(PQexec(conn_, sql));
-  auto st = PQresultStatus(r.res);
-  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw ErrorOf(r.res);
+PGresult* PgBackend::Checked(PGresult* res) const {
+  auto st = PQresultStatus(res);
+  if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return res;
+  StorageError e = ErrorOf(res);
+  PQclear(res);
+  throw e;
 }
+
+void PgBackend::Run(const char* sql) { PQclear(Checked(PQexec(conn_, sql))); }
 
 std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types) {
   std::string name = "k" + std::to_string(++nextName_);
@@ -492,15 +496,8 @@ PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl:
     formats[i] = texts[i].binary ? 1 : 0;
   }
   return Guarded([&] {
-    PGresult* res = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
-                                   formats.data(), 0);
-    auto st = PQresultStatus(res);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-      StorageError e = ErrorOf(res);
-      PQclear(res);
-      throw e;
-    }
-    return res;
+    return Checked(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
+                                  formats.data(), 0));
   });
 }
 
@@ -659,16 +656,7 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
   PGresult* res;
   if (params.empty()) {
     std::string text = PgTranslate(sql);
-    res = Guarded([&] {
-      PGresult* r = PQexec(conn_, text.c_str());
-      auto st = PQresultStatus(r);
-      if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        StorageError e = ErrorOf(r);
-        PQclear(r);
-        throw e;
-      }
-      return r;
-    });
+    res = Guarded([&] { return Checked(PQexec(conn_, text.c_str())); });
   } else {
     res = RunCached(sql, params);
   }

@@ -79,6 +79,8 @@ class PgBackend : public Backend {
   const std::string& Cached(const std::string& sql, const std::vector<Oid>& types);
   PGresult* RunCached(const std::string& sql, const std::vector<rtl::Variant>& params, bool keyParams = false);
   static std::vector<Oid> KeyTypes(const std::vector<rtl::Variant>& params);
+  // The result when it succeeded; else it is freed and its StorageError thrown.
+  PGresult* Checked(PGresult* res) const;
   void Run(const char* sql);
   void RunCommit();
   // Runs f (a statement) so that its failure leaves the workspace's transaction usable.
