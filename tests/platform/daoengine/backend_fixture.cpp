@@ -87,7 +87,7 @@ std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
   return info.param == Store::kSqlite ? "Sqlite" : "Postgres";
 }
 
-void BackendTest::SetUp() {
+void BackendTestBase::SetUp() {
   EngineTest::SetUp();
   if (!Server()) {
     path_ = dir_ + "/test.db";
@@ -102,7 +102,7 @@ void BackendTest::SetUp() {
   Sql("SET client_min_messages = warning; CREATE SCHEMA " + schema_ + "; SET search_path = " + schema_);
 }
 
-void BackendTest::TearDown() {
+void BackendTestBase::TearDown() {
   engine_.Clear();
   if (pg_) {
     if (PQstatus(pg_) != CONNECTION_OK) PQreset(pg_);
@@ -113,7 +113,7 @@ void BackendTest::TearDown() {
   EngineTest::TearDown();
 }
 
-void BackendTest::Make(const std::string& sql) {
+void BackendTestBase::Make(const std::string& sql) {
   if (!Server()) {
     RunSql(path_, Expand(sql, false));
     return;
@@ -122,7 +122,7 @@ void BackendTest::Make(const std::string& sql) {
   Sql(kResetSequences);
 }
 
-void BackendTest::Sql(const std::string& sql) {
+void BackendTestBase::Sql(const std::string& sql) {
   if (!Server()) {
     RunSql(path_, sql);
     return;
@@ -134,7 +134,7 @@ void BackendTest::Sql(const std::string& sql) {
   ASSERT_TRUE(st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) << msg << " in " << sql;
 }
 
-std::string BackendTest::Text(const std::string& sql) {
+std::string BackendTestBase::Text(const std::string& sql) {
   if (!Server()) return QueryText(path_, sql);
   PGresult* r = PQexec(pg_, sql.c_str());
   std::string out = "<error>";
@@ -148,16 +148,16 @@ std::string BackendTest::Text(const std::string& sql) {
   return out;
 }
 
-std::string BackendTest::Connect() const {
+std::string BackendTestBase::Connect() const {
   if (!Server()) return "";
   const TestServer& s = TestServer::Get();
   return "ODBC;DRIVER={PostgreSQL Unicode};SERVER=" + s.host + ";PORT=" + s.port + ";UID=" + s.user +
          ";options=-c search_path=" + schema_;
 }
 
-std::string BackendTest::DatabaseName() const { return Server() ? "korvane" : path_; }
+std::string BackendTestBase::DatabaseName() const { return Server() ? "korvane" : path_; }
 
-rtl::Variant BackendTest::OpenDb(bool readOnly) {
+rtl::Variant BackendTestBase::OpenDb(bool readOnly) {
   if (engine_.IsEmpty()) engine_ = Engine();
   return engine_.Call("OpenDatabase", DatabaseName(), false, readOnly, Connect());
 }

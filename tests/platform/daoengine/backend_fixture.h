@@ -27,11 +27,12 @@ struct TestServer {
 // Names a parameter ("Sqlite", "Postgres") in test names.
 std::string StoreName(const ::testing::TestParamInfo<Store>& info);
 
-class BackendTest : public EngineTest, public ::testing::WithParamInterface<Store> {
+// The fixture itself; store_ says which backend, set before SetUp.
+class BackendTestBase : public EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  bool Server() const { return GetParam() == Store::kPostgres; }
+  bool Server() const { return store_ == Store::kPostgres; }
 
   // Makes the test's database from SQL written for both stores, with these words standing
   // for what differs: {KEY} an integer key filled in on insert, {TIME} a date and time
@@ -46,9 +47,19 @@ class BackendTest : public EngineTest, public ::testing::WithParamInterface<Stor
   std::string Connect() const;
   std::string DatabaseName() const;
 
+  Store store_ = Store::kSqlite;
   std::string path_;    // SQLite
   std::string schema_;  // PostgreSQL
   PGconn* pg_ = nullptr;
+};
+
+// Cases parameterised by the backend alone.
+class BackendTest : public BackendTestBase, public ::testing::WithParamInterface<Store> {
+ protected:
+  void SetUp() override {
+    store_ = GetParam();
+    BackendTestBase::SetUp();
+  }
 };
 
 }  // namespace daoengine::testing

@@ -3,9 +3,11 @@
 // as when every key is there.
 #include <functional>
 
+#include <tuple>
+
+#include "backend_fixture.h"
 #include "daoengine/database.h"
 #include "daoengine/recordset.h"
-#include "engine_fixture.h"
 
 namespace daoengine::testing {
 namespace {
@@ -52,19 +54,32 @@ struct PagedCase {
   int64_t expected;
 };
 
-class DaoKeyPagesCaseTest : public DaoKeyPagesTest, public ::testing::WithParamInterface<PagedCase> {};
+// On every backend: the same table made there.
+class DaoKeyPagesCaseTest : public BackendTestBase,
+                            public ::testing::WithParamInterface<std::tuple<PagedCase, Store>> {
+ protected:
+  void SetUp() override {
+    store_ = std::get<1>(GetParam());
+    BackendTestBase::SetUp();
+    if (IsSkipped()) return;
+    Make("CREATE TABLE t (id {KEY}, v INTEGER);"
+         "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+         std::to_string(kRows) + ") INSERT INTO t SELECT i, i * 10 FROM s;");
+  }
+};
 
 int64_t Id(rtl::Variant& rs) { return rs.Get("Fields", "id").Get("Value").AsInteger(); }
 
 TEST_P(DaoKeyPagesCaseTest, BehavesAsWithEveryKey) {
-  rtl::Variant db = Open(path_);
+  rtl::Variant db = OpenDb();
   rtl::Variant rs = db.Call("OpenRecordset", "t", 2);
-  EXPECT_EQ(GetParam().run(rs, db), GetParam().expected);
+  const PagedCase& c = std::get<0>(GetParam());
+  EXPECT_EQ(c.run(rs, db), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DaoKeyPagesCaseTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         PagedCase{"RecordCount", [](rtl::Variant& rs, rtl::Variant&) { return rs.Get("RecordCount").AsInteger(); }, kRows},
         PagedCase{"AbsolutePositionFarAhead",
                   [](rtl::Variant& rs, rtl::Variant&) {
@@ -155,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                     return Id(rs) * 10000 + rs.Get("RecordCount").AsInteger();
                   },
                   int64_t{5000} * 10000 + kRows + 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(Store::kSqlite, Store::kPostgres)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == Store::kSqlite ? "_Sqlite" : "_Postgres");
+    });
 
 }  // namespace
 }  // namespace daoengine::testing
