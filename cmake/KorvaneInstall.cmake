@@ -56,57 +56,83 @@ endforeach()
 file(RELATIVE_PATH korvane_bin_to_lib
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
 set_target_properties(${korvane_install_libraries} ${korvane_install_modules} PROPERTIES INSTALL_RPATH "$ORIGIN")
-if(korvane_install_programs)
-  set_target_properties(${korvane_install_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${korvane_bin_to_lib}")
-endif()
+set_target_properties(${korvane_install_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${korvane_bin_to_lib}")
 
 install(TARGETS ${korvane_install_libraries} ${korvane_install_modules}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
-if(korvane_install_programs)
-  install(TARGETS ${korvane_install_programs}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-endif()
+install(TARGETS ${korvane_install_programs}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 
 # The class registration of the installed tree: both engine classes name the installed
 # engine library by its absolute path under the final prefix (a staged install with
 # DESTDIR writes the file below DESTDIR but names the prefix the package will live in).
-if(TARGET korvane_daoengine)
-  install(CODE "
-    set(korvane_prefix \"\${CMAKE_INSTALL_PREFIX}\")
-    set(korvane_engine \"\${korvane_prefix}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:korvane_daoengine>\")
-    set(korvane_reg \"\$ENV{DESTDIR}\${korvane_prefix}/${CMAKE_INSTALL_LIBDIR}/korvane-classes.reg\")
-    message(STATUS \"Installing: \${korvane_reg}\")
-    file(WRITE \"\${korvane_reg}\" \"# Classes registered by the installed tree.
+install(CODE "
+  set(korvane_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  set(korvane_engine \"\${korvane_prefix}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:korvane_daoengine>\")
+  set(korvane_reg \"\$ENV{DESTDIR}\${korvane_prefix}/${CMAKE_INSTALL_LIBDIR}/korvane-classes.reg\")
+  message(STATUS \"Installing: \${korvane_reg}\")
+  file(WRITE \"\${korvane_reg}\" \"# Classes registered by the installed tree.
 {00000010-0000-0010-8000-00AA006D2EA4} \${korvane_engine}
 {00025E15-0000-0000-C000-000000000046} \${korvane_engine}
 \")
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${korvane_reg}\")" COMPONENT runtime)
-endif()
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${korvane_reg}\")" COMPONENT runtime)
 
 # Headers keep the layout they are included by: package folders at include/korvane/,
-# platform folders at include/korvane/platform/. The SDL host's headers stay private:
-# programs pick a host by the platform options, never by including it.
-foreach(dir engine data controls grid lookup design package resources)
-  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${KORVANE_INSTALL_INCLUDEDIR}/${dir}
-      COMPONENT development FILES_MATCHING PATTERN "*.h")
-  endif()
+# platform folders at include/korvane/platform/. Only public headers are installed, the
+# ones an application that uses the package includes:
+# - the package: the headers of the units an application names (the engine and its
+#   workspace, the data control, the field-bound controls, the grid, the lookup
+#   controls, the package's entry points) and every package header they include;
+#   what only the package's own sources include (DAODataPrivate.h, the column editor's
+#   dialogs, the design-time units ...) stays in the tree;
+# - the platform: every folder's headers but the window layer's internal helpers
+#   (*_internal.h) and the SDL host's (programs pick a host by the platform options,
+#   never by including it).
+set(korvane_public_roots
+  engine/Dao.h engine/DaoConst.h engine/DaoWS.h data/DAOData.h grid/DAOGrid.h
+  lookup/daolkup.h package/package.h)
+file(GLOB korvane_control_headers RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/controls/*.h)
+list(APPEND korvane_public_roots ${korvane_control_headers})
+
+# korvane_header_closure(out headers...): the headers with every package header they
+# include ("data/DAOData.h" ...), followed through the includes.
+function(korvane_header_closure out)
+  set(todo ${ARGN})
+  set(done "")
+  while(todo)
+    list(POP_FRONT todo h)
+    if(h IN_LIST done)
+      continue()
+    endif()
+    list(APPEND done ${h})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${h} lines REGEX "^#include \"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" inc "${line}")
+      if(inc MATCHES "^(engine|data|controls|grid|lookup|design|package|resources)/" AND
+         EXISTS ${PROJECT_SOURCE_DIR}/${inc})
+        list(APPEND todo ${inc})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${done} PARENT_SCOPE)
+endfunction()
+
+korvane_header_closure(korvane_public_headers ${korvane_public_roots})
+foreach(h ${korvane_public_headers})
+  get_filename_component(dir ${h} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${h} DESTINATION ${KORVANE_INSTALL_INCLUDEDIR}/${dir} COMPONENT development)
 endforeach()
 foreach(dir rtl daoengine ui host designer)
-  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${dir})
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${dir}/ DESTINATION ${KORVANE_INSTALL_INCLUDEDIR}/platform/${dir}
-      COMPONENT development FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE)
-  endif()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${dir}/ DESTINATION ${KORVANE_INSTALL_INCLUDEDIR}/platform/${dir}
+    COMPONENT development FILES_MATCHING PATTERN "*.h" PATTERN "*_internal.h" EXCLUDE PATTERN "sdl" EXCLUDE)
 endforeach()
 
 # The sample forms beside the sample database, as korvane-run expects them, with the
 # licence of the Chinook data the database is made from.
-if(TARGET sample_db)
-  file(GLOB korvane_sample_forms ${PROJECT_SOURCE_DIR}/examples/chinook/*.kfm)
-  install(FILES ${korvane_sample_forms} ${CMAKE_BINARY_DIR}/examples/chinook/chinook.db
-          ${PROJECT_SOURCE_DIR}/examples/chinook/LICENSE.md
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/korvane/examples/chinook COMPONENT runtime)
-endif()
+file(GLOB korvane_sample_forms ${PROJECT_SOURCE_DIR}/examples/chinook/*.kfm)
+install(FILES ${korvane_sample_forms} ${CMAKE_BINARY_DIR}/examples/chinook/chinook.db
+        ${PROJECT_SOURCE_DIR}/examples/chinook/LICENSE.md
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/korvane/examples/chinook COMPONENT runtime)
 
 # The package's imported targets, written from the installed libraries: each library's
 # own korvane libraries and the outside libraries its headers or its interface need.

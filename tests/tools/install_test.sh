@@ -23,6 +23,23 @@ if ! cmake --install "$build" --prefix "$prefix" > "$dir/install.log" 2>&1; then
 fi
 ok
 
+# Only public headers are installed, and they are complete: every header one of them
+# includes by quotes is installed too (package headers at include/korvane/, platform
+# headers below include/korvane/platform/).
+inc=$prefix/include/korvane
+missing=""
+while IFS= read -r h; do
+  while IFS= read -r name; do
+    [ -f "$inc/$name" ] || [ -f "$inc/platform/$name" ] || missing+="$h: $name"$'\n'
+  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$h")
+done < <(find "$inc" -name '*.h')
+private=$(cd "$inc" && ls data/DAODataPrivate.h platform/ui/controls/window_internal.h design 2>/dev/null)
+if [ -n "$missing" ] || [ -n "$private" ] || [ ! -f "$inc/data/DAOData.h" ]; then
+  fail "installed headers: missing includes:"$'\n'"$missing""private headers installed: $private"
+else
+  ok
+fi
+
 # The registration of the installed tree names the installed engine.
 lib=$(dirname "$(find "$prefix" -name libkorvane_rtl.so | head -1)")
 reg=$lib/korvane-classes.reg

@@ -5,17 +5,28 @@
 // works in the form file's folder, so relative database names in the form resolve
 // against that folder while DatabaseName keeps exactly the text the form stores.
 // Event handler names are kept but not bound; each is reported once on standard error.
+//
+// Passwords: a form never stores one. With --login the program asks for the password of
+// every workspace (TDaoWorkspace) of the form, on the terminal without echo or as one
+// line each from standard input, logs each workspace in and opens the data controls
+// that name it. Without --login it asks only when a workspace the form stores as
+// active refuses its user with an empty password, and then reads the form again.
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "../common/package_path.h"
+#include "../common/password_input.h"
+#include "daoengine/dao_errors.h"
+#include "rtl/exceptions.h"
 #include "rtl/packages.h"
 #include "ui/controls/application.h"
 #include "ui/controls/control_registration.h"
@@ -47,6 +58,84 @@ void ReportIgnoredHandlers(ui::TComponent* c, const std::string& path) {
   }
 }
 
+bool IsA(const ui::TComponent* c, const char* className) {
+  for (const ui::TClassInfo* info = &c->GetClassInfo(); info; info = info->Parent())
+    if (info->Name() == className) return true;
+  return false;
+}
+
+// The form's workspaces, in the form's order; the package is reached by its published
+// properties only.
+std::vector<ui::TComponent*> Workspaces(ui::TComponent* root) {
+  std::vector<ui::TComponent*> found;
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    ui::TComponent* c = root->Components(i);
+    if (IsA(c, "TDaoWorkspace")) found.push_back(c);
+    std::vector<ui::TComponent*> inner = Workspaces(c);
+    found.insert(found.end(), inner.begin(), inner.end());
+  }
+  return found;
+}
+
+rtl::Variant Get(ui::TComponent* c, const char* property) {
+  return c->GetClassInfo().FindProperty(property)->getValue(*c);
+}
+
+void Set(ui::TComponent* c, const char* property, const rtl::Variant& value) {
+  c->GetClassInfo().FindProperty(property)->setValue(*c, value);
+}
+
+// Asks for each workspace's password and gives it to the workspace; run before the
+// components' Loaded, so a workspace stored as active logs in with it.
+void AskPasswords(ui::TComponent* root) {
+  for (ui::TComponent* ws : Workspaces(root)) {
+    std::string user = Get(ws, "User").AsString();
+    std::string password =
+        toolsupport::ReadPassword("Password for " + user + " (" + ws->Name() + ")", false);
+    try {
+      Set(ws, "Password", rtl::Variant(password));
+    } catch (...) {
+      toolsupport::Wipe(password);
+      throw;
+    }
+    toolsupport::Wipe(password);
+  }
+}
+
+// Logs in the workspaces the form stores as inactive, then opens the data controls that
+// name each one, as a form's code would.
+void ActivateWorkspaces(ui::TComponent* root, const std::vector<ui::TComponent*>& all) {
+  for (ui::TComponent* ws : Workspaces(root)) {
+    if (!Get(ws, "Active").AsBoolean()) Set(ws, "Active", rtl::Variant(true));
+    for (ui::TComponent* c : all) {
+      const ui::TPropInfo* link = c->GetClassInfo().FindProperty("DAOWorkspace");
+      if (link && link->getObject && link->getObject(*c) == ws && !Get(c, "Active").AsBoolean())
+        Set(c, "Active", rtl::Variant(true));
+    }
+  }
+}
+
+void AllComponents(ui::TComponent* c, std::vector<ui::TComponent*>& out) {
+  for (int i = 0; i < c->ComponentCount(); ++i) {
+    out.push_back(c->Components(i));
+    AllComponents(c->Components(i), out);
+  }
+}
+
+// Takes --login out of the arguments.
+bool TakeLoginOption(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--login") != 0) continue;
+    for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    return true;
+  }
+  return false;
+}
+
+bool IsRefusedLogin(const rtl::EOleException& e) { return e.ErrorCode() == daoengine::kBadLogin; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,8 +145,9 @@ int main(int argc, char** argv) {
     std::cerr << "korvane-run: " << e.what() << std::endl;
     return kUsage;
   }
+  bool login = TakeLoginOption(argc, argv);
   if (argc != 2) {
-    std::cerr << "usage: korvane-run [--host=headless|sdl] [--script=FILE] [--screenshot=FILE] FORMFILE\n";
+    std::cerr << "usage: korvane-run [--login] [--host=headless|sdl] [--script=FILE] [--screenshot=FILE] FORMFILE\n";
     return kUsage;
   }
   // Files named by options and the form itself are taken relative to where the program
@@ -87,7 +177,21 @@ int main(int argc, char** argv) {
     ui::Application->AddForm(root);
     ui::TFormReadOptions options;
     options.ignoreHandlers = true;
-    ui::LoadFormFile(form.string(), root, options);
+    if (login) options.beforeLoaded = AskPasswords;
+    try {
+      ui::LoadFormFile(form.string(), root, options);
+    } catch (const rtl::EOleException& e) {
+      // A workspace stored as active needs a password: ask, and read the form again.
+      // A failed read leaves the root empty and ready for another.
+      if (login || !IsRefusedLogin(e)) throw;
+      options.beforeLoaded = AskPasswords;
+      ui::LoadFormFile(form.string(), root, options);
+    }
+    if (login) {
+      std::vector<ui::TComponent*> all;
+      AllComponents(root, all);
+      ActivateWorkspaces(root, all);
+    }
     ReportIgnoredHandlers(root, root->Name());
     status = ui::RunPlatform();
   } catch (const std::exception& e) {

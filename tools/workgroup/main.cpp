@@ -2,18 +2,18 @@
 // its users. Passwords are read from the terminal without echo (or one line from
 // standard input when it is not a terminal), never from the command line, and are
 // kept in the file only as Argon2id hashes.
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "daoengine/workgroup.h"
+#include "../common/password_input.h"
 
 namespace {
 
-using daoengine::workgroup::WorkgroupError;
+using toolsupport::Wipe;
+
+// On a terminal the password is asked for twice.
+std::string ReadPassword(const std::string& prompt) { return toolsupport::ReadPassword(prompt, true); }
 
 void Usage() {
   std::cerr << "usage: korvane-workgroup create FILE\n"
@@ -22,49 +22,6 @@ void Usage() {
                "       korvane-workgroup passwd FILE USER\n"
                "       korvane-workgroup list FILE\n"
                "Passwords are asked for on the terminal, or read as one line from standard input.\n";
-}
-
-// Overwrites a secret before its memory is given back.
-void Wipe(std::string& s) {
-  volatile char* p = s.data();
-  for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
-  s.clear();
-}
-
-bool ReadLine(std::string& out) {
-  out.clear();
-  int c;
-  while ((c = std::getchar()) != EOF && c != '\n') out += static_cast<char>(c);
-  if (!out.empty() && out.back() == '\r') out.pop_back();
-  return c != EOF || !out.empty();
-}
-
-// Asks for a password; on a terminal twice, with echo off.
-std::string ReadPassword(const std::string& prompt) {
-  std::string pw;
-  if (!isatty(STDIN_FILENO)) {
-    if (!ReadLine(pw)) throw WorkgroupError("No password given on standard input.");
-    return pw;
-  }
-  termios old {};
-  tcgetattr(STDIN_FILENO, &old);
-  termios quiet = old;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-  std::string again;
-  std::cerr << prompt << ": " << std::flush;
-  bool ok = ReadLine(pw);
-  std::cerr << "\nRepeat " << prompt << ": " << std::flush;
-  ok = ReadLine(again) && ok;
-  std::cerr << "\n";
-  tcsetattr(STDIN_FILENO, TCSANOW, &old);
-  bool same = ok && pw == again;
-  Wipe(again);
-  if (!same) {
-    Wipe(pw);
-    throw WorkgroupError("The passwords do not match.");
-  }
-  return pw;
 }
 
 }  // namespace

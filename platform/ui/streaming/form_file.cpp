@@ -38,6 +38,7 @@ TComponent* ReadComponentFromStream(rtl::TStream& input, TComponent* root, const
     input.SetPosition(start);
     TReader reader(input);
     reader.SetIgnoreHandlers(options.ignoreHandlers);
+    reader.OnBeforeLoaded = options.beforeLoaded;
     return reader.ReadRootComponent(root);
   }
   TFormLineMap lines;
@@ -45,6 +46,7 @@ TComponent* ReadComponentFromStream(rtl::TStream& input, TComponent* root, const
       TextFormToBinary(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), &lines);
   TReader reader(std::move(binary));
   reader.SetIgnoreHandlers(options.ignoreHandlers);
+  reader.OnBeforeLoaded = options.beforeLoaded;
   try {
     return reader.ReadRootComponent(root);
   } catch (const rtl::EReadError& e) {

@@ -1,6 +1,7 @@
 // Reading and writing whole forms in either encoding, from streams and files.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,9 @@ enum class TFormFormat { Binary, Text };
 struct TFormReadOptions {
   // Keep event handler names without binding them (forms run without their code).
   bool ignoreHandlers = false;
+  // Called with the root once the form is read, before any component's Loaded (see
+  // TReader::OnBeforeLoaded).
+  std::function<void(TComponent* root)> beforeLoaded;
 };
 
 // True when the bytes start with the binary form signature.

@@ -101,6 +101,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     ReadData(root);
     root->SetStreamingState(csReading, false);
     ResolveFixups();
+    if (OnBeforeLoaded) OnBeforeLoaded(root);
     for (TComponent* c : loaded_) c->Loaded();
   } catch (...) {
     std::unordered_set<TComponent*> gone(created_.begin(), created_.end());

@@ -37,6 +37,9 @@ class TReader : public TFiler {
   // Called with the message of an unknown property; returning true skips its value
   // instead of failing (the designer's lenient loading).
   std::function<bool(const std::string& message)> OnError;
+  // Called once the whole form is read and its references resolved, before any
+  // component's Loaded: a form runner sets there what forms never store (a password).
+  std::function<void(TComponent* root)> OnBeforeLoaded;
 
   // Reads the signature and the root. root null: the root is created from its
   // registered class and returned (the caller owns it); else the form is read into

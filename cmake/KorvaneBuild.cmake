@@ -1,4 +1,7 @@
-# Warnings are errors for the project's own code; sanitizers on request.
+# The project's build functions: the options every target of the project gets
+# (warnings are errors, sanitizers on request) and the functions the folders declare
+# their targets with (korvane_target, korvane_test, korvane_package_part,
+# korvane_design_part, korvane_gather).
 add_library(korvane_options INTERFACE)
 target_compile_options(korvane_options INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
@@ -27,9 +30,7 @@ function(korvane_test name)
   target_link_libraries(${name} PRIVATE korvane_test_environment)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   # Tests reach the engine through the registration file, which names its library.
-  if(TARGET korvane_daoengine)
-    add_dependencies(${name} korvane_daoengine)
-  endif()
+  add_dependencies(${name} korvane_daoengine)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
