@@ -9,9 +9,9 @@ trap 'rm -rf "$dir"' EXIT
 passed=0 failed=0
 fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
 
-export KORVANE_SYSTEMDB=$dir/office.wg
-printf 'Admin-1\n' | "$wg" create "$KORVANE_SYSTEMDB" >/dev/null || { echo "FAIL: korvane-workgroup create"; exit 1; }
-printf 'Secret-7\n' | "$wg" add "$KORVANE_SYSTEMDB" maria >/dev/null || { echo "FAIL: korvane-workgroup add"; exit 1; }
+unset KORVANE_SYSTEMDB
+printf 'Admin-1\n' | "$wg" create "$dir/office.wg" >/dev/null || { echo "FAIL: korvane-workgroup create"; exit 1; }
+printf 'Secret-7\n' | "$wg" add "$dir/office.wg" maria >/dev/null || { echo "FAIL: korvane-workgroup add"; exit 1; }
 
 # The sample customers form with its data control on a workspace of user maria: stored
 # active (the form opens its data at once), or inactive as forms usually store it.
@@ -27,8 +27,10 @@ with_workspace False > "$dir/inactive.kfm"
 printf "expect EditFirstName.Text = 'Lu'#237's'\nexpect Office.Active = True\n" > "$dir/data.script"
 printf "expect DAOData1.Active = False\nexpect EditFirstName.Text = ''\n" > "$dir/nodata.script"
 
-# The plain form's picture: a form that logged in shows the same.
+# The plain form's picture, taken without the workgroup file: a form that logged in
+# shows the same.
 (cd "$dir" && timeout 60 "$run" --host=headless --screenshot=plain.png plain.kfm) >/dev/null 2>&1
+export KORVANE_SYSTEMDB=$dir/office.wg
 
 # form | option | standard input | status | script | text the output must hold
 cases=(
@@ -41,7 +43,7 @@ cases=(
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name option input status script text <<< "$c"
-  shot=$dir/$name$option.png
+  shot=$dir/shot.png
   rm -f "$shot"
   args=(--host=headless)
   [ -n "$option" ] && args+=("$option")
