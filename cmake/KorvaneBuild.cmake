@@ -5,6 +5,9 @@
 add_library(korvane_options INTERFACE)
 target_compile_options(korvane_options INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+# Release builds optimise as RelWithDebInfo builds do (-O2, after CMake's -O3 on the
+# command line), the level the suite has always been tested at, only without debug info.
+target_compile_options(korvane_options INTERFACE $<$<CONFIG:Release>:-O2>)
 if(KORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
