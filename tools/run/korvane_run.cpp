@@ -64,16 +64,19 @@ bool IsA(const ui::TComponent* c, const char* className) {
   return false;
 }
 
+void AllComponents(ui::TComponent* c, std::vector<ui::TComponent*>& out) {
+  for (int i = 0; i < c->ComponentCount(); ++i) {
+    out.push_back(c->Components(i));
+    AllComponents(c->Components(i), out);
+  }
+}
+
 // The form's workspaces, in the form's order; the package is reached by its published
 // properties only.
-std::vector<ui::TComponent*> Workspaces(ui::TComponent* root) {
+std::vector<ui::TComponent*> Workspaces(const std::vector<ui::TComponent*>& all) {
   std::vector<ui::TComponent*> found;
-  for (int i = 0; i < root->ComponentCount(); ++i) {
-    ui::TComponent* c = root->Components(i);
+  for (ui::TComponent* c : all)
     if (IsA(c, "TDaoWorkspace")) found.push_back(c);
-    std::vector<ui::TComponent*> inner = Workspaces(c);
-    found.insert(found.end(), inner.begin(), inner.end());
-  }
   return found;
 }
 
@@ -88,7 +91,9 @@ void Set(ui::TComponent* c, const char* property, const rtl::Variant& value) {
 // Asks for each workspace's password and gives it to the workspace; run before the
 // components' Loaded, so a workspace stored as active logs in with it.
 void AskPasswords(ui::TComponent* root) {
-  for (ui::TComponent* ws : Workspaces(root)) {
+  std::vector<ui::TComponent*> all;
+  AllComponents(root, all);
+  for (ui::TComponent* ws : Workspaces(all)) {
     std::string user = Get(ws, "User").AsString();
     std::string password =
         toolsupport::ReadPassword("Password for " + user + " (" + ws->Name() + ")", false);
@@ -104,21 +109,16 @@ void AskPasswords(ui::TComponent* root) {
 
 // Logs in the workspaces the form stores as inactive, then opens the data controls that
 // name each one, as a form's code would.
-void ActivateWorkspaces(ui::TComponent* root, const std::vector<ui::TComponent*>& all) {
-  for (ui::TComponent* ws : Workspaces(root)) {
+void ActivateWorkspaces(ui::TComponent* root) {
+  std::vector<ui::TComponent*> all;
+  AllComponents(root, all);
+  for (ui::TComponent* ws : Workspaces(all)) {
     if (!Get(ws, "Active").AsBoolean()) Set(ws, "Active", rtl::Variant(true));
     for (ui::TComponent* c : all) {
       const ui::TPropInfo* link = c->GetClassInfo().FindProperty("DAOWorkspace");
       if (link && link->getObject && link->getObject(*c) == ws && !Get(c, "Active").AsBoolean())
         Set(c, "Active", rtl::Variant(true));
     }
-  }
-}
-
-void AllComponents(ui::TComponent* c, std::vector<ui::TComponent*>& out) {
-  for (int i = 0; i < c->ComponentCount(); ++i) {
-    out.push_back(c->Components(i));
-    AllComponents(c->Components(i), out);
   }
 }
 
@@ -187,11 +187,7 @@ int main(int argc, char** argv) {
       options.beforeLoaded = AskPasswords;
       ui::LoadFormFile(form.string(), root, options);
     }
-    if (login) {
-      std::vector<ui::TComponent*> all;
-      AllComponents(root, all);
-      ActivateWorkspaces(root, all);
-    }
+    if (login) ActivateWorkspaces(root);
     ReportIgnoredHandlers(root, root->Name());
     status = ui::RunPlatform();
   } catch (const std::exception& e) {

@@ -131,6 +131,29 @@ TEST_F(FormRoundTrip, ReferencesAreResolvedBeforeLoadedWhichRunsOnceInCreationOr
   EXPECT_FALSE(first->captionSetWhileReading);
 }
 
+TEST_F(FormRoundTrip, BeforeLoadedSeesTheWholeFormBeforeAnyLoaded) {
+  // A form runner sets there what forms never store; each encoding calls it once.
+  std::unique_ptr<TSampleForm> original(sample::BuildRichForm());
+  for (auto format : {ui::TFormFormat::Binary, ui::TFormFormat::Text}) {
+    TSampleComponent::loadLog.clear();
+    std::vector<std::string> seen;
+    ui::TFormReadOptions options;
+    options.beforeLoaded = [&](ui::TComponent* root) {
+      auto* first = static_cast<TSampleComponent*>(root->FindComponent("First"));
+      seen.push_back(root->Name() + ":" + (first && first->Buddy() ? first->Buddy()->Name() : "?") + ":" +
+                     std::to_string(TSampleComponent::loadLog.size()));
+      first->hint = "set before Loaded";
+    };
+    rtl::TMemoryStream s;
+    ui::WriteComponentToStream(original.get(), s, format);
+    s.SetPosition(0);
+    std::unique_ptr<ui::TComponent> copy(ui::ReadComponentFromStream(s, nullptr, options));
+    EXPECT_EQ(seen, (std::vector<std::string>{"SampleForm:Second:0"}));
+    EXPECT_EQ(TSampleComponent::loadLog.size(), 4u);
+    EXPECT_EQ(static_cast<TSampleComponent*>(copy->FindComponent("First"))->hint, "set before Loaded");
+  }
+}
+
 TEST_F(FormRoundTrip, EventsBindToTheRootsMethods) {
   std::unique_ptr<TSampleForm> original(sample::BuildRichForm());
   auto copy = Read(Write(original.get(), ui::TFormFormat::Binary));
