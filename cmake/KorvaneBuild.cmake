@@ -37,6 +37,18 @@ function(korvane_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# korvane_part_library(target list base_libs SOURCES... LIBS...): the static library a
+# package or design part is, listed in the global property list for its shared library
+# to gather; it links base_libs, then LIBS.
+function(korvane_part_library target list base_libs)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${P_SOURCES})
+  korvane_target(${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${base_libs} ${P_LIBS})
+  set_property(GLOBAL APPEND PROPERTY ${list} ${target})
+endfunction()
+
 # korvane_package_part(name SOURCES... LIBS...): one folder of the component package as a
 # static library; libkorvane.so gathers every part. LIBS names the other parts the part
 # needs (korvane_pkg_data ...) plainly, as the platform's parts do: a test or program
@@ -45,12 +57,7 @@ endfunction()
 # must reach the run-time package through libkorvane.so, never a second copy).
 set_property(GLOBAL PROPERTY KORVANE_PACKAGE_PARTS "")
 function(korvane_package_part name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(korvane_pkg_${name} STATIC ${P_SOURCES})
-  korvane_target(korvane_pkg_${name})
-  target_include_directories(korvane_pkg_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(korvane_pkg_${name} PUBLIC korvane_rtl ${P_LIBS})
-  set_property(GLOBAL APPEND PROPERTY KORVANE_PACKAGE_PARTS korvane_pkg_${name})
+  korvane_part_library(korvane_pkg_${name} KORVANE_PACKAGE_PARTS korvane_rtl ${ARGN})
 endfunction()
 
 # korvane_design_part(name SOURCES... LIBS...): design-time code of a package folder
@@ -60,12 +67,7 @@ endfunction()
 # links the run-time package, tests link the parts they need.
 set_property(GLOBAL PROPERTY KORVANE_DESIGN_PARTS "")
 function(korvane_design_part name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(korvane_dsgn_${name} STATIC ${P_SOURCES})
-  korvane_target(korvane_dsgn_${name})
-  target_include_directories(korvane_dsgn_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(korvane_dsgn_${name} PUBLIC korvane_rtl korvane_designer ${P_LIBS})
-  set_property(GLOBAL APPEND PROPERTY KORVANE_DESIGN_PARTS korvane_dsgn_${name})
+  korvane_part_library(korvane_dsgn_${name} KORVANE_DESIGN_PARTS "korvane_rtl;korvane_designer" ${ARGN})
 endfunction()
 
 # korvane_gather(target parts...): put every object of the static parts into a shared
