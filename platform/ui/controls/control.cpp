@@ -274,11 +274,22 @@ void TControl::Changed() { Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(th
 // --- Painting --------------------------------------------------------------------
 
 void TControl::Invalidate() {
-  if (!parent_ || !DisplayVisible()) return;
-  HWND h = parent_->WindowHandle();
+  if (DisplayVisible()) InvalidateOnParent();
+}
+
+void TControl::InvalidateOnParent() {
+  HWND h = parent_ ? parent_->WindowHandle() : nullptr;
   if (!h) return;
   TRect r = BoundsRect();
   InvalidateRect(h, &r, true);
+}
+
+void TControl::DesigningChanged() {
+  InvalidateOnParent();
+  if (visible_ || !parent_ || controlStyle_.Contains(csNoDesignVisible) || IsDestroying()) return;
+  DisplayVisibleChanged();
+  RequestAlign();
+  InvalidateOnParent();  // where the layout put it
 }
 
 void TControl::Update() {

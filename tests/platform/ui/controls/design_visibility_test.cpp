@@ -61,11 +61,8 @@ class DesignVisibilityTest : public testing::HeadlessTest {
     p->SetParent(form_.get());
     return p;
   }
-  void Design(bool on) {
-    form_->SetDesigning(on);
-    form_->Realign();
-    form_->Invalidate();
-  }
+  // Switching the form's mode is all it takes: the form lays out and paints again.
+  void Design(bool on) { form_->SetDesigning(on); }
   TColor PixelAt(int x, int y) {
     form_->Show();
     ProcessPendingMessages();
