@@ -29,6 +29,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::AddForm(TCustomForm* form) {
+  // A refused form stays with its present owner.
+  if (form->Owner() != this) ValidateRename(form, "", form->Name());
   InsertComponent(form);
   if (!mainForm_) mainForm_ = form;
   form->DoCreate();

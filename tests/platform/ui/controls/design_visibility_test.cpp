@@ -102,6 +102,18 @@ TEST_F(DesignVisibilityTest, HiddenControlsShowAndTakeTheirPlaceOnlyWhileDesigni
   for (const TProbe& p : probes) EXPECT_EQ(PixelAt(p.x, p.y), ColorToRGB(p.running)) << p.x << "," << p.y;
 }
 
+TEST_F(DesignVisibilityTest, AHiddenControlSwitchedAloneShowsAndLeavesAgain) {
+  EXPECT_EQ(PixelAt(10, 30), ColorToRGB(clWhite));
+  hidden_->HandleNeeded();
+  hidden_->SetDesigning(true);
+  EXPECT_EQ(PixelAt(10, 30), ColorToRGB(clBlue));
+  EXPECT_EQ(hidden_->Top(), 20);
+  EXPECT_NE(hidden_->WindowHandle()->Style() & WS_VISIBLE, 0u);  // its window shows too
+  hidden_->SetDesigning(false);
+  EXPECT_EQ(PixelAt(10, 30), ColorToRGB(clWhite));
+  EXPECT_EQ(hidden_->WindowHandle()->Style() & WS_VISIBLE, 0u);
+}
+
 TEST_F(DesignVisibilityTest, ADesignerReachesHiddenAndDisabledControls) {
   auto* disabled = new TSwatch(form_.get());
   disabled->SetBounds(10, 100, 30, 20);
