@@ -149,13 +149,13 @@ TEST_F(HeadlessTest, SettingsTakenFromTheParentAreTheParentsToStore) {
     panel->SetName("Panel1");
     SetPropertyText(*panel, c.parentProperty, "True");
     panel->SetParent(&form);
-    panel->Loaded();  // takes the parent's setting, as after reading
+    static_cast<TComponent*>(panel)->Loaded();  // takes the parent's setting, as after reading
     EXPECT_EQ(GetPropertyText(*panel, c.property), c.parentValue);
     rtl::TMemoryStream text;
     WriteComponentToStream(&form, text, TFormFormat::Text);
     std::string out(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
     std::string panelPart = out.substr(out.find("object Panel1"));
-    EXPECT_EQ(panelPart.find(std::string(c.property) + " ="), std::string::npos) << panelPart;
+    EXPECT_EQ(panelPart.find("\n    " + std::string(c.property) + " ="), std::string::npos) << panelPart;
     text.SetPosition(0);
     std::unique_ptr<TComponent> copy(ReadComponentFromStream(text));
     TComponent* panelCopy = copy->FindComponent("Panel1");
