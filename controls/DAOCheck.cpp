@@ -2,6 +2,7 @@
 // user's toggle and the write-back; the value lists.
 #include "controls/DAOCheck.h"
 
+#include "controls/StandardProperties.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
@@ -72,46 +73,19 @@ bool MatchesValueList(const std::string& text, const std::string& list) {
 const ui::TClassInfo& TDAOCheckBox::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOCheckBox>("TDAOCheckBox", &ui::TCustomCheckBox::ClassInfo())
-          .Republish("Alignment")
-          .Republish("AllowGrayed")
-          .Republish("Caption")
+          .With(TStandardProperties({"OnDblClick"}))
+          .Republish({"Alignment", "AllowGrayed", "Caption"})
+          .With(FieldBindingProperties)
           .Republish("Color")
           .Default(ui::clWindow)
-          .Republish("Ctl3D")
-          .Property("DataControl", &TDAOCheckBox::GetDataControl, &TDAOCheckBox::SetDataControl)
-          .Property("DataFieldName", &TDAOCheckBox::GetDataFieldName, &TDAOCheckBox::SetDataFieldName)
-          .Republish("DragCursor")
-          .Republish("DragMode")
-          .Republish("Enabled")
-          .Republish("Font")
           .Republish("ParentColor")
           .Default(true)
-          .Republish("ParentCtl3D")
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
           .Property("ReadOnly", &TDAOCheckBox::GetReadOnly, &TDAOCheckBox::SetReadOnly)
           .Default(false)
-          .Republish("ShowHint")
-          .Republish("TabOrder")
           .Republish("TabStop")
           .Default(true)
           .Property("ValueChecked", &TDAOCheckBox::GetValueChecked, &TDAOCheckBox::SetValueCheck)
           .Property("ValueUnchecked", &TDAOCheckBox::GetValueUnchecked, &TDAOCheckBox::SetValueUncheck)
-          .Republish("Visible")
-          .Republish("OnClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnEndDrag")
-          .Republish("OnEnter")
-          .Republish("OnExit")
-          .Republish("OnKeyDown")
-          .Republish("OnKeyPress")
-          .Republish("OnKeyUp")
-          .Republish("OnMouseDown")
-          .Republish("OnMouseMove")
-          .Republish("OnMouseUp")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

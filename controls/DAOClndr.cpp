@@ -2,6 +2,7 @@
 // elements, and the blank, mouse-deaf calendar while the link is not active.
 #include "controls/DAOClndr.h"
 
+#include "controls/StandardProperties.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {
@@ -9,8 +10,8 @@ namespace korvane {
 const ui::TClassInfo& TDAOCalendar::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOCalendar>("TDAOCalendar", &ui::TCalendar::ClassInfo())
-          .Property("DataControl", &TDAOCalendar::GetDataControl, &TDAOCalendar::SetDataControl)
-          .Property("DataFieldName", &TDAOCalendar::GetDataFieldName, &TDAOCalendar::SetDataFieldName)
+          // The calendar publishes the standard set already.
+          .With(FieldBindingProperties)
           .Property("ReadOnly", &TDAOCalendar::GetReadOnly, &TDAOCalendar::SetReadOnly)
           .NoDefault()
           .Property("Year", [](const TDAOCalendar& c) { return c.GetDateElement(1); },

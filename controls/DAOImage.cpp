@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "controls/DAOUtil.h"
+#include "controls/StandardProperties.h"
 #include "ui/controls/clipboard.h"
 #include "ui/controls/dialogs.h"
 #include "ui/controls/form.h"
@@ -19,8 +20,7 @@ namespace korvane {
 const ui::TClassInfo& TDAOImage::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOImage>("TDAOImage", &ui::TCustomControl::ClassInfo())
-          .Property("DataControl", &TDAOImage::GetDataControl, &TDAOImage::SetDataControl)
-          .Property("DataFieldName", &TDAOImage::GetDataFieldName, &TDAOImage::SetDataFieldName)
+          .With(FieldBindingProperties)
           .Property("AutoDisplay", &TDAOImage::GetAutoDisplay, &TDAOImage::SetAutoDisplay)
           .Default(true)
           .Enum("BorderStyle", ui::BorderStyleInfo, &TDAOImage::GetBorderStyle, &TDAOImage::SetBorderStyle)
@@ -31,39 +31,14 @@ const ui::TClassInfo& TDAOImage::ClassInfo() {
           .Default(false)
           .Property("QuickDraw", &TDAOImage::GetQuickDraw, &TDAOImage::SetQuickDraw)
           .Default(true)
+          .With(TStandardProperties())
           .Republish("Align")
           .Republish("Color")
           .Default(ui::clWindow)
-          .Republish("Ctl3D")
-          .Republish("DragCursor")
-          .Republish("DragMode")
-          .Republish("Enabled")
-          .Republish("Font")
           .Republish("ParentColor")
           .Default(false)
-          .Republish("ParentCtl3D")
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
-          .Republish("ShowHint")
-          .Republish("TabOrder")
           .Republish("TabStop")
           .Default(true)
-          .Republish("Visible")
-          .Republish("OnClick")
-          .Republish("OnDblClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnEndDrag")
-          .Republish("OnEnter")
-          .Republish("OnExit")
-          .Republish("OnKeyDown")
-          .Republish("OnKeyPress")
-          .Republish("OnKeyUp")
-          .Republish("OnMouseDown")
-          .Republish("OnMouseMove")
-          .Republish("OnMouseUp")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

@@ -1,6 +1,7 @@
 // TDAOLabel: construction, the property table and the caption of the field-bound label.
 #include "controls/DAOLabel.h"
 
+#include "controls/StandardProperties.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {
@@ -10,33 +11,16 @@ const ui::TClassInfo& TDAOLabel::ClassInfo() {
       ui::TClassBuilder<TDAOLabel>("TDAOLabel", &ui::TCustomLabel::ClassInfo())
           .Property("DataFieldName", &TDAOLabel::GetDataField, &TDAOLabel::SetDataField)
           .Property("DataControl", &TDAOLabel::GetDataSource, &TDAOLabel::SetDataSource)
-          .Republish("Align")
-          .Republish("Alignment")
+          // A graphic control: no window, so no focus, tab order or keys.
+          .With(TStandardProperties({"Ctl3D", "ParentCtl3D", "TabOrder", "TabStop", "OnEnter", "OnExit", "OnKeyDown",
+                                     "OnKeyPress", "OnKeyUp"}))
+          .Republish({"Align", "Alignment", "Transparent"})
           .Republish("AutoSize")
           .Default(false)
           .Republish("Color")
           .Default(ui::clWindow)
-          .Republish("DragCursor")
-          .Republish("DragMode")
-          .Republish("Enabled")
-          .Republish("Font")
           .Republish("ParentColor")
           .Default(true)
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
-          .Republish("Transparent")
-          .Republish("ShowHint")
-          .Republish("Visible")
-          .Republish("OnClick")
-          .Republish("OnDblClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnEndDrag")
-          .Republish("OnMouseDown")
-          .Republish("OnMouseMove")
-          .Republish("OnMouseUp")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

@@ -2,6 +2,7 @@
 // field-bound memo; activation, display and write-back are its TTextFieldBinding's.
 #include "controls/DAOMemo.h"
 
+#include "controls/StandardProperties.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
@@ -17,51 +18,18 @@ constexpr TFieldTypeSet kNoTextTypes = {dbLongBinary, dbGUID};
 const ui::TClassInfo& TDAOMemo::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOMemo>("TDAOMemo", &ui::TCustomMemo::ClassInfo())
-          .Republish("Align")
-          .Republish("Alignment")
-          .Republish("BorderStyle")
+          .With(TStandardProperties())
+          .With(FieldBindingProperties)
+          .With(DragmodeProperty)
+          .Republish({"Align", "Alignment", "BorderStyle", "MaxLength", "ScrollBars", "WantTabs", "WordWrap", "OnChange"})
           .Republish("Color")
           .Default(ui::clWindow)
-          .Republish("Ctl3D")
-          .Property("DataControl", &TDAOMemo::GetDataControl, &TDAOMemo::SetDataControl)
-          .Property("DataFieldName", &TDAOMemo::GetDataFieldName, &TDAOMemo::SetDataFieldName)
-          .Republish("DragCursor")
-          .Enum("Dragmode", ui::DragModeInfo, &TDAOMemo::DragMode, &TDAOMemo::SetDragMode)
-          .Default(ui::dmManual)
-          .Republish("Enabled")
-          .Republish("Font")
-          .Republish("MaxLength")
           .Republish("ParentColor")
           .Default(false)
-          .Republish("ParentCtl3D")
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
           .Property("ReadOnly", &TDAOMemo::GetReadOnly, &TDAOMemo::SetReadOnly)
           .NoDefault()
-          .Republish("ScrollBars")
-          .Republish("ShowHint")
-          .Republish("TabOrder")
           .Republish("TabStop")
           .Default(true)
-          .Republish("WantTabs")
-          .Republish("WordWrap")
-          .Republish("Visible")
-          .Republish("OnChange")
-          .Republish("OnClick")
-          .Republish("OnDblClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnEndDrag")
-          .Republish("OnEnter")
-          .Republish("OnExit")
-          .Republish("OnKeyDown")
-          .Republish("OnKeyPress")
-          .Republish("OnKeyUp")
-          .Republish("OnMouseDown")
-          .Republish("OnMouseMove")
-          .Republish("OnMouseUp")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

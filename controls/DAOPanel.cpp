@@ -1,6 +1,7 @@
 // TDAOPanel: construction, the property table and the caption of the field-bound panel.
 #include "controls/DAOPanel.h"
 
+#include "controls/StandardProperties.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {
@@ -10,43 +11,15 @@ const ui::TClassInfo& TDAOPanel::ClassInfo() {
       ui::TClassBuilder<TDAOPanel>("TDAOPanel", &ui::TCustomPanel::ClassInfo())
           .Property("DataFieldName", &TDAOPanel::GetDataField, &TDAOPanel::SetDataField)
           .Property("DataControl", &TDAOPanel::GetDataSource, &TDAOPanel::SetDataSource)
-          .Republish("Align")
-          .Republish("Alignment")
-          .Republish("BevelInner")
-          .Republish("BevelOuter")
-          .Republish("BevelWidth")
-          .Republish("BorderWidth")
-          .Republish("BorderStyle")
+          .With(TStandardProperties({"OnKeyDown", "OnKeyPress", "OnKeyUp"}))
+          .Republish({"Align", "Alignment", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle",
+                      "OnResize"})
           .Republish("Color")
           .Default(ui::clBtnFace)
-          .Republish("Ctl3D")
-          .Republish("DragCursor")
-          .Republish("DragMode")
-          .Republish("Enabled")
-          .Republish("Font")
           .Republish("ParentColor")
           .Default(false)
-          .Republish("ParentCtl3D")
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
-          .Republish("TabOrder")
           .Republish("TabStop")
           .Default(false)
-          .Republish("ShowHint")
-          .Republish("Visible")
-          .Republish("OnClick")
-          .Republish("OnDblClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnEndDrag")
-          .Republish("OnEnter")
-          .Republish("OnExit")
-          .Republish("OnMouseDown")
-          .Republish("OnMouseMove")
-          .Republish("OnMouseUp")
-          .Republish("OnResize")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

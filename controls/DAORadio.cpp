@@ -2,6 +2,7 @@
 // choice and the write-back of the field-bound radio group.
 #include "controls/DAORadio.h"
 
+#include "controls/StandardProperties.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {
@@ -9,41 +10,21 @@ namespace korvane {
 const ui::TClassInfo& TDAORadioGroup::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAORadioGroup>("TDAORadioGroup", &ui::TCustomRadioGroup::ClassInfo())
-          .Republish("Align")
-          .Republish("Caption")
+          .With(TStandardProperties(
+              {"OnDblClick", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"}))
+          .Republish({"Align", "Caption", "Columns"})
+          .With(FieldBindingProperties)
           .Republish("Color")
           .Default(ui::clWindow)
-          .Republish("Columns")
-          .Republish("Ctl3D")
-          .Property("DataControl", &TDAORadioGroup::GetDataControl, &TDAORadioGroup::SetDataControl)
-          .Property("DataFieldName", &TDAORadioGroup::GetDataFieldName, &TDAORadioGroup::SetDataFieldName)
-          .Republish("DragCursor")
-          .Republish("DragMode")
-          .Republish("Enabled")
-          .Republish("Font")
           .Property("Items", &TDAORadioGroup::GetItems, &TDAORadioGroup::SetItems)
           .Republish("ParentColor")
           .Default(true)
-          .Republish("ParentCtl3D")
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
           .Property("ReadOnly", &TDAORadioGroup::GetReadOnly, &TDAORadioGroup::SetReadOnly)
           .Default(false)
-          .Republish("ShowHint")
-          .Republish("TabOrder")
           .Republish("TabStop")
           .Default(false)
           .Property("Values", &TDAORadioGroup::GetValues, &TDAORadioGroup::SetValues)
-          .Republish("Visible")
           .Event("OnChange", &TDAORadioGroup::OnChange)
-          .Republish("OnClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnEndDrag")
-          .Republish("OnEnter")
-          .Republish("OnExit")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

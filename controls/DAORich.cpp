@@ -3,12 +3,14 @@
 #include "controls/DAORich.h"
 
 #include "controls/DAOUtil.h"
+#include "controls/StandardProperties.h"
 #include "rtl/classes.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {
 
 const ui::TClassInfo& TDAORichEdit::ClassInfo() {
+  // The rich edit publishes the standard set already.
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAORichEdit>("TDAORichEdit", &ui::TRichEdit::ClassInfo())
           // The text always comes from the field; the base's other extras are not offered.
@@ -18,12 +20,10 @@ const ui::TClassInfo& TDAORichEdit::ClassInfo() {
           .Unpublished()
           .Republish("WantReturns")
           .Unpublished()
+          .With(FieldBindingProperties)
+          .With(DragmodeProperty)
           .Republish("Color")
           .Default(ui::clWindow)
-          .Property("DataControl", &TDAORichEdit::GetDataControl, &TDAORichEdit::SetDataControl)
-          .Property("DataFieldName", &TDAORichEdit::GetDataFieldName, &TDAORichEdit::SetDataFieldName)
-          .Enum("Dragmode", ui::DragModeInfo, &TDAORichEdit::DragMode, &TDAORichEdit::SetDragMode)
-          .Default(ui::dmManual)
           .Republish("ParentColor")
           .Default(false)
           .Property("ReadOnly", &TDAORichEdit::GetReadOnly, &TDAORichEdit::SetReadOnly)

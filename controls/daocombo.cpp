@@ -3,6 +3,7 @@
 // read-only state are its TTextFieldBinding's.
 #include "controls/daocombo.h"
 
+#include "controls/StandardProperties.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
@@ -18,52 +19,25 @@ constexpr TFieldTypeSet kNoTextTypes = {dbLongBinary, dbMemo, dbGUID};
 const ui::TClassInfo& TDAOComboBox::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOComboBox>("TDAOComboBox", &ui::TCustomComboBox::ClassInfo())
-          .Property("DataControl", &TDAOComboBox::GetDataControl, &TDAOComboBox::SetDataControl)
-          .Property("DataFieldName", &TDAOComboBox::GetDataFieldName, &TDAOComboBox::SetDataFieldName)
+          .With(FieldBindingProperties)
           .Property("ReadOnly", &TDAOComboBox::GetReadOnly, &TDAOComboBox::SetReadOnly)
           .NoDefault()
           .Property("Items", &TDAOComboBox::Items, &TDAOComboBox::SetItems)
+          .With(TStandardProperties({"OnMouseDown", "OnMouseMove", "OnMouseUp"}))
+          .With(DragmodeProperty)
+          .Republish({"ItemHeight", "OnChange", "OnDrawItem", "OnDropDown", "OnMeasureItem"})
           .Republish("Style")
           .Default(ui::csDropDown)
           .Republish("Color")
           .Default(ui::clWindow)
-          .Republish("Ctl3D")
-          .Republish("DragCursor")
-          .Enum("Dragmode", ui::DragModeInfo, &TDAOComboBox::DragMode, &TDAOComboBox::SetDragMode)
-          .Default(ui::dmManual)
           .Republish("DropDownCount")
           .Default(8)
-          .Republish("Enabled")
-          .Republish("Font")
-          .Republish("ItemHeight")
           .Republish("ParentColor")
           .Default(false)
-          .Republish("ParentCtl3D")
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
-          .Republish("ShowHint")
           .Republish("Sorted")
           .Default(false)
-          .Republish("TabOrder")
           .Republish("TabStop")
           .Default(true)
-          .Republish("Visible")
-          .Republish("OnChange")
-          .Republish("OnClick")
-          .Republish("OnDblClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnDrawItem")
-          .Republish("OnDropDown")
-          .Republish("OnEndDrag")
-          .Republish("OnEnter")
-          .Republish("OnExit")
-          .Republish("OnKeyDown")
-          .Republish("OnKeyPress")
-          .Republish("OnKeyUp")
-          .Republish("OnMeasureItem")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

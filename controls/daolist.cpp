@@ -3,6 +3,7 @@
 // are its TTextFieldBinding's.
 #include "controls/daolist.h"
 
+#include "controls/StandardProperties.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
@@ -20,54 +21,26 @@ bool IsNavigationKey(uint16_t key) { return key >= ui::VK_PRIOR && key <= ui::VK
 const ui::TClassInfo& TDAOListBox::ClassInfo() {
   static const ui::TClassInfo info =
       ui::TClassBuilder<TDAOListBox>("TDAOListBox", &ui::TCustomListBox::ClassInfo())
-          .Property("DataControl", &TDAOListBox::GetDataControl, &TDAOListBox::SetDataControl)
-          .Property("DataFieldName", &TDAOListBox::GetDataFieldName, &TDAOListBox::SetDataFieldName)
+          .With(FieldBindingProperties)
           .Property("ReadOnly", &TDAOListBox::GetReadOnly, &TDAOListBox::SetReadOnly)
           .Default(false)
           .Property("Items", &TDAOListBox::Items, &TDAOListBox::SetItems)
-          .Republish("Align")
+          .With(TStandardProperties())
+          .Republish({"Align", "ItemHeight", "OnDrawItem", "OnMeasureItem"})
           .Republish("BorderStyle")
           .Default(ui::bsSingle)
           .Republish("Color")
           .Default(ui::clWindow)
           .Republish("Ctl3D")
           .Default(true)
-          .Republish("DragCursor")
-          .Republish("DragMode")
-          .Republish("Enabled")
-          .Republish("Font")
           .Republish("IntegralHeight")
           .Default(false)
-          .Republish("ItemHeight")
           .Republish("ParentColor")
           .Default(false)
-          .Republish("ParentCtl3D")
-          .Republish("ParentFont")
-          .Republish("ParentShowHint")
-          .Republish("PopupMenu")
-          .Republish("ShowHint")
           .Republish("Style")
           .Default(ui::lbStandard)
-          .Republish("TabOrder")
           .Republish("TabStop")
           .Default(true)
-          .Republish("Visible")
-          .Republish("OnClick")
-          .Republish("OnDblClick")
-          .Republish("OnDragDrop")
-          .Republish("OnDragOver")
-          .Republish("OnDrawItem")
-          .Republish("OnEndDrag")
-          .Republish("OnEnter")
-          .Republish("OnExit")
-          .Republish("OnKeyDown")
-          .Republish("OnKeyPress")
-          .Republish("OnKeyUp")
-          .Republish("OnMeasureItem")
-          .Republish("OnMouseDown")
-          .Republish("OnMouseMove")
-          .Republish("OnMouseUp")
-          .Republish("OnStartDrag")
           .Build();
   return info;
 }

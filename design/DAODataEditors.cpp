@@ -10,6 +10,7 @@
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "rtl/classes.h"
+#include "ui/controls/application.h"
 #include "ui/stdctrls/file_dialog.h"
 
 namespace korvane {
@@ -43,8 +44,9 @@ int TDatabaseNameProperty::FilterIndexFor(const std::string& fileName) {
 }
 
 void TDatabaseNameProperty::Edit() {
-  // The dialog lives only for this call, freed on every path.
-  auto dialog = std::make_unique<ui::TOpenDialog>(nullptr);
+  // The dialog lives only for this call, freed on every path; the application owns it
+  // meanwhile.
+  auto dialog = std::make_unique<ui::TOpenDialog>(ui::Application);
   std::string current = GetValue();
   dialog->SetFileName(current);
   dialog->SetFilter(kDatabaseFileFilter);

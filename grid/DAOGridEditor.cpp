@@ -8,6 +8,7 @@
 #include "designer/registration.h"
 #include "grid/DialogLayout.h"
 #include "grid/columns.h"
+#include "ui/controls/application.h"
 #include "ui/controls/dialogs.h"
 
 namespace korvane {
@@ -38,7 +39,7 @@ void TDAOColumnsPropertyEditor::Edit() {
   };
   ui::TModalResult result = ui::mrCancel;
   try {
-    auto dialog = std::make_unique<TfrmEditColumns>(nullptr);
+    auto dialog = std::make_unique<TfrmEditColumns>(ui::Application);
     dialog->Columns = &columns;
     result = ShowDialogAs(*dialog, frmEditColumns);
   } catch (...) {

@@ -309,6 +309,13 @@ class DatabaseNameTest : public DesignerWindowTest {
     editor_ = MakeEditor<TDatabaseNameProperty>({control_.get()}, "DatabaseName", &designer_);
   }
   static ui::TOpenDialogForm* DialogForm() { return dynamic_cast<ui::TOpenDialogForm*>(ui::Screen->ModalForm()); }
+  // The open-file dialogs the application owns.
+  static int ApplicationsDialogs() {
+    int n = 0;
+    for (int i = 0; i < ui::Application->ComponentCount(); ++i)
+      if (dynamic_cast<ui::TOpenDialog*>(ui::Application->Components(i))) ++n;
+    return n;
+  }
 
   TempDir dir_;
   std::filesystem::path first_;
@@ -333,10 +340,12 @@ TEST_F(DatabaseNameTest, TheDialogOpensOnTheCurrentFileAndCancelChangesNothing) 
     EXPECT_FALSE(seen->ReadOnlyCheck()->Visible());
     // The folder's databases are listed, so the current one can be seen.
     EXPECT_GE(seen->FileList()->Items()->IndexOf("second.db"), 0);
+    EXPECT_EQ(ApplicationsDialogs(), 1);  // the application owns the dialog while it runs
     seen->CancelButton()->Click();
   }});
   editor_->Edit();
   EXPECT_NE(seen, nullptr);
+  EXPECT_EQ(ApplicationsDialogs(), 0);  // freed, it left its owner
   EXPECT_EQ(control_->GetDatabaseName(), first_.string());
   EXPECT_EQ(designer_.modified, 0);
   EXPECT_EQ(ui::Screen->ModalForm(), nullptr);

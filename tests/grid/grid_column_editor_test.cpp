@@ -145,7 +145,10 @@ class ColumnEditor : public GridFixture {
 TEST_F(ColumnEditor, DraggingAOntoTheThirdSlotThenOkReordersGridWidthsAndStoredForm) {
   std::vector<void*> during;
   RunEditor({
-      [&] { EXPECT_EQ(ListItems(), (Titles{"A", "B", "C"})); },
+      [&] {
+        EXPECT_EQ(ListItems(), (Titles{"A", "B", "C"}));
+        EXPECT_EQ(Dlg().Owner(), ui::Application);  // the application owns the dialog while it runs
+      },
       [&] {
         // A plain click selects without dragging.
         Press(Dlg().lbxFields, host::THostButton::Left, Slot(1).X, Slot(1).Y);

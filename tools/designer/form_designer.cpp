@@ -214,14 +214,9 @@ void TFormDesigner::SetForm(TDesignedForm* form) {
   placing_ = nullptr;
   names_.clear();
   if (form_) {
+    // Controls hidden at run time take their places and show: the form lays out and
+    // paints itself again as it turns to design mode.
     form_->SetDesigning(true);
-    // Controls the form keeps hidden at run time show in design mode: every container
-    // lays its children out again, and the form is painted anew, so that they take
-    // their places.
-    form_->Realign();
-    for (int i = 0; i < form_->ComponentCount(); ++i)
-      if (auto* container = dynamic_cast<ui::TWinControl*>(form_->Components(i))) container->Realign();
-    form_->Invalidate();
     form_->OnBoundsChanged = [this] { FormBoundsChanged(); };
     selection_ = form_;
     UpdateMarkers();

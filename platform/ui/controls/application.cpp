@@ -10,6 +10,7 @@
 #include "ui/controls/hint_window.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
+#include "ui/core/class_builder.h"
 
 namespace ui {
 
@@ -18,8 +19,19 @@ TApplication applicationInstance;
 }
 TApplication* Application = &applicationInstance;
 
+const TClassInfo& TApplication::ClassInfo() {
+  static const TClassInfo info = TClassBuilder<TApplication>("TApplication", &TComponent::ClassInfo()).Build();
+  return info;
+}
+
+TApplication::~TApplication() {
+  while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
+}
+
 void TApplication::AddForm(TCustomForm* form) {
-  forms_.push_back(form);
+  // A refused form stays with its present owner.
+  if (form->Owner() != this) ValidateRename(form, "", form->Name());
+  InsertComponent(form);
   if (!mainForm_) mainForm_ = form;
   form->DoCreate();
 }
@@ -120,15 +132,12 @@ void TApplication::AnswerModal(TCustomForm& form, TModalResult result) {
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {
-  forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
   if (mainForm_ == form) mainForm_ = nullptr;
 }
 
 void TApplication::DestroyForms() {
-  auto forms = forms_;
-  forms_.clear();
   mainForm_ = nullptr;
-  for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete *it;
+  DestroyComponents();
 }
 
 }  // namespace ui

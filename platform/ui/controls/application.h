@@ -1,6 +1,7 @@
 // TApplication: the program's message loop over the host, the main form, exception
 // display, the title, and the hooks a driver (the UI script runner) uses to feed the
-// loop and to answer modal dialogs.
+// loop and to answer modal dialogs. The application is a component: it owns the forms
+// and dialogs created with it as owner and frees them at the end of the program.
 #pragma once
 
 #include <deque>
@@ -9,6 +10,7 @@
 
 #include "rtl/exceptions.h"
 #include "ui/controls/control_types.h"
+#include "ui/core/component.h"
 
 namespace ui {
 
@@ -28,18 +30,26 @@ class IApplicationDriver {
 
 using TExceptionEvent = TEvent<void(rtl::TObject* sender, const std::exception& e)>;
 
-class TApplication : public rtl::TObject {
+class TApplication : public TComponent {
+  KORVANE_PUBLISHED
  public:
+  TApplication() : TComponent(nullptr) {}
+  // At process exit the window layer and the screen may be gone already: what the
+  // application still owns then (a program that never called FinalizePlatform) is let
+  // go, not destroyed.
+  ~TApplication() override;
+
   // Creates a form of class T owned by the application; the first one becomes the
   // main form.
   template <class T>
   T* CreateForm() {
-    T* form = new T(nullptr);
+    T* form = new T(this);
     AddForm(form);
     return form;
   }
-  // Takes a form created elsewhere into the application's care (it destroys it at
-  // the end); the first becomes the main form.
+  // Takes a form created elsewhere into the application's care: the application
+  // becomes its owner (and destroys it at the end); the first becomes the main form.
+  // EComponentError when the application owns another component of the form's name.
   void AddForm(TCustomForm* form);
   TCustomForm* MainForm() const { return mainForm_; }
 
@@ -93,13 +103,13 @@ class TApplication : public rtl::TObject {
   // Answers form now: clicks its button with that modal result, or sets the result.
   static void AnswerModal(TCustomForm& form, TModalResult result);
 
-  // Destroys the forms the application owns (at program end).
+  // Destroys what the application owns, forms and dialogs, the last created first
+  // (at program end). Those freed before have left it already.
   void DestroyForms();
-  // A form is going away: the application forgets it.
+  // A form is going away: it is no longer the main form.
   void FormDestroyed(TCustomForm* form);
 
  private:
-  std::vector<TCustomForm*> forms_;
   TCustomForm* mainForm_ = nullptr;
   bool terminated_ = false;
   int exitCode_ = 0;

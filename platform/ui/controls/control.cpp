@@ -24,8 +24,13 @@ const TClassInfo& TControl::ClassInfo() {
           .Enum("Align", AlignInfo, &TControl::Align, &TControl::SetAlign).Default(alNone).Unpublished()
           .Property("Caption", &TControl::Caption, &TControl::SetCaption).Unpublished()
           .Property("Text", &TControl::GetText, &TControl::SetText).Unpublished()
-          .Property("Color", &TControl::Color, &TControl::SetColor).Default(clWindow).Idents(ColorIdents()).Unpublished()
-          .Property("Ctl3D", &TControl::Ctl3D, &TControl::SetCtl3D).Default(true).Unpublished()
+          // A colour, 3-D look or hint setting taken from the parent is the parent's to
+          // store: written here, it would read back as the control's own and no longer
+          // follow the parent.
+          .Property("Color", &TControl::Color, &TControl::SetColor).Default(clWindow).Idents(ColorIdents())
+          .Stored([](const TControl& c) { return !c.ParentColor(); }).Unpublished()
+          .Property("Ctl3D", &TControl::Ctl3D, &TControl::SetCtl3D).Default(true)
+          .Stored([](const TControl& c) { return !c.ParentCtl3D(); }).Unpublished()
           .Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag).Idents(CursorIdents).Unpublished()
           .Enum("DragMode", DragModeInfo, &TControl::DragMode, &TControl::SetDragMode).Default(dmManual).Unpublished()
           .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true).Unpublished()
@@ -36,7 +41,8 @@ const TClassInfo& TControl::ClassInfo() {
           .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true).Unpublished()
           .Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true).Unpublished()
           .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Unpublished()
-          .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false).Unpublished()
+          .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false)
+          .Stored([](const TControl& c) { return !c.ParentShowHint(); }).Unpublished()
           .Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true).Unpublished()
           .Event("OnClick", &TControl::OnClick).Unpublished()
           .Event("OnDblClick", &TControl::OnDblClick).Unpublished()
@@ -274,11 +280,22 @@ void TControl::Changed() { Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(th
 // --- Painting --------------------------------------------------------------------
 
 void TControl::Invalidate() {
-  if (!parent_ || !DisplayVisible()) return;
-  HWND h = parent_->WindowHandle();
+  if (DisplayVisible()) InvalidateOnParent();
+}
+
+void TControl::InvalidateOnParent() {
+  HWND h = parent_ ? parent_->WindowHandle() : nullptr;
   if (!h) return;
   TRect r = BoundsRect();
   InvalidateRect(h, &r, true);
+}
+
+void TControl::DesigningChanged() {
+  InvalidateOnParent();
+  if (visible_ || !parent_ || controlStyle_.Contains(csNoDesignVisible) || IsDestroying()) return;
+  DisplayVisibleChanged();
+  RequestAlign();
+  InvalidateOnParent();  // where the layout put it
 }
 
 void TControl::Update() {

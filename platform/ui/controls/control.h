@@ -252,6 +252,13 @@ class TControl : public TComponent {
   virtual void RequestAlign();
   // The parent changed: windowed controls create or drop their window.
   virtual void ParentChanged() {}
+  // Design mode changed: the control is painted again (some paint differently in a
+  // designer), and one hidden at run time shows or leaves again, its parent laying out
+  // its aligned children anew.
+  void DesigningChanged() override;
+  // DisplayVisible changed while Visible did not (design mode): windowed controls show
+  // or hide their window.
+  virtual void DisplayVisibleChanged() {}
   // Paints the control on canvas in its own client coordinates (graphic controls
   // paint here; windowed controls paint through their window).
   virtual void PaintOn(TCanvas& canvas) {}
@@ -270,6 +277,8 @@ class TControl : public TComponent {
   void FontChanged(rtl::TObject*);
   void SetParentFontFromParent();
   void SetParentColorFromParent();
+  // Marks the control's area on its parent for painting, shown or not.
+  void InvalidateOnParent();
 
   TWinControl* parent_ = nullptr;
   int left_ = 0;

@@ -23,6 +23,8 @@ class TTimer : public TComponent {
  protected:
   // Fires OnTimer.
   virtual void Timer();
+  // A timer on a form in a designer stands still; it runs again at run time.
+  void DesigningChanged() override { UpdateTimer(); }
 
  private:
   void UpdateTimer();

@@ -575,6 +575,10 @@ void TWinControl::CMVisibleChanged(TMessage& m) {
       if (TCustomForm* form = GetParentForm(); form && form != this) form->DefocusControl(this, true);
     }
   }
+  DisplayVisibleChanged();
+}
+
+void TWinControl::DisplayVisibleChanged() {
   if (handle_) {
     handle_->SetStyle(DisplayVisible() ? handle_->Style() | WS_VISIBLE : handle_->Style() & ~WS_VISIBLE);
     if (auto* hw = handle_->HostWindow()) {
@@ -587,6 +591,11 @@ void TWinControl::CMVisibleChanged(TMessage& m) {
     }
   }
   NotifyChildren(controls_, CM_SHOWINGCHANGED);
+}
+
+void TWinControl::DesigningChanged() {
+  TControl::DesigningChanged();
+  Invalidate();
 }
 
 void TWinControl::CMShowingChanged(TMessage& m) {

@@ -93,6 +93,9 @@ class TWinControl : public TControl {
   // The client rectangle that aligned children share.
   virtual TRect GetAlignRect() const { return GetClientRect(); }
   void ParentChanged() override;
+  // Its own window is painted again too (a top-level one has no parent to do it).
+  void DesigningChanged() override;
+  void DisplayVisibleChanged() override;
 
   // Fires OnKeyDown; overrides call the inherited one first unless they consume the key.
   virtual void KeyDown(uint16_t& key, TShiftState shift);

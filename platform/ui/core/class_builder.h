@@ -20,6 +20,7 @@
 
 #include <concepts>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -276,6 +277,21 @@ class TClassBuilder {
     }
     throw EPropertyError("Cannot republish " + std::string(name) + " in " + info_.name_ +
                          ": no such property");
+  }
+
+  // Publishes several inherited properties again, as Republish does each; modifiers
+  // then apply to the last one.
+  TClassBuilder& Republish(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) Republish(name);
+    return *this;
+  }
+
+  // Applies a part of a table that several classes share: fragment is called with this
+  // builder (a function or generic lambda taking TClassBuilder<T>&).
+  template <class F>
+  TClassBuilder& With(F&& fragment) {
+    std::forward<F>(fragment)(*this);
+    return *this;
   }
 
   template <class V>

@@ -169,9 +169,18 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 void TComponent::Loaded() { state_.Exclude(csLoading); }
 
 void TComponent::SetDesigning(bool value, bool setChildren) {
-  SetStreamingState(csDesigning, value);
+  std::vector<TComponent*> changed;
+  SetDesigningFlags(value, setChildren, changed);
+  for (TComponent* c : changed) c->DesigningChanged();
+}
+
+void TComponent::SetDesigningFlags(bool value, bool setChildren, std::vector<TComponent*>& changed) {
+  if (IsDesigning() != value) {
+    SetStreamingState(csDesigning, value);
+    changed.push_back(this);
+  }
   if (setChildren) {
-    for (TComponent* c : components_) c->SetDesigning(value, true);
+    for (TComponent* c : components_) c->SetDesigningFlags(value, true, changed);
   }
 }
 

@@ -104,7 +104,8 @@ class TComponent : public TPersistent {
   // fixed, once per component in creation order. Clears csLoading; overrides call
   // the inherited version first.
   virtual void Loaded();
-  // Turns design mode on or off here and, by default, in the owned components.
+  // Turns design mode on or off here and, by default, in the owned components. Every
+  // component whose mode changed then hears DesigningChanged, once all flags are set.
   void SetDesigning(bool value, bool setChildren = true);
   void SetAncestor(bool value);
   void SetInline(bool value);
@@ -137,12 +138,19 @@ class TComponent : public TPersistent {
                               std::string_view newName);
  protected:
   TPersistent* GetOwner() const override { return owner_; }
+  // Design mode was turned on or off for this component. Runs after SetDesigning has
+  // set the flag of every component it reaches, so an override sees its whole family
+  // in the new mode (controls lay out and paint again). The base does nothing.
+  virtual void DesigningChanged() {}
   void SetComponentStyle(TComponentStyle style) { style_ = style; }
   void ChangeName(const std::string& newName) { name_ = newName; }
 
  private:
   // Points the owner's field of this component's name at this component (or at null).
   void SetReference(bool enable);
+  // Sets the design flag here (and in the owned components) and lists the components
+  // whose flag changed.
+  void SetDesigningFlags(bool value, bool setChildren, std::vector<TComponent*>& changed);
   void Insert(TComponent* component);
   void Remove(TComponent* component);
 

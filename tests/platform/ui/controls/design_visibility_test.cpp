@@ -61,11 +61,8 @@ class DesignVisibilityTest : public testing::HeadlessTest {
     p->SetParent(form_.get());
     return p;
   }
-  void Design(bool on) {
-    form_->SetDesigning(on);
-    form_->Realign();
-    form_->Invalidate();
-  }
+  // Switching the form's mode is all it takes: the form lays out and paints again.
+  void Design(bool on) { form_->SetDesigning(on); }
   TColor PixelAt(int x, int y) {
     form_->Show();
     ProcessPendingMessages();
@@ -103,6 +100,18 @@ TEST_F(DesignVisibilityTest, HiddenControlsShowAndTakeTheirPlaceOnlyWhileDesigni
 
   Design(false);
   for (const TProbe& p : probes) EXPECT_EQ(PixelAt(p.x, p.y), ColorToRGB(p.running)) << p.x << "," << p.y;
+}
+
+TEST_F(DesignVisibilityTest, AHiddenControlSwitchedAloneShowsAndLeavesAgain) {
+  EXPECT_EQ(PixelAt(10, 30), ColorToRGB(clWhite));
+  hidden_->HandleNeeded();
+  hidden_->SetDesigning(true);
+  EXPECT_EQ(PixelAt(10, 30), ColorToRGB(clBlue));
+  EXPECT_EQ(hidden_->Top(), 20);
+  EXPECT_NE(hidden_->WindowHandle()->Style() & WS_VISIBLE, 0u);  // its window shows too
+  hidden_->SetDesigning(false);
+  EXPECT_EQ(PixelAt(10, 30), ColorToRGB(clWhite));
+  EXPECT_EQ(hidden_->WindowHandle()->Style() & WS_VISIBLE, 0u);
 }
 
 TEST_F(DesignVisibilityTest, ADesignerReachesHiddenAndDisabledControls) {

@@ -1,13 +1,17 @@
-// Forms: events in order, placement, closing, and the cancel-mode notice that closes
-// drop-downs when the user clicks elsewhere.
+// Forms: events in order, placement, closing, the cancel-mode notice that closes
+// drop-downs when the user clicks elsewhere, and what a form file stores of the settings
+// its controls take from their parents.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "headless_fixture.h"
 #include "ui/controls/button.h"
+#include "ui/controls/control_registration.h"
 #include "ui/controls/form.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/screen.h"
+#include "ui/core/property_access.h"
 #include "ui/streaming/form_file.h"
 
 namespace ui::testing {
@@ -120,6 +124,45 @@ TEST_F(HeadlessTest, ControlsStoreTheirFontOnlyWhenItIsTheirOwn) {
   EXPECT_EQ(inheritsPart.find("Font."), std::string::npos) << inheritsPart;
   EXPECT_NE(ownPart.find("Font.Height"), std::string::npos) << ownPart;
   EXPECT_NE(ownPart.find("ParentFont = False"), std::string::npos) << ownPart;
+}
+
+TEST_F(HeadlessTest, SettingsTakenFromTheParentAreTheParentsToStore) {
+  // Colour, 3-D look and hints follow the parent until the control sets its own; a
+  // form written and read back keeps them following.
+  struct TCase {
+    const char* property;        // the setting
+    const char* parentProperty;  // the flag that makes the control follow
+    const char* parentValue;     // what the form sets, unlike the control's default
+  };
+  const TCase cases[] = {
+      {"Color", "ParentColor", "clRed"},
+      {"Ctl3D", "ParentCtl3D", "False"},
+      {"ShowHint", "ParentShowHint", "True"},
+  };
+  RegisterControlClasses();  // the form and the panel read back
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.property);
+    TForm form(nullptr);
+    form.SetName("Form1");
+    SetPropertyText(form, c.property, c.parentValue);
+    auto* panel = new TPanel(&form);
+    panel->SetName("Panel1");
+    SetPropertyText(*panel, c.parentProperty, "True");
+    panel->SetParent(&form);
+    static_cast<TComponent*>(panel)->Loaded();  // takes the parent's setting, as after reading
+    EXPECT_EQ(GetPropertyText(*panel, c.property), c.parentValue);
+    rtl::TMemoryStream text;
+    WriteComponentToStream(&form, text, TFormFormat::Text);
+    std::string out(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+    std::string panelPart = out.substr(out.find("object Panel1"));
+    EXPECT_EQ(panelPart.find("\n    " + std::string(c.property) + " ="), std::string::npos) << panelPart;
+    text.SetPosition(0);
+    std::unique_ptr<TComponent> copy(ReadComponentFromStream(text));
+    TComponent* panelCopy = copy->FindComponent("Panel1");
+    ASSERT_NE(panelCopy, nullptr);
+    EXPECT_EQ(GetPropertyText(*panelCopy, c.parentProperty), "True");
+    EXPECT_EQ(GetPropertyText(*panelCopy, c.property), c.parentValue);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,21 @@ TEST_F(TimersTest, RepeatTimerFirstAt400ThenEvery100) {
   EXPECT_EQ(times.size(), 5u);
 }
 
+TEST_F(TimersTest, ATimerOnAFormInDesignModeStandsStill) {
+  auto* timer = new TTimer(form_);
+  timer->SetInterval(100);
+  int ticks = 0;
+  timer->OnTimer = [&](rtl::TObject*) { ++ticks; };
+  AdvanceTime(100);
+  EXPECT_EQ(ticks, 1);
+  form_->SetDesigning(true);
+  AdvanceTime(500);
+  EXPECT_EQ(ticks, 1);
+  form_->SetDesigning(false);
+  AdvanceTime(100);
+  EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(TimersTest, WindowTimersInterleaveByDueTime) {
   HWND h = window_->Handle();
   uint32_t t0 = GetTickCount();

@@ -174,6 +174,40 @@ TEST(ComponentState, DesigningPropagatesAndLoadedClearsLoading) {
   EXPECT_TRUE(form.ComponentStyle().Contains(ui::csInheritable));
 }
 
+TEST(ComponentState, DesignModeChangesAreHeardOnceTheWholeFamilyIsSwitched) {
+  // Each component whose mode changed hears it once, and by then every component the
+  // switch reaches is in the new mode.
+  struct TListener : TComponent {
+    using TComponent::TComponent;
+    std::vector<std::string>* log = nullptr;
+    void DesigningChanged() override {
+      std::string entry = Name() + (IsDesigning() ? "+" : "-");
+      for (int i = 0; i < Owner()->ComponentCount(); ++i)
+        if (Owner()->Components(i)->IsDesigning() != IsDesigning()) entry += "!";  // a sibling lags
+      log->push_back(entry);
+    }
+  };
+  TWatcher form(nullptr);
+  std::vector<std::string> log;
+  for (const char* name : {"A", "B", "C"}) {
+    auto* c = new TListener(&form);
+    c->SetName(name);
+    c->log = &log;
+  }
+  form.FindComponent("B")->SetDesigning(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"B+!!"}));  // alone, as asked: A and C stay at run time
+  log.clear();
+  form.SetDesigning(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"A+", "C+"}));  // B was designing already
+  log.clear();
+  form.SetDesigning(true);
+  EXPECT_TRUE(log.empty());
+  form.SetDesigning(false, false);
+  EXPECT_TRUE(log.empty());  // the owned ones were left as they were
+  form.SetDesigning(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"A-", "B-", "C-"}));
+}
+
 TEST(ComponentState, DestroyingIsSetBeforeOwnedComponentsGo) {
   struct TProbe : TComponent {
     using TComponent::TComponent;
