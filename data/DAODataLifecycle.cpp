@@ -2,6 +2,7 @@
 // connection settings, activation and deactivation, loading, the link list and the
 // notifications sent to every link.
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "data/DAOData.h"
@@ -211,32 +212,30 @@ void TDAOData::OpenRecordset() {
 
 void TDAOData::Activate() {
   if (OnActivate) OnActivate(this);
-  InternalDispatch_ = true;
-  try {
-    OpenDatabase();
-  } catch (...) {
-    Database_ = rtl::Variant::Null();
-    InternalDispatch_ = false;
-    throw;
-  }
-  try {
-    OpenRecordset();
-  } catch (const std::exception&) {
+  {
+    TDAODataLink::DispatchScope on(*this);
     try {
-      Database_.Call("Close");
-    } catch (const std::exception&) {
-      // The recordset's error is the one worth reporting.
+      OpenDatabase();
+    } catch (...) {
+      Database_ = rtl::Variant::Null();
+      throw;
     }
-    Database_ = rtl::Variant::Null();
-    Recordset_ = rtl::Variant::Null();
-    InternalDispatch_ = false;
-    if (IsDesigning()) {
+    try {
+      OpenRecordset();
+    } catch (const std::exception&) {
+      try {
+        Database_.Call("Close");
+      } catch (const std::exception&) {
+        // The recordset's error is the one worth reporting.
+      }
+      Database_ = rtl::Variant::Null();
+      Recordset_ = rtl::Variant::Null();
+      if (!IsDesigning()) throw;
+      on.End();
       ShowDesignTimeError(this);
       return;
     }
-    throw;
   }
-  InternalDispatch_ = false;
   DispatchEntry_->DAODataControl = this;
   DispatchEntry_->RecordsetIDispatch = Recordset_.AsDispatch();
   Active_ = true;
@@ -252,18 +251,19 @@ void TDAOData::Deactivate() {
   // The control goes inactive even when DAO fails to close; the failure is passed on
   // once the links know.
   std::exception_ptr failure;
-  InternalDispatch_ = true;
-  try {
-    Recordset_.Call("Close");
-  } catch (const std::exception&) {
-    failure = std::current_exception();
+  {
+    TDAODataLink::DispatchScope on(*this);
+    try {
+      Recordset_.Call("Close");
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    try {
+      Database_.Call("Close");
+    } catch (const std::exception&) {
+      if (!failure) failure = std::current_exception();
+    }
   }
-  try {
-    Database_.Call("Close");
-  } catch (const std::exception&) {
-    if (!failure) failure = std::current_exception();
-  }
-  InternalDispatch_ = false;
   Recordset_ = rtl::Variant::Null();
   Database_ = rtl::Variant::Null();
   Active_ = false;
@@ -276,7 +276,7 @@ void TDAOData::Deactivate() {
 
 void TDAOData::CloseDiscarding() {
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     try {
       if (Recordset_.IsDispatch() && Recordset_.Get("EditMode").AsInteger() != dbEditNone)
         Recordset_.Call("CancelUpdate");
@@ -336,6 +336,8 @@ void TDAOData::AddLink(TDAODataLink* Link) {
   if (Link->DAOData_ && Link->DAOData_ != this) Link->DAOData_->RemoveLink(Link);
   if (Link->DAOData_ != this) Links_.push_back(Link);
   Link->DAOData_ = this;
+  // A link is listed exactly once by the data control it names.
+  assert(std::count(Links_.begin(), Links_.end(), Link) == 1);
   if (Active_) {
     Link->ActiveChanged();
     Link->RecordPositionChanged();
@@ -346,6 +348,7 @@ void TDAOData::RemoveLink(TDAODataLink* Link) {
   auto it = std::find(Links_.begin(), Links_.end(), Link);
   if (it == Links_.end()) return;
   Links_.erase(it);
+  assert(Link->DAOData_ == this && std::find(Links_.begin(), Links_.end(), Link) == Links_.end());
   Link->DAOData_ = nullptr;
   if (Active_) Link->ActiveChanged();
 }
@@ -401,7 +404,7 @@ void TDAOData::SendActiveMessages() {
 void TDAOData::SendInactiveMessages() { ActiveChanged(); }
 
 void TDAOData::CheckIfEmpty() {
-  InternalDispatchOn on(*this);
+  TDAODataLink::DispatchScope on(*this);
   Empty_ = !Active_ || Recordset_.Get("RecordCount").AsInteger() == 0;
 }
 

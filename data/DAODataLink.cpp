@@ -1,34 +1,13 @@
 // TDAODataLink and TDAOFieldDataLink: notifications turned into the owner's events,
 // attachment, the edit-started flag, Edit and AddNew through the data control.
+#include <cassert>
+
 #include "data/DAOData.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {
-
-namespace {
-
-// Switches a data control's InternalDispatch on and turns it off again on leaving,
-// also when a call in between fails.
-class SwitchOn {
- public:
-  explicit SwitchOn(TDAOData* control) : control_(control) {
-    if (control_) control_->SetInternalDispatch(true);
-  }
-  ~SwitchOn() { Off(); }
-  void Off() {
-    if (control_) control_->SetInternalDispatch(false);
-    control_ = nullptr;
-  }
-  SwitchOn(const SwitchOn&) = delete;
-  SwitchOn& operator=(const SwitchOn&) = delete;
-
- private:
-  TDAOData* control_;
-};
-
-}  // namespace
 
 // ---------------------------------------------------------------- TDAODataLink
 
@@ -51,6 +30,8 @@ const ui::TClassInfo& TDAODataLink::ClassInfo() {
 
 TDAODataLink::~TDAODataLink() {
   if (DAOData_) DAOData_->RemoveLink(this);
+  // The data control keeps no pointer to a link that is gone.
+  assert(!DAOData_);
 }
 
 void TDAODataLink::SetDAOData(TDAOData* Value) {
@@ -64,6 +45,25 @@ bool TDAODataLink::GetInternalDispatch() const { return DAOData_ && DAOData_->Ge
 
 void TDAODataLink::SetInternalDispatch(bool Value) {
   if (DAOData_) DAOData_->SetInternalDispatch(Value);
+}
+
+TDAODataLink::DispatchScope::DispatchScope(TDAODataLink& link, bool value)
+    : link_(&link), previous_(link.GetInternalDispatch()) {
+  link.SetInternalDispatch(value);
+}
+
+TDAODataLink::DispatchScope::DispatchScope(TDAOData& control, bool value)
+    : control_(&control), previous_(control.GetInternalDispatch()) {
+  control.SetInternalDispatch(value);
+}
+
+void TDAODataLink::DispatchScope::End() {
+  if (ended_) return;
+  ended_ = true;
+  if (link_)
+    link_->SetInternalDispatch(previous_);
+  else
+    control_->SetInternalDispatch(previous_);
 }
 
 rtl::Variant TDAODataLink::GetRecordset() const {
@@ -110,27 +110,27 @@ void TDAODataLink::UpdateData() {
 void TDAODataLink::Reset() { RecordValuesChanged(); }
 
 bool TDAODataLink::Edit() {
-  SwitchOn on(DAOData_);
+  DispatchScope on(*this);
   if (!GetActive()) return false;
   if (DAOData_->GetEmpty() && DAOData_->GetEditMode() != dbEditAdd) return false;
   editStarted_ = true;
   rtl::Variant recordset = DAOData_->GetRecordset();
   int mode = recordset.Get("EditMode").AsInteger();
-  on.Off();
-  // An ordinary call: the data control intercepts it, starts the edit and tells
-  // every link.
-  if (mode == dbEditNone) recordset.Call("Edit");
+  on.End();
+  if (mode == dbEditNone) {
+    // An ordinary call, also when the caller has the switch on: the data control
+    // intercepts it, starts the edit and tells every link.
+    DispatchScope off(*this, false);
+    recordset.Call("Edit");
+  }
   return true;
 }
 
 void TDAODataLink::AddNew() {
-  SwitchOn on(DAOData_);
-  if (!GetActive()) {
-    on.Off();
-    throw EKorvaneError(kDAODataLinkNotActive);
-  }
-  // The switch stays on into AddRecord: its move to the last record goes straight to
-  // DAO. AddRecord leaves the switch off.
+  if (!GetActive()) throw EKorvaneError(kDAODataLinkNotActive);
+  // The switch is on into AddRecord: its move to the last record goes straight to
+  // DAO. The links hear of the new record with the switch off.
+  DispatchScope on(*this);
   DAOData_->AddRecord();
 }
 
@@ -151,9 +151,10 @@ bool TDAOFieldDataLink::GetActive() const { return localActive_; }
 
 void TDAOFieldDataLink::SetLocalActive(bool Value) {
   if (Value) {
-    SwitchOn on(GetDAOData());
-    Field_ = GetRecordset().Get("Fields", FieldName_);
-    on.Off();
+    {
+      DispatchScope on(*this);
+      Field_ = GetRecordset().Get("Fields", FieldName_);
+    }
     localActive_ = true;
   } else {
     Field_ = rtl::Variant::Null();

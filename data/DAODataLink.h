@@ -47,6 +47,27 @@ class TDAODataLink : public ui::TPersistent {
 
   bool GetInternalDispatch() const;
   void SetInternalDispatch(bool Value);
+
+  // The data control's InternalDispatch set for a scope (on unless told otherwise) and
+  // put back as it was when the scope ends, also when a call inside it raises: a
+  // nested scope leaves the outer one's switch as it found it. Given a link, the switch
+  // is that of the link's data control when the scope ends; a detached link has none.
+  class DispatchScope {
+   public:
+    explicit DispatchScope(TDAODataLink& link, bool value = true);
+    explicit DispatchScope(TDAOData& control, bool value = true);
+    ~DispatchScope() { End(); }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+    // Puts the switch back now; the end of the scope then changes nothing.
+    void End();
+
+   private:
+    TDAODataLink* link_ = nullptr;
+    TDAOData* control_ = nullptr;
+    bool previous_ = false;
+    bool ended_ = false;
+  };
   // The data control's recordset; Null when detached.
   rtl::Variant GetRecordset() const;
   bool GetReadOnly() const;

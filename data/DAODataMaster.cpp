@@ -3,6 +3,7 @@
 // parameters), following the master, saving a detail's edit before its master moves,
 // and new detail records taking the master's values.
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "data/DAOData.h"
@@ -10,6 +11,7 @@
 #include "data/DAODataPrivate.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
+#include "rtl/flag_scope.h"
 
 namespace korvane {
 
@@ -34,19 +36,6 @@ rtl::Variant ArrayOf(const std::vector<rtl::Variant>& items) {
   for (size_t i = 0; i < items.size(); ++i) a.SetAt(static_cast<int>(i), items[i]);
   return a;
 }
-
-// Sets a flag for a scope and restores what it was, also when a call fails.
-class FlagScope {
- public:
-  FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 }  // namespace
 
@@ -98,7 +87,7 @@ void TDAOData::Relink(TDAOData* master, const std::string& masterNames, const st
   const std::string oldMasterNames = MasterFieldNames_;
   const std::string oldDetailNames = DetailFieldNames_;
   auto attach = [this](TDAOData* to) {
-    FlagScope quiet(FollowSuppressed_, true);
+    rtl::FlagScope quiet(FollowSuppressed_);
     if (MasterControl_ && MasterControl_ != to) MasterControl_->RemoveFreeNotification(this);
     if (to) to->FreeNotification(this);
     MasterControl_ = to;
@@ -130,7 +119,7 @@ bool TDAOData::ReadMasterValues(std::vector<rtl::Variant>& values) {
   TDAOData* master = MasterControl_;
   if (!master || !master->Active_) return false;
   // The master's own switch is put back as it was: it may be inside an operation.
-  FlagScope on(master->InternalDispatch_, true);
+  TDAODataLink::DispatchScope on(*master);
   rtl::Variant rs = master->Recordset_;
   if (rs.Get("BOF").AsBoolean() || rs.Get("EOF").AsBoolean()) return false;
   if (rs.Get("EditMode").AsInteger() == dbEditAdd) return false;
@@ -139,6 +128,8 @@ bool TDAOData::ReadMasterValues(std::vector<rtl::Variant>& values) {
 }
 
 void TDAOData::ApplyRestriction(bool has, const std::vector<rtl::Variant>& values) {
+  // Requerying goes straight to the engine: an intercepted call would save and move.
+  assert(InternalDispatch_);
   if (!Linked()) {
     if (Restricted_) Recordset_.Call("RequeryWhere");
     Restricted_ = false;
@@ -162,7 +153,7 @@ void TDAOData::FollowMaster(bool always) {
   if (!always && has == MasterHasRecord_ && values == MasterValues_) return;
   UpdateRecord();
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     ApplyRestriction(has, values);
   }
   MasterHasRecord_ = has;
@@ -198,7 +189,7 @@ void TDAOData::FillFromMaster() {
   if (!Linked()) return;
   const std::vector<std::string> names =
       SplitNames(DetailFieldNames_.empty() ? MasterFieldNames_ : DetailFieldNames_);
-  InternalDispatchOn on(*this);
+  TDAODataLink::DispatchScope on(*this);
   try {
     for (size_t i = 0; i < names.size() && i < MasterValues_.size(); ++i)
       Recordset_.Get("Fields", names[i]).Put("Value", MasterValues_[i]);

@@ -7,6 +7,7 @@
 #include "data/DAODataPrivate.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
+#include "rtl/flag_scope.h"
 
 namespace korvane {
 
@@ -113,25 +114,13 @@ void TDAOData::RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc
 }
 
 void TDAOData::SuppressedRecordPositionChanged() {
-  RepositionSuppressed_ = true;
-  try {
-    RecordPositionChanged();
-  } catch (...) {
-    RepositionSuppressed_ = false;
-    throw;
-  }
-  RepositionSuppressed_ = false;
+  rtl::FlagScope suppressed(RepositionSuppressed_);
+  RecordPositionChanged();
 }
 
 void TDAOData::SuppressedCall(const char* member) {
-  RepositionSuppressed_ = true;
-  try {
-    Recordset_.Call(member);
-  } catch (...) {
-    RepositionSuppressed_ = false;
-    throw;
-  }
-  RepositionSuppressed_ = false;
+  rtl::FlagScope suppressed(RepositionSuppressed_);
+  Recordset_.Call(member);
 }
 
 void TDAOData::BtnClick(TDAODataBtn Index) {
@@ -151,9 +140,12 @@ void TDAOData::AddRecord() {
     UpdateRecord();
   }
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     Recordset_.Call("AddNew");
   }
+  // The links hear of the new record with the switch off, also when the caller had it
+  // on (a link's AddNew): what they call in turn is intercepted.
+  TDAODataLink::DispatchScope off(*this, false);
   FillFromMaster();
   RecordAdded();
   RecordPositionChanged();
@@ -169,7 +161,7 @@ void TDAOData::DeleteRecord() {
   SaveDetailEdits();
   int mode;
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     mode = Recordset_.Get("EditMode").AsInteger();
   }
   if (mode == dbEditAdd) {
@@ -182,7 +174,7 @@ void TDAOData::DeleteRecord() {
     EditModeChanged();
   }
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     Recordset_.Call("Delete");
   }
   CurrentRecordDeleted();
@@ -191,7 +183,7 @@ void TDAOData::DeleteRecord() {
 
 void TDAOData::Edit() {
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     if (Recordset_.Get("EditMode").AsInteger() == dbEditNone) Recordset_.Call("Edit");
   }
   EditModeChanged();
@@ -200,11 +192,11 @@ void TDAOData::Edit() {
 void TDAOData::EditUpdate() { UpdateRecord(); }
 
 void TDAOData::EditCancelUpdate() {
-  InternalDispatchOn on(*this);
+  TDAODataLink::DispatchScope on(*this);
   const int mode = Recordset_.Get("EditMode").AsInteger();
   if (mode != dbEditInProgress && mode != dbEditAdd) return;
   Recordset_.Call("CancelUpdate");
-  on.Off();
+  on.End();
   CancelUpdate();
   EditModeChanged();
   if (mode == dbEditAdd) CurrentRecordDeleted();
@@ -212,16 +204,16 @@ void TDAOData::EditCancelUpdate() {
 }
 
 void TDAOData::UpdateRecord() {
-  InternalDispatchOn on(*this);
+  TDAODataLink::DispatchScope on(*this);
   int mode = Recordset_.Get("EditMode").AsInteger();
-  on.Off();
+  on.End();
   if (mode == dbEditNone) return;
   // Links that started an edit write their values; a value DAO refuses stops the save
   // before anything reaches the database.
   UpdateData();
   if (Active_ && OnValidate) {
     OnValidate(this);
-    InternalDispatchOn again(*this);
+    TDAODataLink::DispatchScope again(*this);
     mode = Recordset_.Get("EditMode").AsInteger();
   }
   if (mode == dbEditNone) {
@@ -230,7 +222,7 @@ void TDAOData::UpdateRecord() {
     return;
   }
   {
-    InternalDispatchOn save(*this);
+    TDAODataLink::DispatchScope save(*this);
     Recordset_.Call("Update");
     if (mode == dbEditAdd) Recordset_.Call("MoveLast");
   }
@@ -244,7 +236,7 @@ void TDAOData::UpdateRecord() {
 
 void TDAOData::UpdateCursor() {
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     // On an empty recordset there is no first record to go back to.
     if (Recordset_.Get("BOF").AsBoolean() && !Empty_) Recordset_.Call("MoveFirst");
     if (Recordset_.Get("EOF").AsBoolean() && !Empty_) Recordset_.Call("MoveLast");

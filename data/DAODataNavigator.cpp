@@ -54,7 +54,7 @@ void TDAOData::EnableButtons() {
   }
   int mode, position, count;
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     mode = Recordset_.Get("EditMode").AsInteger();
     position = Recordset_.Get("AbsolutePosition").AsInteger();
     count = Recordset_.Get("RecordCount").AsInteger();

@@ -4,6 +4,7 @@
 #include "data/bufflink.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "data/DAOData.h"
 #include "engine/Dao.h"
@@ -11,27 +12,6 @@
 #include "ui/core/class_builder.h"
 
 namespace korvane {
-
-namespace {
-
-// InternalDispatch on for the link's own bookkeeping calls, off again on leaving
-// (also when a call fails).
-class DispatchSwitch {
- public:
-  explicit DispatchSwitch(TDAODataLink& link) : link_(&link) { link_->SetInternalDispatch(true); }
-  ~DispatchSwitch() { Off(); }
-  void Off() {
-    if (link_) link_->SetInternalDispatch(false);
-    link_ = nullptr;
-  }
-  DispatchSwitch(const DispatchSwitch&) = delete;
-  DispatchSwitch& operator=(const DispatchSwitch&) = delete;
-
- private:
-  TDAODataLink* link_;
-};
-
-}  // namespace
 
 const ui::TClassInfo& TDAOBufferedDataLink::ClassInfo() {
   static const ui::TClassInfo info =
@@ -55,7 +35,7 @@ void TDAOBufferedDataLink::ActiveChanged() {
   ClearWindowAndBuffer();
   if (GetActive()) {
     {
-      DispatchSwitch on(*this);
+      DispatchScope on(*this);
       FieldCount_ = GetRecordset().Get("Fields").Get("Count").AsInteger();
     }
     CreateColumnDirtyList();
@@ -94,7 +74,7 @@ void TDAOBufferedDataLink::RecordAdded() {
   AddPending_ = true;
   rtl::Variant row = rtl::Variant::Array({{0, FieldCount_ - 1}});
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
     for (int i = 0; i < FieldCount_; ++i) row.SetAt(i, rs.Get("Fields", i).Get("Value"));
   }
@@ -112,7 +92,7 @@ void TDAOBufferedDataLink::RecordPositionChanged() {
     OnAddedRecord_ = false;
   }
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
     CurrentRecordsetPosition_ = rs.Get("AbsolutePosition").AsInteger();
     RecordCount_ = rs.Get("RecordCount").AsInteger();
@@ -133,7 +113,7 @@ void TDAOBufferedDataLink::RecordPositionChanged() {
 
 void TDAOBufferedDataLink::RecordValuesChanged() {
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
     for (int i = 0; i < FieldCount_; ++i) StoreCurrent(i, rs.Get("Fields", i).Get("Value"));
   }
@@ -143,7 +123,7 @@ void TDAOBufferedDataLink::RecordValuesChanged() {
 void TDAOBufferedDataLink::UpdateData() {
   if (!GetEditStarted()) return;
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
     for (int i = 0; i < FieldCount_; ++i) {
       if (!GetColumnDirty(i)) continue;
@@ -157,7 +137,7 @@ void TDAOBufferedDataLink::UpdateData() {
           StoreCurrent(i, rs.Get("Fields", i).Get("Value"));
         } catch (const std::exception&) {
         }
-        on.Off();
+        on.End();
         CancelUpdate();
         throw;
       }
@@ -172,7 +152,7 @@ void TDAOBufferedDataLink::CancelUpdate() {
       if (!GetColumnDirty(i)) continue;
       // An emptied recordset has no record to re-read: the mark stays.
       if (GetIsEmpty()) break;
-      DispatchSwitch on(*this);
+      DispatchScope on(*this);
       (*ColumnDirtyList_)[static_cast<size_t>(i)] = 0;
       StoreCurrent(i, GetRecordset().Get("Fields", i).Get("Value"));
     }
@@ -220,7 +200,7 @@ void TDAOBufferedDataLink::SetMaxBufferSize(int Value) {
 
 bool TDAOBufferedDataLink::GetEditPending() {
   if (!TDAODataLink::GetActive()) return false;
-  DispatchSwitch on(*this);
+  DispatchScope on(*this);
   return GetRecordset().Get("EditMode").AsInteger() != dbEditNone;
 }
 
@@ -275,6 +255,10 @@ void TDAOBufferedDataLink::CalculateWindow() {
     WindowFirst_ = WindowLast_ - WindowRowCount_ + 1;
   }
   CurrentWindowPosition_ = CurrentRecordsetPosition_ - WindowFirst_;
+  // The window is WindowRowCount_ rows that all lie among the records.
+  assert(WindowLast_ - WindowFirst_ + 1 == WindowRowCount_ && WindowLast_ <= RecordCount_ - 1);
+  // It holds the current record.
+  assert(CurrentRecordsetPosition_ < 0 || (CurrentWindowPosition_ >= 0 && CurrentWindowPosition_ < WindowRowCount_));
 }
 
 void TDAOBufferedDataLink::CalculateBuffer() {
@@ -326,6 +310,11 @@ void TDAOBufferedDataLink::CalculateBuffer() {
   BufferRowCount_ = count;
   CurrentBufferPosition_ = CurrentRecordsetPosition_ - BufferFirst_;
   Buffer_ = std::move(rows);
+  // The buffer lies among the records and holds the whole window.
+  assert(BufferFirst_ >= 0 && BufferLast_ - BufferFirst_ + 1 == BufferRowCount_ && BufferLast_ <= RecordCount_ - 1);
+  assert(WindowRowCount_ == 0 || (BufferFirst_ <= WindowFirst_ && WindowLast_ <= BufferLast_));
+  // The current record is always buffered: it holds the values being typed.
+  assert(CurrentRecordsetPosition_ < 0 || (CurrentBufferPosition_ >= 0 && CurrentBufferPosition_ < BufferRowCount_));
 }
 
 void TDAOBufferedDataLink::RefreshBuffer() {
@@ -335,7 +324,7 @@ void TDAOBufferedDataLink::RefreshBuffer() {
   // back to end at the last record rather than read from beyond it.
   int records;
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     records = GetRecordset().Get("RecordCount").AsInteger();
   }
   const int count = std::min(BufferRowCount_, records);
@@ -351,7 +340,7 @@ void TDAOBufferedDataLink::RefreshBuffer() {
 rtl::Variant TDAOBufferedDataLink::ReadRows(int First, int Count) {
   if (GetEditPending()) throw EKorvaneError(kCannotRefreshInEditMode);
   if (Count == 0 || GetDAOData()->GetEmpty()) return rtl::Variant::Null();
-  DispatchSwitch on(*this);
+  DispatchScope on(*this);
   rtl::Variant rs = GetRecordset();
   rtl::Variant rows;
   try {
@@ -441,7 +430,7 @@ void TDAOBufferedDataLink::DestroyColumnDirtyList() { ColumnDirtyList_.reset(); 
 void TDAOBufferedDataLink::CreateFieldNamesList() {
   auto names = std::make_unique<rtl::TStringList>();
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
     for (int i = 0; i < FieldCount_; ++i) names->Add(rs.Get("Fields", i).Get("Name").AsString());
   }

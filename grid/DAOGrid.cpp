@@ -10,23 +10,12 @@
 #include "data/FieldText.h"
 #include "engine/DaoConst.h"
 #include "grid/DAOGridGlyphs.h"
+#include "rtl/flag_scope.h"
 #include "ui/controls/window_system.h"
 
 namespace korvane {
 
 namespace {
-
-// The link's InternalDispatch on for a group of calls, off again on leaving.
-class DispatchOn {
- public:
-  explicit DispatchOn(TDAODataLink& link) : link_(link) { link_.SetInternalDispatch(true); }
-  ~DispatchOn() { link_.SetInternalDispatch(false); }
-  DispatchOn(const DispatchOn&) = delete;
-  DispatchOn& operator=(const DispatchOn&) = delete;
-
- private:
-  TDAODataLink& link_;
-};
 
 constexpr int kScrollMax = 1000;  // the vertical bar stands for PercentPosition x 10
 
@@ -145,7 +134,7 @@ void TDAOGrid::ActiveChanged(rtl::TObject*) {
   if (Destroying_) return;
   if (GetActive()) {
     {
-      DispatchOn on(*DataLink_);
+      TDAODataLink::DispatchScope on(*DataLink_);
       if (DataLink_->GetReadOnly()) SetGridOptions(GridOptions_ - TDAOGridOptions{dgEditing});
       rtl::Variant rs = DataLink_->GetRecordset();
       FieldCount_ = rs.Get("Fields").Get("Count").AsInteger();
@@ -209,19 +198,12 @@ void TDAOGrid::RecordPositionChanged(rtl::TObject*) {
     // Back to the row of a deleted record; the move is plain, not a navigation.
     const int target = std::min(PendingRow_, RowCount() - 1);
     PendingRow_ = 0;
-    DataLink_->SetInternalDispatch(true);
-    try {
-      SetRow(target);
-      DataLink_->SetInternalDispatch(true);
-      DataLink_->SetCurrentRecordsetPosition(Row() - 1);
-    } catch (...) {
-      DataLink_->SetInternalDispatch(false);
-      throw;
-    }
-    DataLink_->SetInternalDispatch(false);
+    TDAODataLink::DispatchScope on(*DataLink_);
+    SetRow(target);
+    DataLink_->SetCurrentRecordsetPosition(Row() - 1);
   }
   {
-    DispatchOn on(*DataLink_);
+    TDAODataLink::DispatchScope on(*DataLink_);
     if (DataLink_->GetRecordCount() == 0 || GetDataControl()->GetEmpty())
       LastPercentPosition_ = 0;
     else
@@ -260,7 +242,7 @@ void TDAOGrid::DataChanged(rtl::TObject*) {
   if (!DeletingRecord_) ReloadCurrentCellText(true);
   DataLink_->SetSuppressEdit(false);
   if (!DeletingRecord_) {
-    DispatchOn on(*DataLink_);
+    TDAODataLink::DispatchScope on(*DataLink_);
     try {
       LastPercentPosition_ = static_cast<float>(DataLink_->GetRecordset().Get("PercentPosition").AsDouble());
     } catch (const std::exception&) {
@@ -293,16 +275,12 @@ void TDAOGrid::RecordAdded(rtl::TObject*) {
 void TDAOGrid::RecordDeleted(rtl::TObject*) {
   if (Destroying_) return;
   PendingRow_ = Row();
-  DeletingRecord_ = true;
-  try {
+  {
+    rtl::FlagScope deletingRecord(DeletingRecord_);
     DataChanged(DataLink_.get());
-  } catch (...) {
-    DeletingRecord_ = false;
-    throw;
   }
-  DeletingRecord_ = false;
   if (RowCount() > 2) {
-    DispatchOn on(*DataLink_);
+    TDAODataLink::DispatchScope on(*DataLink_);
     SetRowCount(RowCount() - 1);
   }
   DataLink_->RefreshBuffer();
@@ -315,7 +293,7 @@ void TDAOGrid::EditModeChanged(rtl::TObject*) {
   SetEnabled(true);
   int mode = dbEditNone;
   {
-    DispatchOn on(*DataLink_);
+    TDAODataLink::DispatchScope on(*DataLink_);
     mode = DataLink_->GetRecordset().Get("EditMode").AsInteger();
   }
   if (mode == dbEditNone) DataLink_->RefreshBuffer();
@@ -473,14 +451,10 @@ bool TDAOGrid::SelectCell(int ACol, int ARow) {
   if (ACol >= 1 && ACol != Col() && HiddenFieldType(GetFieldType(FieldOfColumn(ACol)))) return false;
   bool result = true;
   if (ARow != DataLink_->GetCurrentRecordsetPosition() + 1) {
-    SelectingRecord_ = true;
-    try {
+    {
+      rtl::FlagScope selectingRecord(SelectingRecord_);
       DataLink_->SetCurrentRecordsetPosition(ARow - 1);
-    } catch (...) {
-      SelectingRecord_ = false;
-      throw;
     }
-    SelectingRecord_ = false;
     InvalidateCell(0, ARow);
   }
   if (OnSelectCell) OnSelectCell(this, ACol, ARow, result);
@@ -532,14 +506,8 @@ void TDAOGrid::StartRecordForEditor() {
   // An ordinary call: the data control intercepts it, so the navigator sees the new
   // record. Its position report comes while the editor holds the typed text: the
   // editor stays open.
-  StartingRecord_ = true;
-  try {
-    DataLink_->GetRecordset().Call("AddNew");
-  } catch (...) {
-    StartingRecord_ = false;
-    throw;
-  }
-  StartingRecord_ = false;
+  rtl::FlagScope startingRecord(StartingRecord_);
+  DataLink_->GetRecordset().Call("AddNew");
 }
 
 void TDAOGrid::SetEditText(int ACol, int ARow, const std::string& Value) {

@@ -8,18 +8,12 @@
 namespace korvane {
 
 void TDAOGrid::ResetColumns() {
-  DataLink_->SetInternalDispatch(true);
-  try {
-    Columns_->Clear();
-    rtl::Variant rs = DataLink_->GetRecordset();
-    for (int i = 0; i < FieldCount_; ++i)
-      Columns_->AddCol(new TDAOColumn(i, rs.Get("Fields", i).Get("Name").AsString(), DefaultColWidth()));
-    SetDefaultColWidth(DefaultColWidth());
-  } catch (...) {
-    DataLink_->SetInternalDispatch(false);
-    throw;
-  }
-  DataLink_->SetInternalDispatch(false);
+  TDAODataLink::DispatchScope on(*DataLink_);
+  Columns_->Clear();
+  rtl::Variant rs = DataLink_->GetRecordset();
+  for (int i = 0; i < FieldCount_; ++i)
+    Columns_->AddCol(new TDAOColumn(i, rs.Get("Fields", i).Get("Name").AsString(), DefaultColWidth()));
+  SetDefaultColWidth(DefaultColWidth());
 }
 
 void TDAOGrid::ColWidthsChanged() {

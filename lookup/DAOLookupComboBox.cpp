@@ -128,14 +128,10 @@ void TDAOLookupComboBox::DropDown() {
   // The list shows exactly the fields this box found, in its order.
   std::string names;
   TDAOListDataLink& link = GetListLink();
-  link.SetInternalDispatch(true);
-  try {
+  {
+    TDAODataLink::DispatchScope on(link);
     for (int i = 0; i < GetListFields().GetCount(); ++i) names += GetListFields().GetField(i).Get("Name").AsString() + ";";
-  } catch (...) {
-    link.SetInternalDispatch(false);
-    throw;
   }
-  link.SetInternalDispatch(false);
   PopupList_->SetListFieldName(names);
   PopupList_->SetListFieldIndex(GetListFieldIndex());
   PopupList_->SetListControl(GetListControl());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/window.h"
 #include "ui/graphics/draw_flags.h"
 
@@ -114,16 +115,10 @@ void TDAOLookupListBox::ListLinkActiveChanged() {
 void TDAOLookupListBox::ListLinkRecordPositionChanged() {
   if (GetListActive()) {
     TDAOListDataLink& link = GetListLink();
-    link.SetInternalDispatch(true);
-    try {
-      CurrentRow_ = link.GetCurrentWindowPosition();
-      const rtl::Variant rs = link.GetRecordset();
-      HasSelection_ = !GetKeyValue().IsNull() || !rs.Get("BOF").AsBoolean() || !rs.Get("EOF").AsBoolean();
-    } catch (...) {
-      link.SetInternalDispatch(false);
-      throw;
-    }
-    link.SetInternalDispatch(false);
+    TDAODataLink::DispatchScope on(link);
+    CurrentRow_ = link.GetCurrentWindowPosition();
+    const rtl::Variant rs = link.GetRecordset();
+    HasSelection_ = !GetKeyValue().IsNull() || !rs.Get("BOF").AsBoolean() || !rs.Get("EOF").AsBoolean();
   }
   if (HandleAllocated()) {
     RefreshScrollBar();
@@ -160,14 +155,8 @@ int TDAOLookupListBox::FindKeyRow() const {
 }
 
 void TDAOLookupListBox::SelectListRecord() {
-  KeepListPosition_ = true;
-  try {
-    SelectKeyValue(GetKeyField().Get("Value"));
-  } catch (...) {
-    KeepListPosition_ = false;
-    throw;
-  }
-  KeepListPosition_ = false;
+  rtl::FlagScope keepListPosition(KeepListPosition_);
+  SelectKeyValue(GetKeyField().Get("Value"));
 }
 
 void TDAOLookupListBox::SelectRowAt(int X, int Y) {
@@ -220,14 +209,8 @@ void TDAOLookupListBox::KeyPress(char32_t& Key) {
   TDAOLookupControl::KeyPress(Key);
   if (Key == 0) return;
   // The search selects the record it finds; the list stays on it.
-  KeepListPosition_ = true;
-  try {
-    ProcessSearchKey(Key);
-  } catch (...) {
-    KeepListPosition_ = false;
-    throw;
-  }
-  KeepListPosition_ = false;
+  rtl::FlagScope keepListPosition(KeepListPosition_);
+  ProcessSearchKey(Key);
 }
 
 // ------------------------------------------------------------- mouse
