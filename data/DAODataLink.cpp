@@ -29,22 +29,22 @@ const ui::TClassInfo& TDAODataLink::ClassInfo() {
 }
 
 TDAODataLink::~TDAODataLink() {
-  if (DAOData_) DAOData_->RemoveLink(this);
+  if (daoData_) daoData_->RemoveLink(this);
   // The data control keeps no pointer to a link that is gone.
-  assert(!DAOData_);
+  assert(!daoData_);
 }
 
 void TDAODataLink::SetDAOData(TDAOData* Value) {
-  if (DAOData_) DAOData_->RemoveLink(this);
+  if (daoData_) daoData_->RemoveLink(this);
   if (Value) Value->AddLink(this);
 }
 
-bool TDAODataLink::GetActive() const { return DAOData_ && DAOData_->GetActive(); }
+bool TDAODataLink::GetActive() const { return daoData_ && daoData_->GetActive(); }
 
-bool TDAODataLink::GetInternalDispatch() const { return DAOData_ && DAOData_->GetInternalDispatch(); }
+bool TDAODataLink::GetInternalDispatch() const { return daoData_ && daoData_->GetInternalDispatch(); }
 
 void TDAODataLink::SetInternalDispatch(bool Value) {
-  if (DAOData_) DAOData_->SetInternalDispatch(Value);
+  if (daoData_) daoData_->SetInternalDispatch(Value);
 }
 
 TDAODataLink::DispatchScope::DispatchScope(TDAODataLink& link, bool value)
@@ -67,19 +67,19 @@ void TDAODataLink::DispatchScope::End() {
 }
 
 rtl::Variant TDAODataLink::GetRecordset() const {
-  return DAOData_ ? DAOData_->GetRecordset() : rtl::Variant::Null();
+  return daoData_ ? daoData_->GetRecordset() : rtl::Variant::Null();
 }
 
 bool TDAODataLink::GetReadOnly() const {
-  return GetActive() && (DAOData_->GetReadOnly() || (DAOData_->GetOptions() & dbReadOnly) != 0 ||
-                         DAOData_->GetRecordsetType() == dbOpenSnapshot);
+  return GetActive() && (daoData_->GetReadOnly() || (daoData_->GetOptions() & dbReadOnly) != 0 ||
+                         daoData_->GetRecordsetType() == dbOpenSnapshot);
 }
 
 bool TDAODataLink::GetIsEmpty() const {
   // A detached link has no records to show.
-  if (!DAOData_) return true;
-  DAOData_->CheckIfEmpty();
-  return DAOData_->GetEmpty();
+  if (!daoData_) return true;
+  daoData_->CheckIfEmpty();
+  return daoData_->GetEmpty();
 }
 
 void TDAODataLink::FireWhenActive(const ui::TNotifyEvent& event) {
@@ -112,9 +112,9 @@ void TDAODataLink::Reset() { RecordValuesChanged(); }
 bool TDAODataLink::Edit() {
   DispatchScope on(*this);
   if (!GetActive()) return false;
-  if (DAOData_->GetEmpty() && DAOData_->GetEditMode() != dbEditAdd) return false;
+  if (daoData_->GetEmpty() && daoData_->GetEditMode() != dbEditAdd) return false;
   editStarted_ = true;
-  rtl::Variant recordset = DAOData_->GetRecordset();
+  rtl::Variant recordset = daoData_->GetRecordset();
   int mode = recordset.Get("EditMode").AsInteger();
   on.End();
   if (mode == dbEditNone) {
@@ -131,7 +131,7 @@ void TDAODataLink::AddNew() {
   // The switch is on into AddRecord: its move to the last record goes straight to
   // DAO. The links hear of the new record with the switch off.
   DispatchScope on(*this);
-  DAOData_->AddRecord();
+  daoData_->AddRecord();
 }
 
 // ------------------------------------------------------------ TDAOFieldDataLink
@@ -145,7 +145,7 @@ const ui::TClassInfo& TDAOFieldDataLink::ClassInfo() {
   return info;
 }
 
-TDAOFieldDataLink::TDAOFieldDataLink() : Field_(rtl::Variant::Null()) {}
+TDAOFieldDataLink::TDAOFieldDataLink() : field_(rtl::Variant::Null()) {}
 
 bool TDAOFieldDataLink::GetActive() const { return localActive_; }
 
@@ -153,18 +153,18 @@ void TDAOFieldDataLink::SetLocalActive(bool Value) {
   if (Value) {
     {
       DispatchScope on(*this);
-      Field_ = GetRecordset().Get("Fields", FieldName_);
+      field_ = GetRecordset().Get("Fields", fieldName_);
     }
     localActive_ = true;
   } else {
-    Field_ = rtl::Variant::Null();
+    field_ = rtl::Variant::Null();
     localActive_ = false;
   }
 }
 
 void TDAOFieldDataLink::ActiveChanged() {
   if (DataControlActive()) {
-    if (!FieldName_.empty()) {
+    if (!fieldName_.empty()) {
       SetLocalActive(true);
       TDAODataLink::ActiveChanged();
     }
@@ -197,12 +197,12 @@ void TDAOFieldDataLink::UpdateData() {
 }
 
 void TDAOFieldDataLink::SetFieldName(const std::string& Value) {
-  if (Value == FieldName_) return;
+  if (Value == fieldName_) return;
   if (localActive_) {
     SetLocalActive(false);
     TDAODataLink::ActiveChanged();
   }
-  FieldName_ = Value;
+  fieldName_ = Value;
   if (!Value.empty() && DataControlActive()) {
     SetLocalActive(true);
     TDAODataLink::ActiveChanged();
@@ -213,7 +213,7 @@ void TDAOFieldDataLink::SetFieldName(const std::string& Value) {
 rtl::Variant TDAOFieldDataLink::GetFieldValue() const {
   if (!localActive_ || !GetDAOData() || GetDAOData()->GetEmpty()) return rtl::Variant::Null();
   // Calls on the field object are not calls on the recordset: never intercepted.
-  return Field_.Get("Value");
+  return field_.Get("Value");
 }
 
 }  // namespace korvane

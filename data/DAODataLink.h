@@ -23,7 +23,7 @@ class TDAODataLink : public ui::TPersistent {
   TDAODataLink(const TDAODataLink&) = delete;
   TDAODataLink& operator=(const TDAODataLink&) = delete;
 
-  TDAOData* GetDAOData() const { return DAOData_; }
+  TDAOData* GetDAOData() const { return daoData_; }
   // Detaches from the current data control, then attaches to Value (no same-value test).
   void SetDAOData(TDAOData* Value);
 
@@ -91,7 +91,7 @@ class TDAODataLink : public ui::TPersistent {
 
  private:
   friend class TDAOData;  // AddLink/RemoveLink write the attachment
-  TDAOData* DAOData_ = nullptr;
+  TDAOData* daoData_ = nullptr;
   bool editStarted_ = false;
 };
 
@@ -111,11 +111,11 @@ class TDAOFieldDataLink : public TDAODataLink {
   // The link holds its field object (not the data control's state).
   bool GetActive() const override;
 
-  const std::string& GetFieldName() const { return FieldName_; }
+  const std::string& GetFieldName() const { return fieldName_; }
   // Re-binds to another field; the same text (exactly) does nothing.
   void SetFieldName(const std::string& Value);
   // The DAO field object; Null while the link is not local-active.
-  const rtl::Variant& GetField() const { return Field_; }
+  const rtl::Variant& GetField() const { return field_; }
   // The field's value; Null unless local-active on a non-empty recordset.
   rtl::Variant GetFieldValue() const;
 
@@ -125,8 +125,8 @@ class TDAOFieldDataLink : public TDAODataLink {
   bool DataControlActive() const { return TDAODataLink::GetActive(); }
 
   bool localActive_ = false;
-  rtl::Variant Field_;
-  std::string FieldName_;
+  rtl::Variant field_;
+  std::string fieldName_;
 };
 
 }  // namespace korvane

@@ -72,11 +72,11 @@ const char* const kButtonMembers[kDAODataBtnCount] = {"MoveFirst", "MovePrevious
 void TDAOData::RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc& Desc,
                                      const std::vector<rtl::DispId>& DispIds, std::vector<rtl::Variant>& Params,
                                      rtl::Variant* Result) {
-  if (InternalDispatch_ || !Active_) {
+  if (internalDispatch_ || !active_) {
     rtl::DispatchInvoke(Target, Desc, DispIds, Params, Result);
     return;
   }
-  const bool dao35 = EngineVersion_ == "3.5";
+  const bool dao35 = engineVersion_ == "3.5";
   const rtl::DispId id = DispIds.at(0);
   try {
     if (id == idAddNew) {
@@ -114,25 +114,25 @@ void TDAOData::RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc
 }
 
 void TDAOData::SuppressedRecordPositionChanged() {
-  rtl::FlagScope suppressed(RepositionSuppressed_);
+  rtl::FlagScope suppressed(repositionSuppressed_);
   RecordPositionChanged();
 }
 
 void TDAOData::SuppressedCall(const char* member) {
-  rtl::FlagScope suppressed(RepositionSuppressed_);
-  Recordset_.Call(member);
+  rtl::FlagScope suppressed(repositionSuppressed_);
+  recordset_.Call(member);
 }
 
 void TDAOData::BtnClick(TDAODataBtn Index) {
-  if (!Active_) return;
+  if (!active_) return;
   // An ordinary call, so that the interception handles it.
-  Recordset_.Call(kButtonMembers[Index]);
+  recordset_.Call(kButtonMembers[Index]);
 }
 
 void TDAOData::AddRecord() {
-  if (Linked() && !MasterHasRecord_) throw EKorvaneError(kMasterNoCurrentRecord);
+  if (Linked() && !masterHasRecord_) throw EKorvaneError(kMasterNoCurrentRecord);
   SaveDetailEdits();
-  if (!Empty_) {
+  if (!empty_) {
     // With InternalDispatch off this move is intercepted: the pending edit is saved
     // and the links follow to the last record, without OnReposition.
     SuppressedCall("MoveLast");
@@ -141,7 +141,7 @@ void TDAOData::AddRecord() {
   }
   {
     TDAODataLink::DispatchScope on(*this);
-    Recordset_.Call("AddNew");
+    recordset_.Call("AddNew");
   }
   // The links hear of the new record with the switch off, also when the caller had it
   // on (a link's AddNew): what they call in turn is intercepted.
@@ -153,16 +153,16 @@ void TDAOData::AddRecord() {
 }
 
 void TDAOData::DeleteRecord() {
-  if (Empty_) {
+  if (empty_) {
     ShowMessageBox(kCannotDeleteFromEmpty);
     return;
   }
-  if (ConfirmDelete_ && !ConfirmYesNo(kConfirmDeleteRecord)) return;
+  if (confirmDelete_ && !ConfirmYesNo(kConfirmDeleteRecord)) return;
   SaveDetailEdits();
   int mode;
   {
     TDAODataLink::DispatchScope on(*this);
-    mode = Recordset_.Get("EditMode").AsInteger();
+    mode = recordset_.Get("EditMode").AsInteger();
   }
   if (mode == dbEditAdd) {
     // The unsaved new record is what gets discarded.
@@ -175,16 +175,16 @@ void TDAOData::DeleteRecord() {
   }
   {
     TDAODataLink::DispatchScope on(*this);
-    Recordset_.Call("Delete");
+    recordset_.Call("Delete");
   }
   CurrentRecordDeleted();
-  Recordset_.Call("MoveNext");
+  recordset_.Call("MoveNext");
 }
 
 void TDAOData::Edit() {
   {
     TDAODataLink::DispatchScope on(*this);
-    if (Recordset_.Get("EditMode").AsInteger() == dbEditNone) Recordset_.Call("Edit");
+    if (recordset_.Get("EditMode").AsInteger() == dbEditNone) recordset_.Call("Edit");
   }
   EditModeChanged();
 }
@@ -193,9 +193,9 @@ void TDAOData::EditUpdate() { UpdateRecord(); }
 
 void TDAOData::EditCancelUpdate() {
   TDAODataLink::DispatchScope on(*this);
-  const int mode = Recordset_.Get("EditMode").AsInteger();
+  const int mode = recordset_.Get("EditMode").AsInteger();
   if (mode != dbEditInProgress && mode != dbEditAdd) return;
-  Recordset_.Call("CancelUpdate");
+  recordset_.Call("CancelUpdate");
   on.End();
   CancelUpdate();
   EditModeChanged();
@@ -205,16 +205,16 @@ void TDAOData::EditCancelUpdate() {
 
 void TDAOData::UpdateRecord() {
   TDAODataLink::DispatchScope on(*this);
-  int mode = Recordset_.Get("EditMode").AsInteger();
+  int mode = recordset_.Get("EditMode").AsInteger();
   on.End();
   if (mode == dbEditNone) return;
   // Links that started an edit write their values; a value DAO refuses stops the save
   // before anything reaches the database.
   UpdateData();
-  if (Active_ && OnValidate) {
+  if (active_ && OnValidate) {
     OnValidate(this);
     TDAODataLink::DispatchScope again(*this);
-    mode = Recordset_.Get("EditMode").AsInteger();
+    mode = recordset_.Get("EditMode").AsInteger();
   }
   if (mode == dbEditNone) {
     // The validation handler cancelled the edit.
@@ -223,8 +223,8 @@ void TDAOData::UpdateRecord() {
   }
   {
     TDAODataLink::DispatchScope save(*this);
-    Recordset_.Call("Update");
-    if (mode == dbEditAdd) Recordset_.Call("MoveLast");
+    recordset_.Call("Update");
+    if (mode == dbEditAdd) recordset_.Call("MoveLast");
   }
   if (mode == dbEditAdd) {
     SuppressedRecordPositionChanged();
@@ -238,8 +238,8 @@ void TDAOData::UpdateCursor() {
   {
     TDAODataLink::DispatchScope on(*this);
     // On an empty recordset there is no first record to go back to.
-    if (Recordset_.Get("BOF").AsBoolean() && !Empty_) Recordset_.Call("MoveFirst");
-    if (Recordset_.Get("EOF").AsBoolean() && !Empty_) Recordset_.Call("MoveLast");
+    if (recordset_.Get("BOF").AsBoolean() && !empty_) recordset_.Call("MoveFirst");
+    if (recordset_.Get("EOF").AsBoolean() && !empty_) recordset_.Call("MoveLast");
   }
   RecordPositionChanged();
 }
