@@ -50,6 +50,7 @@
 #include "data/DAOData.h"
 #include "data/DAODataLink.h"
 #include "rtl/classes.h"
+#include "rtl/flag_scope.h"
 #include "rtl/variant.h"
 #include "ui/controls/control.h"
 #include "ui/core/component.h"
@@ -129,18 +130,9 @@ class TFieldBinding {
   void SetUpdatingDisplay(bool Value) { updatingDisplay_ = Value; }
   // Sets the flag for a scope and puts the previous value back at its end, also when
   // the scope raises (so nested scopes keep the outer one's flag).
-  class UpdatingDisplay {
+  class UpdatingDisplay : rtl::FlagScope {
    public:
-    explicit UpdatingDisplay(TFieldBinding& b) : b_(b), previous_(b.updatingDisplay_) {
-      b_.updatingDisplay_ = true;
-    }
-    ~UpdatingDisplay() { b_.updatingDisplay_ = previous_; }
-    UpdatingDisplay(const UpdatingDisplay&) = delete;
-    UpdatingDisplay& operator=(const UpdatingDisplay&) = delete;
-
-   private:
-    TFieldBinding& b_;
-    bool previous_;
+    explicit UpdatingDisplay(TFieldBinding& b) : rtl::FlagScope(b.updatingDisplay_) {}
   };
 
   // --- Field type ---

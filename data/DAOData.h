@@ -69,46 +69,46 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   void DiscardPendingInput() override;
 
   // --- Published properties ---
-  const std::string& GetAbout() const { return About_; }
-  void SetAbout(const std::string& Value) { About_ = Value; }
-  bool GetActive() const { return Active_; }
+  const std::string& GetAbout() const { return about_; }
+  void SetAbout(const std::string& Value) { about_ = Value; }
+  bool GetActive() const { return active_; }
   void SetActive(bool Value);
-  int GetBOFAction() const { return BOFAction_; }
-  void SetBOFAction(int Value) { BOFAction_ = Value; }
-  int GetEOFAction() const { return EOFAction_; }
-  void SetEOFAction(int Value) { EOFAction_ = Value; }
-  bool GetConfirmDelete() const { return ConfirmDelete_; }
-  void SetConfirmDelete(bool Value) { ConfirmDelete_ = Value; }
-  const std::string& GetConnect() const { return Connect_; }
+  int GetBOFAction() const { return bofAction_; }
+  void SetBOFAction(int Value) { bofAction_ = Value; }
+  int GetEOFAction() const { return eofAction_; }
+  void SetEOFAction(int Value) { eofAction_ = Value; }
+  bool GetConfirmDelete() const { return confirmDelete_; }
+  void SetConfirmDelete(bool Value) { confirmDelete_ = Value; }
+  const std::string& GetConnect() const { return connect_; }
   void SetConnect(const std::string& Value);
-  const std::string& GetDatabaseName() const { return DatabaseName_; }
+  const std::string& GetDatabaseName() const { return databaseName_; }
   void SetDatabaseName(const std::string& Value);
-  bool GetExclusive() const { return Exclusive_; }
+  bool GetExclusive() const { return exclusive_; }
   void SetExclusive(bool Value);
-  int GetOptions() const { return Options_; }
+  int GetOptions() const { return options_; }
   void SetOptions(int Value);
-  bool GetReadOnly() const { return ReadOnly_; }
+  bool GetReadOnly() const { return readOnly_; }
   void SetReadOnly(bool Value);
-  int GetRecordsetType() const { return RecordsetType_; }
+  int GetRecordsetType() const { return recordsetType_; }
   void SetRecordsetType(int Value);
-  const std::string& GetRecordSource() const { return RecordSource_; }
+  const std::string& GetRecordSource() const { return recordSource_; }
   void SetRecordSource(const std::string& Value);
-  TDaoWorkspace* GetDAOWorkspace() const { return DAOWorkspace_; }
+  TDaoWorkspace* GetDAOWorkspace() const { return daoWorkspace_; }
   void SetDAOWorkspace(TDaoWorkspace* Value);
   // The master/detail link: while linked (a MasterControl and MasterFieldNames), the
   // control shows only its records whose DetailFieldNames equal the master's
   // MasterFieldNames on the master's current record, and follows the master.
-  TDAOData* GetMasterControl() const { return MasterControl_; }
+  TDAOData* GetMasterControl() const { return masterControl_; }
   // Refuses this control itself and a chain of masters that comes back to it.
   void SetMasterControl(TDAOData* Value);
   // Field names separated by semicolons; DetailFieldNames empty means the same names.
-  const std::string& GetMasterFieldNames() const { return MasterFieldNames_; }
+  const std::string& GetMasterFieldNames() const { return masterFieldNames_; }
   void SetMasterFieldNames(const std::string& Value);
-  const std::string& GetDetailFieldNames() const { return DetailFieldNames_; }
+  const std::string& GetDetailFieldNames() const { return detailFieldNames_; }
   void SetDetailFieldNames(const std::string& Value);
-  rtl::TStrings* GetHints() const { return Hints_.get(); }
+  rtl::TStrings* GetHints() const { return hints_.get(); }
   void SetHints(rtl::TStrings* Value);
-  TDAODataBtnSet GetVisibleButtons() const { return VisibleButtons_; }
+  TDAODataBtnSet GetVisibleButtons() const { return visibleButtons_; }
   void SetVisible(TDAODataBtnSet Value);
   using ui::TCustomPanel::SetVisible;  // the control's own visibility
 
@@ -121,22 +121,22 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   ui::TNotifyEvent OnValidate;
 
   // --- State the links and the package read ---
-  bool GetInternalDispatch() const { return InternalDispatch_; }
-  void SetInternalDispatch(bool Value) { InternalDispatch_ = Value; }
-  const rtl::Variant& GetRecordset() const { return Recordset_; }
-  const rtl::Variant& GetDatabase() const { return Database_; }
+  bool GetInternalDispatch() const { return internalDispatch_; }
+  void SetInternalDispatch(bool Value) { internalDispatch_ = Value; }
+  const rtl::Variant& GetRecordset() const { return recordset_; }
+  const rtl::Variant& GetDatabase() const { return database_; }
   // DBEngine.Version as read by the constructor.
-  const std::string& GetEngineVersion() const { return EngineVersion_; }
+  const std::string& GetEngineVersion() const { return engineVersion_; }
   // The empty flag as last computed by CheckIfEmpty.
-  bool GetEmpty() const { return Empty_; }
-  bool GetControlsEnabled() const { return ControlsEnabled_; }
-  TRecordsetDispatchLink* GetDispatchEntry() const { return DispatchEntry_; }
+  bool GetEmpty() const { return empty_; }
+  bool GetControlsEnabled() const { return controlsEnabled_; }
+  TRecordsetDispatchLink* GetDispatchEntry() const { return dispatchEntry_; }
 
   // --- Links ---
   void AddLink(TDAODataLink* Link);
   void RemoveLink(TDAODataLink* Link);
-  int LinkCount() const { return static_cast<int>(Links_.size()); }
-  TDAODataLink* GetLink(int Index) const { return Links_.at(static_cast<size_t>(Index)); }
+  int LinkCount() const { return static_cast<int>(links_.size()); }
+  TDAODataLink* GetLink(int Index) const { return links_.at(static_cast<size_t>(Index)); }
 
   // --- Notifications to every link ---
   void ActiveChanged();
@@ -152,7 +152,7 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
 
   void CheckIfEmpty();
   int GetEditMode();
-  void DisableControls() { ControlsEnabled_ = false; }
+  void DisableControls() { controlsEnabled_ = false; }
   void EnableControls();
   void UpdateControls() { RecordValuesChanged(); }
   void RefreshData();
@@ -177,9 +177,9 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   void EnableButtons();
   void InitHints();
   void AdjustSize(int& W, int& H);
-  TDAODataButton* GetButton(TDAODataBtn Kind) const { return Buttons_[Kind]; }
-  TDAODataBtn GetFocusedButton() const { return FocusedButton_; }
-  int GetButtonWidth() const { return ButtonWidth_; }
+  TDAODataButton* GetButton(TDAODataBtn Kind) const { return buttons_[Kind]; }
+  TDAODataBtn GetFocusedButton() const { return focusedButton_; }
+  int GetButtonWidth() const { return buttonWidth_; }
   // Each button's click: BtnClick, then OnClick; DAO errors go through OnError.
   void DAODataButtonClick(rtl::TObject* Sender);
   void DAODataButtonMouseDown(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
@@ -197,7 +197,7 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
  private:
   friend class TDAOMasterDataLink;
   // --- Master/detail (DAODataMaster.cpp) ---
-  bool Linked() const { return MasterControl_ && !MasterFieldNames_.empty(); }
+  bool Linked() const { return masterControl_ && !masterFieldNames_.empty(); }
   // Changes the link, following the new master while active; a failure restores the
   // old link and propagates.
   void Relink(TDAOData* master, const std::string& masterNames, const std::string& detailNames);
@@ -239,44 +239,44 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   void Relayout();
   void RepaintButton(TDAODataBtn Kind);
 
-  std::string About_;
-  TRecordsetDispatchLink* DispatchEntry_ = nullptr;
-  bool ControlsEnabled_ = true;
-  bool InternalDispatch_ = false;
-  bool Active_ = false;
-  int BOFAction_ = 0;
-  bool ConfirmDelete_ = true;
-  std::string Connect_;
-  rtl::Variant Database_ = rtl::Variant::Null();
-  std::string DatabaseName_;
-  std::string EngineVersion_;
-  int EOFAction_ = 0;
-  bool Exclusive_ = false;
-  std::unique_ptr<rtl::TStringList> Hints_;
-  int Options_ = 32;
-  bool ReadOnly_ = false;
-  rtl::Variant Recordset_ = rtl::Variant::Null();
-  int RecordsetType_ = 2;
-  std::string RecordSource_;
-  TDAODataBtnSet VisibleButtons_ = kAllDAODataBtns;
-  TDaoWorkspace* DAOWorkspace_ = nullptr;
-  bool Empty_ = true;
-  bool StreamedActive_ = false;
-  int ButtonWidth_ = 0;
-  int MinButtonWidth_ = 20;   // minimum button size
-  int MinButtonHeight_ = 18;
-  TDAODataBtn FocusedButton_ = btFirst;
-  std::array<TDAODataButton*, kDAODataBtnCount> Buttons_{};
-  std::vector<TDAODataLink*> Links_;  // attached links, not owned
-  bool RepositionSuppressed_ = false;
-  TDAOData* MasterControl_ = nullptr;  // not owned; tells this control when it goes
-  std::string MasterFieldNames_;
-  std::string DetailFieldNames_;
-  std::unique_ptr<TDAOMasterDataLink> MasterLink_;  // this control's link on its master
-  bool Restricted_ = false;                     // the open recordset is requeried down to master values
-  bool MasterHasRecord_ = false;                // the master had a current record at the last follow
-  std::vector<rtl::Variant> MasterValues_;      // the master's values at the last follow
-  bool FollowSuppressed_ = false;               // the link is being changed: notifications wait
+  std::string about_;
+  TRecordsetDispatchLink* dispatchEntry_ = nullptr;
+  bool controlsEnabled_ = true;
+  bool internalDispatch_ = false;
+  bool active_ = false;
+  int bofAction_ = 0;
+  bool confirmDelete_ = true;
+  std::string connect_;
+  rtl::Variant database_ = rtl::Variant::Null();
+  std::string databaseName_;
+  std::string engineVersion_;
+  int eofAction_ = 0;
+  bool exclusive_ = false;
+  std::unique_ptr<rtl::TStringList> hints_;
+  int options_ = 32;
+  bool readOnly_ = false;
+  rtl::Variant recordset_ = rtl::Variant::Null();
+  int recordsetType_ = 2;
+  std::string recordSource_;
+  TDAODataBtnSet visibleButtons_ = kAllDAODataBtns;
+  TDaoWorkspace* daoWorkspace_ = nullptr;
+  bool empty_ = true;
+  bool streamedActive_ = false;
+  int buttonWidth_ = 0;
+  int minButtonWidth_ = 20;   // minimum button size
+  int minButtonHeight_ = 18;
+  TDAODataBtn focusedButton_ = btFirst;
+  std::array<TDAODataButton*, kDAODataBtnCount> buttons_{};
+  std::vector<TDAODataLink*> links_;  // attached links, not owned
+  bool repositionSuppressed_ = false;
+  TDAOData* masterControl_ = nullptr;  // not owned; tells this control when it goes
+  std::string masterFieldNames_;
+  std::string detailFieldNames_;
+  std::unique_ptr<TDAOMasterDataLink> masterLink_;  // this control's link on its master
+  bool restricted_ = false;                     // the open recordset is requeried down to master values
+  bool masterHasRecord_ = false;                // the master had a current record at the last follow
+  std::vector<rtl::Variant> masterValues_;      // the master's values at the last follow
+  bool followSuppressed_ = false;               // the link is being changed: notifications wait
 };
 
 }  // namespace korvane

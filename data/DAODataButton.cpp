@@ -19,30 +19,30 @@ TDAODataButton::TDAODataButton(ui::TComponent* AOwner) : ui::TSpeedButton(AOwner
 
 TDAODataButton::~TDAODataButton() {
   // The timer is owned by this button; stop it before the component tree frees it.
-  if (RepeatTimer_) RepeatTimer_->SetEnabled(false);
+  if (repeatTimer_) repeatTimer_->SetEnabled(false);
 }
 
 void TDAODataButton::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TSpeedButton::MouseDown(Button, Shift, X, Y);
-  if (!Style_.Contains(bsAllowTimer)) return;
-  if (!RepeatTimer_) RepeatTimer_ = new ui::TTimer(this);
-  RepeatTimer_->OnTimer = [this](rtl::TObject* sender) { TimerExpired(sender); };
-  RepeatTimer_->SetInterval(kInitRepeatPause);
-  RepeatTimer_->SetEnabled(true);
+  if (!buttonStyle_.Contains(bsAllowTimer)) return;
+  if (!repeatTimer_) repeatTimer_ = new ui::TTimer(this);
+  repeatTimer_->OnTimer = [this](rtl::TObject* sender) { TimerExpired(sender); };
+  repeatTimer_->SetInterval(kInitRepeatPause);
+  repeatTimer_->SetEnabled(true);
 }
 
 void TDAODataButton::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TSpeedButton::MouseUp(Button, Shift, X, Y);
-  if (RepeatTimer_) RepeatTimer_->SetEnabled(false);
+  if (repeatTimer_) repeatTimer_->SetEnabled(false);
 }
 
 void TDAODataButton::TimerExpired(rtl::TObject*) {
-  RepeatTimer_->SetInterval(kRepeatPause);
+  repeatTimer_->SetInterval(kRepeatPause);
   if (State() == ui::bsDown && MouseCapture()) {
     try {
       Click();
     } catch (...) {
-      RepeatTimer_->SetEnabled(false);
+      repeatTimer_->SetEnabled(false);
       throw;
     }
   }
@@ -51,7 +51,7 @@ void TDAODataButton::TimerExpired(rtl::TObject*) {
 void TDAODataButton::Paint() {
   ui::TSpeedButton::Paint();
   auto* navigator = dynamic_cast<TDAOData*>(Parent());
-  if (!navigator || !navigator->Focused() || navigator->GetFocusedButton() != Index_) return;
+  if (!navigator || !navigator->Focused() || navigator->GetFocusedButton() != index_) return;
   ui::TRect r = ui::InflateRect(ui::Rect(0, 0, Width(), Height()), -3, -3);
   if (State() == ui::bsDown) r = ui::OffsetRect(r, 1, 1);
   Canvas()->DrawFocusRect(r);

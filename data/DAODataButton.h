@@ -19,12 +19,12 @@ class TDAODataButton : public ui::TSpeedButton {
   explicit TDAODataButton(ui::TComponent* AOwner);
   ~TDAODataButton() override;
 
-  TDAODataBtn GetIndex() const { return Index_; }
-  void SetIndex(TDAODataBtn Value) { Index_ = Value; }
-  TDAODataBtnStyle GetStyle() const { return Style_; }
-  void SetStyle(TDAODataBtnStyle Value) { Style_ = Value; }
+  TDAODataBtn GetIndex() const { return index_; }
+  void SetIndex(TDAODataBtn Value) { index_ = Value; }
+  TDAODataBtnStyle GetStyle() const { return buttonStyle_; }
+  void SetStyle(TDAODataBtnStyle Value) { buttonStyle_ = Value; }
   // The repeat timer; null until the first press of a repeating button.
-  ui::TTimer* GetRepeatTimer() const { return RepeatTimer_; }
+  ui::TTimer* GetRepeatTimer() const { return repeatTimer_; }
 
  protected:
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
@@ -34,9 +34,9 @@ class TDAODataButton : public ui::TSpeedButton {
  private:
   void TimerExpired(rtl::TObject* Sender);
 
-  TDAODataBtn Index_ = btFirst;
-  TDAODataBtnStyle Style_;
-  ui::TTimer* RepeatTimer_ = nullptr;  // owned by this button
+  TDAODataBtn index_ = btFirst;
+  TDAODataBtnStyle buttonStyle_;
+  ui::TTimer* repeatTimer_ = nullptr;  // owned by this button
 };
 
 }  // namespace korvane

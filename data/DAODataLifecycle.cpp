@@ -2,6 +2,7 @@
 // connection settings, activation and deactivation, loading, the link list and the
 // notifications sent to every link.
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "data/DAOData.h"
@@ -18,22 +19,22 @@ TDAOData::TDAOData(ui::TComponent* AOwner) : ui::TCustomPanel(AOwner) {
   // Inside the design environment the engine may still be closed: it opens here.
   OpenDBEngine();
   InitDataControlStyle(*this);
-  EngineVersion_ = DBEngine.Get("Version").AsString();
-  Hints_ = std::make_unique<rtl::TStringList>();
+  engineVersion_ = DBEngine.Get("Version").AsString();
+  hints_ = std::make_unique<rtl::TStringList>();
   InitializeButtons();
   InitDataControlLook(*this);
-  ButtonWidth_ = 0;
-  FocusedButton_ = btFirst;
-  DispatchEntry_ = RecordsetDispatchLinks()->Add();
-  InternalDispatch_ = false;
-  ControlsEnabled_ = true;
-  MasterLink_ = std::make_unique<TDAOMasterDataLink>(*this);
+  buttonWidth_ = 0;
+  focusedButton_ = btFirst;
+  dispatchEntry_ = RecordsetDispatchLinks()->Add();
+  internalDispatch_ = false;
+  controlsEnabled_ = true;
+  masterLink_ = std::make_unique<TDAOMasterDataLink>(*this);
 }
 
 TDAOData::~TDAOData() {
   // The bound controls hand on what they hold while they are still attached; a save
   // that fails is shown, never swallowed, and the control then goes without it.
-  if (Active_) {
+  if (active_) {
     try {
       SavePendingInput();
     } catch (const std::exception& e) {
@@ -41,45 +42,45 @@ TDAOData::~TDAOData() {
       CloseDiscarding();
     }
   }
-  while (!Links_.empty()) Links_.front()->SetDAOData(nullptr);
+  while (!links_.empty()) links_.front()->SetDAOData(nullptr);
   // Off the master without following it: this control is going.
-  FollowSuppressed_ = true;
-  if (MasterControl_) {
-    MasterControl_->RemoveFreeNotification(this);
-    MasterControl_ = nullptr;
+  followSuppressed_ = true;
+  if (masterControl_) {
+    masterControl_->RemoveFreeNotification(this);
+    masterControl_ = nullptr;
   }
-  MasterLink_->SetDAOData(nullptr);
+  masterLink_->SetDAOData(nullptr);
   try {
     SetActive(false);
   } catch (const std::exception& e) {
     ReportFailure(e);
     CloseDiscarding();
   }
-  if (DispatchEntry_) DispatchEntry_->LinkActive = false;
-  if (DAOWorkspace_) {
-    DAOWorkspace_->RemoveDatacontrol(this);
-    DAOWorkspace_->RemoveFreeNotification(this);
-    DAOWorkspace_ = nullptr;
+  if (dispatchEntry_) dispatchEntry_->LinkActive = false;
+  if (daoWorkspace_) {
+    daoWorkspace_->RemoveDatacontrol(this);
+    daoWorkspace_->RemoveFreeNotification(this);
+    daoWorkspace_ = nullptr;
   }
   // The registry entry would otherwise name a freed control.
   if (TRecordsetDispatchLinks* registry = RecordsetDispatchLinks()) {
     for (int i = 0; i < registry->Count(); ++i) {
-      if (registry->GetItem(i) == DispatchEntry_) {
+      if (registry->GetItem(i) == dispatchEntry_) {
         registry->Delete(i);
         break;
       }
     }
   }
-  DispatchEntry_ = nullptr;
+  dispatchEntry_ = nullptr;
 }
 
 void TDAOData::Loaded() {
   ui::TCustomPanel::Loaded();
   std::exception_ptr failure;
-  if (StreamedActive_) {
+  if (streamedActive_) {
     try {
       // A workspace stored as active opens before this control does.
-      if (DAOWorkspace_) DAOWorkspace_->Loaded();
+      if (daoWorkspace_) daoWorkspace_->Loaded();
       SetActive(true);
     } catch (const std::exception&) {
       if (IsDesigning()) {
@@ -103,52 +104,52 @@ void TDAOData::SetGuarded(T& field, const T& Value, const char* message) {
     return;
   }
   if (Value == field) return;
-  if (Active_) throw EKorvaneError(message);
+  if (active_) throw EKorvaneError(message);
   field = Value;
 }
 
 void TDAOData::SetConnect(const std::string& Value) {
   if (IsReading()) {
-    Connect_ = rtl::Trim(Value);
+    connect_ = rtl::Trim(Value);
     return;
   }
   // The untrimmed text is compared: blanks around it still count as a change.
-  if (Value == Connect_) return;
-  if (Active_) throw EKorvaneError(kCannotChangeConnect);
-  Connect_ = rtl::Trim(Value);
+  if (Value == connect_) return;
+  if (active_) throw EKorvaneError(kCannotChangeConnect);
+  connect_ = rtl::Trim(Value);
 }
 
-void TDAOData::SetDatabaseName(const std::string& Value) { SetGuarded(DatabaseName_, Value, kCannotChangeDatabaseName); }
-void TDAOData::SetExclusive(bool Value) { SetGuarded(Exclusive_, Value, kCannotChangeExclusive); }
-void TDAOData::SetOptions(int Value) { SetGuarded(Options_, Value, kCannotChangeOptions); }
-void TDAOData::SetReadOnly(bool Value) { SetGuarded(ReadOnly_, Value, kCannotChangeReadOnly); }
-void TDAOData::SetRecordsetType(int Value) { SetGuarded(RecordsetType_, Value, kCannotChangeRecordsetType); }
-void TDAOData::SetRecordSource(const std::string& Value) { SetGuarded(RecordSource_, Value, kCannotChangeRecordSource); }
+void TDAOData::SetDatabaseName(const std::string& Value) { SetGuarded(databaseName_, Value, kCannotChangeDatabaseName); }
+void TDAOData::SetExclusive(bool Value) { SetGuarded(exclusive_, Value, kCannotChangeExclusive); }
+void TDAOData::SetOptions(int Value) { SetGuarded(options_, Value, kCannotChangeOptions); }
+void TDAOData::SetReadOnly(bool Value) { SetGuarded(readOnly_, Value, kCannotChangeReadOnly); }
+void TDAOData::SetRecordsetType(int Value) { SetGuarded(recordsetType_, Value, kCannotChangeRecordsetType); }
+void TDAOData::SetRecordSource(const std::string& Value) { SetGuarded(recordSource_, Value, kCannotChangeRecordSource); }
 
 void TDAOData::SetDAOWorkspace(TDaoWorkspace* Value) {
-  if (Active_) throw EKorvaneError(kCannotChangeDaoWorkspace);
-  if (Value == DAOWorkspace_) return;
-  if (DAOWorkspace_) {
-    DAOWorkspace_->RemoveDatacontrol(this);
-    DAOWorkspace_->RemoveFreeNotification(this);
+  if (active_) throw EKorvaneError(kCannotChangeDaoWorkspace);
+  if (Value == daoWorkspace_) return;
+  if (daoWorkspace_) {
+    daoWorkspace_->RemoveDatacontrol(this);
+    daoWorkspace_->RemoveFreeNotification(this);
   }
   if (Value) {
     Value->AddDataControl(this);
     // A workspace owned elsewhere tells this control when it goes.
     Value->FreeNotification(this);
   }
-  DAOWorkspace_ = Value;
+  daoWorkspace_ = Value;
 }
 
 void TDAOData::Notification(ui::TComponent* AComponent, ui::TOperation Operation) {
   ui::TCustomPanel::Notification(AComponent, Operation);
-  if (Operation == ui::opRemove && AComponent && AComponent == MasterControl_) {
+  if (Operation == ui::opRemove && AComponent && AComponent == masterControl_) {
     // A master going first leaves this control unlinked, showing all its records.
     {
-      FollowSuppressed_ = true;
-      MasterLink_->SetDAOData(nullptr);
-      MasterControl_ = nullptr;
-      FollowSuppressed_ = false;
+      followSuppressed_ = true;
+      masterLink_->SetDAOData(nullptr);
+      masterControl_ = nullptr;
+      followSuppressed_ = false;
     }
     try {
       FollowMaster(true);
@@ -157,21 +158,21 @@ void TDAOData::Notification(ui::TComponent* AComponent, ui::TOperation Operation
     }
     return;
   }
-  if (Operation != ui::opRemove || !AComponent || AComponent != DAOWorkspace_) return;
+  if (Operation != ui::opRemove || !AComponent || AComponent != daoWorkspace_) return;
   // The workspace has closed the databases it opened; a control it could not take
   // down (its failure was reported) goes now, without its workspace.
-  if (Active_) CloseDiscarding();
-  DAOWorkspace_ = nullptr;
+  if (active_) CloseDiscarding();
+  daoWorkspace_ = nullptr;
 }
 
 // ------------------------------------------------------ activation, deactivation
 
 void TDAOData::SetActive(bool Value) {
   if (IsReading() || IsLoading()) {
-    StreamedActive_ = Value;
+    streamedActive_ = Value;
     return;
   }
-  if (Value == Active_) return;
+  if (Value == active_) return;
   if (Value) {
     Activate();
   } else {
@@ -180,67 +181,65 @@ void TDAOData::SetActive(bool Value) {
 }
 
 void TDAOData::OpenDatabase() {
-  if (DAOWorkspace_ && !DAOWorkspace_->GetActive()) throw EKorvaneError(kWorkspaceInactive);
+  if (daoWorkspace_ && !daoWorkspace_->GetActive()) throw EKorvaneError(kWorkspaceInactive);
   if (IsDesigning()) {
     // The designer always reads, never locks, and never logs in.
-    Database_ = DBEngine.Call("OpenDatabase", DatabaseName_, false, true, Connect_);
-  } else if (DAOWorkspace_) {
-    Database_ = DAOWorkspace_->GetWorkspace().Call("OpenDatabase", DatabaseName_, Exclusive_, ReadOnly_, Connect_);
+    database_ = DBEngine.Call("OpenDatabase", databaseName_, false, true, connect_);
+  } else if (daoWorkspace_) {
+    database_ = daoWorkspace_->GetWorkspace().Call("OpenDatabase", databaseName_, exclusive_, readOnly_, connect_);
   } else {
-    Database_ = DBEngine.Call("OpenDatabase", DatabaseName_, Exclusive_, ReadOnly_, Connect_);
+    database_ = DBEngine.Call("OpenDatabase", databaseName_, exclusive_, readOnly_, connect_);
   }
 }
 
 void TDAOData::OpenRecordset() {
   if (IsDesigning()) {
-    Recordset_ = Database_.Call("OpenRecordset", RecordSource_, dbOpenSnapshot, dbReadOnly);
+    recordset_ = database_.Call("OpenRecordset", recordSource_, dbOpenSnapshot, dbReadOnly);
   } else {
-    Recordset_ = Database_.Call("OpenRecordset", RecordSource_, RecordsetType_, Options_);
+    recordset_ = database_.Call("OpenRecordset", recordSource_, recordsetType_, options_);
   }
   // A detail opens on its master's current record.
-  Restricted_ = false;
-  MasterValues_.clear();
-  MasterHasRecord_ = ReadMasterValues(MasterValues_);
-  if (Linked()) ApplyRestriction(MasterHasRecord_, MasterValues_);
+  restricted_ = false;
+  masterValues_.clear();
+  masterHasRecord_ = ReadMasterValues(masterValues_);
+  if (Linked()) ApplyRestriction(masterHasRecord_, masterValues_);
   // Visiting the last record makes RecordCount exact.
-  if (!Recordset_.IsEmptyOrNull() && !Recordset_.Get("EOF").AsBoolean()) {
-    Recordset_.Call("MoveLast");
-    Recordset_.Call("MoveFirst");
+  if (!recordset_.IsEmptyOrNull() && !recordset_.Get("EOF").AsBoolean()) {
+    recordset_.Call("MoveLast");
+    recordset_.Call("MoveFirst");
   }
 }
 
 void TDAOData::Activate() {
   if (OnActivate) OnActivate(this);
-  InternalDispatch_ = true;
-  try {
-    OpenDatabase();
-  } catch (...) {
-    Database_ = rtl::Variant::Null();
-    InternalDispatch_ = false;
-    throw;
-  }
-  try {
-    OpenRecordset();
-  } catch (const std::exception&) {
+  {
+    TDAODataLink::DispatchScope on(*this);
     try {
-      Database_.Call("Close");
-    } catch (const std::exception&) {
-      // The recordset's error is the one worth reporting.
+      OpenDatabase();
+    } catch (...) {
+      database_ = rtl::Variant::Null();
+      throw;
     }
-    Database_ = rtl::Variant::Null();
-    Recordset_ = rtl::Variant::Null();
-    InternalDispatch_ = false;
-    if (IsDesigning()) {
+    try {
+      OpenRecordset();
+    } catch (const std::exception&) {
+      try {
+        database_.Call("Close");
+      } catch (const std::exception&) {
+        // The recordset's error is the one worth reporting.
+      }
+      database_ = rtl::Variant::Null();
+      recordset_ = rtl::Variant::Null();
+      if (!IsDesigning()) throw;
+      on.End();
       ShowDesignTimeError(this);
       return;
     }
-    throw;
   }
-  InternalDispatch_ = false;
-  DispatchEntry_->DAODataControl = this;
-  DispatchEntry_->RecordsetIDispatch = Recordset_.AsDispatch();
-  Active_ = true;
-  DispatchEntry_->LinkActive = true;
+  dispatchEntry_->DAODataControl = this;
+  dispatchEntry_->RecordsetIDispatch = recordset_.AsDispatch();
+  active_ = true;
+  dispatchEntry_->LinkActive = true;
   SendActiveMessages();
   EnableButtons();
 }
@@ -252,23 +251,24 @@ void TDAOData::Deactivate() {
   // The control goes inactive even when DAO fails to close; the failure is passed on
   // once the links know.
   std::exception_ptr failure;
-  InternalDispatch_ = true;
-  try {
-    Recordset_.Call("Close");
-  } catch (const std::exception&) {
-    failure = std::current_exception();
+  {
+    TDAODataLink::DispatchScope on(*this);
+    try {
+      recordset_.Call("Close");
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    try {
+      database_.Call("Close");
+    } catch (const std::exception&) {
+      if (!failure) failure = std::current_exception();
+    }
   }
-  try {
-    Database_.Call("Close");
-  } catch (const std::exception&) {
-    if (!failure) failure = std::current_exception();
-  }
-  InternalDispatch_ = false;
-  Recordset_ = rtl::Variant::Null();
-  Database_ = rtl::Variant::Null();
-  Active_ = false;
-  DispatchEntry_->LinkActive = false;
-  DispatchEntry_->RecordsetIDispatch.reset();
+  recordset_ = rtl::Variant::Null();
+  database_ = rtl::Variant::Null();
+  active_ = false;
+  dispatchEntry_->LinkActive = false;
+  dispatchEntry_->RecordsetIDispatch.reset();
   SendInactiveMessages();
   EnableButtons();
   if (failure) std::rethrow_exception(failure);
@@ -276,28 +276,28 @@ void TDAOData::Deactivate() {
 
 void TDAOData::CloseDiscarding() {
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     try {
-      if (Recordset_.IsDispatch() && Recordset_.Get("EditMode").AsInteger() != dbEditNone)
-        Recordset_.Call("CancelUpdate");
+      if (recordset_.IsDispatch() && recordset_.Get("EditMode").AsInteger() != dbEditNone)
+        recordset_.Call("CancelUpdate");
     } catch (const std::exception&) {
     }
     try {
-      if (Recordset_.IsDispatch()) Recordset_.Call("Close");
+      if (recordset_.IsDispatch()) recordset_.Call("Close");
     } catch (const std::exception&) {
     }
     try {
-      if (Database_.IsDispatch()) Database_.Call("Close");
+      if (database_.IsDispatch()) database_.Call("Close");
     } catch (const std::exception&) {
     }
   }
-  Recordset_ = rtl::Variant::Null();
-  Database_ = rtl::Variant::Null();
-  const bool wasActive = Active_;
-  Active_ = false;
-  if (DispatchEntry_) {
-    DispatchEntry_->LinkActive = false;
-    DispatchEntry_->RecordsetIDispatch.reset();
+  recordset_ = rtl::Variant::Null();
+  database_ = rtl::Variant::Null();
+  const bool wasActive = active_;
+  active_ = false;
+  if (dispatchEntry_) {
+    dispatchEntry_->LinkActive = false;
+    dispatchEntry_->RecordsetIDispatch.reset();
   }
   if (!wasActive) return;
   try {
@@ -308,14 +308,14 @@ void TDAOData::CloseDiscarding() {
 }
 
 void TDAOData::SavePendingInput() {
-  if (!Active_ || IsDesigning()) return;
+  if (!active_ || IsDesigning()) return;
   // The navigator's Update: through the interception, which saves only a pending edit
   // and leaves the buttons showing the state after a failure too.
   BtnClick(btUpdate);
 }
 
 void TDAOData::DiscardPendingInput() {
-  if (!Active_) return;
+  if (!active_) return;
   try {
     EditCancelUpdate();
     EnableButtons();
@@ -333,28 +333,31 @@ void TDAOData::RefreshData() {
 
 void TDAOData::AddLink(TDAODataLink* Link) {
   if (!Link) return;
-  if (Link->DAOData_ && Link->DAOData_ != this) Link->DAOData_->RemoveLink(Link);
-  if (Link->DAOData_ != this) Links_.push_back(Link);
-  Link->DAOData_ = this;
-  if (Active_) {
+  if (Link->daoData_ && Link->daoData_ != this) Link->daoData_->RemoveLink(Link);
+  if (Link->daoData_ != this) links_.push_back(Link);
+  Link->daoData_ = this;
+  // A link is listed exactly once by the data control it names.
+  assert(std::count(links_.begin(), links_.end(), Link) == 1);
+  if (active_) {
     Link->ActiveChanged();
     Link->RecordPositionChanged();
   }
 }
 
 void TDAOData::RemoveLink(TDAODataLink* Link) {
-  auto it = std::find(Links_.begin(), Links_.end(), Link);
-  if (it == Links_.end()) return;
-  Links_.erase(it);
-  Link->DAOData_ = nullptr;
-  if (Active_) Link->ActiveChanged();
+  auto it = std::find(links_.begin(), links_.end(), Link);
+  if (it == links_.end()) return;
+  links_.erase(it);
+  assert(Link->daoData_ == this && std::find(links_.begin(), links_.end(), Link) == links_.end());
+  Link->daoData_ = nullptr;
+  if (active_) Link->ActiveChanged();
 }
 
 template <class Fn>
 void TDAOData::NotifyLinks(Fn notify) {
   // The count is taken first; a link that detaches during the loop shortens the list.
-  const size_t count = Links_.size();
-  for (size_t i = 0; i < count && i < Links_.size(); ++i) notify(*Links_[i]);
+  const size_t count = links_.size();
+  for (size_t i = 0; i < count && i < links_.size(); ++i) notify(*links_[i]);
 }
 
 void TDAOData::ActiveChanged() {
@@ -364,33 +367,33 @@ void TDAOData::ActiveChanged() {
 
 void TDAOData::CurrentRecordDeleted() {
   CheckIfEmpty();
-  if (ControlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.CurrentRecordDeleted(); });
+  if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.CurrentRecordDeleted(); });
 }
 
 void TDAOData::EditModeChanged() {
-  if (ControlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.EditModeChanged(); });
+  if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.EditModeChanged(); });
 }
 
 void TDAOData::RecordAdded() {
-  if (ControlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.RecordAdded(); });
+  if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.RecordAdded(); });
 }
 
 void TDAOData::RecordPositionChanged() {
   CheckIfEmpty();
-  if (ControlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.RecordPositionChanged(); });
-  if (Active_ && OnReposition && !RepositionSuppressed_) OnReposition(this);
+  if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.RecordPositionChanged(); });
+  if (active_ && OnReposition && !repositionSuppressed_) OnReposition(this);
 }
 
 void TDAOData::RecordValuesChanged() {
-  if (ControlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.RecordValuesChanged(); });
+  if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.RecordValuesChanged(); });
 }
 
 void TDAOData::CancelUpdate() {
-  if (ControlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.CancelUpdate(); });
+  if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.CancelUpdate(); });
 }
 
 void TDAOData::UpdateData() {
-  if (ControlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.UpdateData(); });
+  if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.UpdateData(); });
 }
 
 void TDAOData::SendActiveMessages() {
@@ -401,18 +404,18 @@ void TDAOData::SendActiveMessages() {
 void TDAOData::SendInactiveMessages() { ActiveChanged(); }
 
 void TDAOData::CheckIfEmpty() {
-  InternalDispatchOn on(*this);
-  Empty_ = !Active_ || Recordset_.Get("RecordCount").AsInteger() == 0;
+  TDAODataLink::DispatchScope on(*this);
+  empty_ = !active_ || recordset_.Get("RecordCount").AsInteger() == 0;
 }
 
 int TDAOData::GetEditMode() {
-  if (!Active_) return dbEditNone;
+  if (!active_) return dbEditNone;
   // An ordinary call: the interception lets it through and refreshes the buttons.
-  return Recordset_.Get("EditMode").AsInteger();
+  return recordset_.Get("EditMode").AsInteger();
 }
 
 void TDAOData::EnableControls() {
-  ControlsEnabled_ = true;
+  controlsEnabled_ = true;
   UpdateControls();
 }
 

@@ -1,34 +1,13 @@
 // TDAODataLink and TDAOFieldDataLink: notifications turned into the owner's events,
 // attachment, the edit-started flag, Edit and AddNew through the data control.
+#include <cassert>
+
 #include "data/DAOData.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {
-
-namespace {
-
-// Switches a data control's InternalDispatch on and turns it off again on leaving,
-// also when a call in between fails.
-class SwitchOn {
- public:
-  explicit SwitchOn(TDAOData* control) : control_(control) {
-    if (control_) control_->SetInternalDispatch(true);
-  }
-  ~SwitchOn() { Off(); }
-  void Off() {
-    if (control_) control_->SetInternalDispatch(false);
-    control_ = nullptr;
-  }
-  SwitchOn(const SwitchOn&) = delete;
-  SwitchOn& operator=(const SwitchOn&) = delete;
-
- private:
-  TDAOData* control_;
-};
-
-}  // namespace
 
 // ---------------------------------------------------------------- TDAODataLink
 
@@ -50,36 +29,57 @@ const ui::TClassInfo& TDAODataLink::ClassInfo() {
 }
 
 TDAODataLink::~TDAODataLink() {
-  if (DAOData_) DAOData_->RemoveLink(this);
+  if (daoData_) daoData_->RemoveLink(this);
+  // The data control keeps no pointer to a link that is gone.
+  assert(!daoData_);
 }
 
 void TDAODataLink::SetDAOData(TDAOData* Value) {
-  if (DAOData_) DAOData_->RemoveLink(this);
+  if (daoData_) daoData_->RemoveLink(this);
   if (Value) Value->AddLink(this);
 }
 
-bool TDAODataLink::GetActive() const { return DAOData_ && DAOData_->GetActive(); }
+bool TDAODataLink::GetActive() const { return daoData_ && daoData_->GetActive(); }
 
-bool TDAODataLink::GetInternalDispatch() const { return DAOData_ && DAOData_->GetInternalDispatch(); }
+bool TDAODataLink::GetInternalDispatch() const { return daoData_ && daoData_->GetInternalDispatch(); }
 
 void TDAODataLink::SetInternalDispatch(bool Value) {
-  if (DAOData_) DAOData_->SetInternalDispatch(Value);
+  if (daoData_) daoData_->SetInternalDispatch(Value);
+}
+
+TDAODataLink::DispatchScope::DispatchScope(TDAODataLink& link, bool value)
+    : link_(&link), previous_(link.GetInternalDispatch()) {
+  link.SetInternalDispatch(value);
+}
+
+TDAODataLink::DispatchScope::DispatchScope(TDAOData& control, bool value)
+    : control_(&control), previous_(control.GetInternalDispatch()) {
+  control.SetInternalDispatch(value);
+}
+
+void TDAODataLink::DispatchScope::End() {
+  if (ended_) return;
+  ended_ = true;
+  if (link_)
+    link_->SetInternalDispatch(previous_);
+  else
+    control_->SetInternalDispatch(previous_);
 }
 
 rtl::Variant TDAODataLink::GetRecordset() const {
-  return DAOData_ ? DAOData_->GetRecordset() : rtl::Variant::Null();
+  return daoData_ ? daoData_->GetRecordset() : rtl::Variant::Null();
 }
 
 bool TDAODataLink::GetReadOnly() const {
-  return GetActive() && (DAOData_->GetReadOnly() || (DAOData_->GetOptions() & dbReadOnly) != 0 ||
-                         DAOData_->GetRecordsetType() == dbOpenSnapshot);
+  return GetActive() && (daoData_->GetReadOnly() || (daoData_->GetOptions() & dbReadOnly) != 0 ||
+                         daoData_->GetRecordsetType() == dbOpenSnapshot);
 }
 
 bool TDAODataLink::GetIsEmpty() const {
   // A detached link has no records to show.
-  if (!DAOData_) return true;
-  DAOData_->CheckIfEmpty();
-  return DAOData_->GetEmpty();
+  if (!daoData_) return true;
+  daoData_->CheckIfEmpty();
+  return daoData_->GetEmpty();
 }
 
 void TDAODataLink::FireWhenActive(const ui::TNotifyEvent& event) {
@@ -110,28 +110,28 @@ void TDAODataLink::UpdateData() {
 void TDAODataLink::Reset() { RecordValuesChanged(); }
 
 bool TDAODataLink::Edit() {
-  SwitchOn on(DAOData_);
+  DispatchScope on(*this);
   if (!GetActive()) return false;
-  if (DAOData_->GetEmpty() && DAOData_->GetEditMode() != dbEditAdd) return false;
+  if (daoData_->GetEmpty() && daoData_->GetEditMode() != dbEditAdd) return false;
   editStarted_ = true;
-  rtl::Variant recordset = DAOData_->GetRecordset();
+  rtl::Variant recordset = daoData_->GetRecordset();
   int mode = recordset.Get("EditMode").AsInteger();
-  on.Off();
-  // An ordinary call: the data control intercepts it, starts the edit and tells
-  // every link.
-  if (mode == dbEditNone) recordset.Call("Edit");
+  on.End();
+  if (mode == dbEditNone) {
+    // An ordinary call, also when the caller has the switch on: the data control
+    // intercepts it, starts the edit and tells every link.
+    DispatchScope off(*this, false);
+    recordset.Call("Edit");
+  }
   return true;
 }
 
 void TDAODataLink::AddNew() {
-  SwitchOn on(DAOData_);
-  if (!GetActive()) {
-    on.Off();
-    throw EKorvaneError(kDAODataLinkNotActive);
-  }
-  // The switch stays on into AddRecord: its move to the last record goes straight to
-  // DAO. AddRecord leaves the switch off.
-  DAOData_->AddRecord();
+  if (!GetActive()) throw EKorvaneError(kDAODataLinkNotActive);
+  // The switch is on into AddRecord: its move to the last record goes straight to
+  // DAO. The links hear of the new record with the switch off.
+  DispatchScope on(*this);
+  daoData_->AddRecord();
 }
 
 // ------------------------------------------------------------ TDAOFieldDataLink
@@ -145,25 +145,26 @@ const ui::TClassInfo& TDAOFieldDataLink::ClassInfo() {
   return info;
 }
 
-TDAOFieldDataLink::TDAOFieldDataLink() : Field_(rtl::Variant::Null()) {}
+TDAOFieldDataLink::TDAOFieldDataLink() : field_(rtl::Variant::Null()) {}
 
 bool TDAOFieldDataLink::GetActive() const { return localActive_; }
 
 void TDAOFieldDataLink::SetLocalActive(bool Value) {
   if (Value) {
-    SwitchOn on(GetDAOData());
-    Field_ = GetRecordset().Get("Fields", FieldName_);
-    on.Off();
+    {
+      DispatchScope on(*this);
+      field_ = GetRecordset().Get("Fields", fieldName_);
+    }
     localActive_ = true;
   } else {
-    Field_ = rtl::Variant::Null();
+    field_ = rtl::Variant::Null();
     localActive_ = false;
   }
 }
 
 void TDAOFieldDataLink::ActiveChanged() {
   if (DataControlActive()) {
-    if (!FieldName_.empty()) {
+    if (!fieldName_.empty()) {
       SetLocalActive(true);
       TDAODataLink::ActiveChanged();
     }
@@ -196,12 +197,12 @@ void TDAOFieldDataLink::UpdateData() {
 }
 
 void TDAOFieldDataLink::SetFieldName(const std::string& Value) {
-  if (Value == FieldName_) return;
+  if (Value == fieldName_) return;
   if (localActive_) {
     SetLocalActive(false);
     TDAODataLink::ActiveChanged();
   }
-  FieldName_ = Value;
+  fieldName_ = Value;
   if (!Value.empty() && DataControlActive()) {
     SetLocalActive(true);
     TDAODataLink::ActiveChanged();
@@ -212,7 +213,7 @@ void TDAOFieldDataLink::SetFieldName(const std::string& Value) {
 rtl::Variant TDAOFieldDataLink::GetFieldValue() const {
   if (!localActive_ || !GetDAOData() || GetDAOData()->GetEmpty()) return rtl::Variant::Null();
   // Calls on the field object are not calls on the recordset: never intercepted.
-  return Field_.Get("Value");
+  return field_.Get("Value");
 }
 
 }  // namespace korvane

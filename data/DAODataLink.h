@@ -23,7 +23,7 @@ class TDAODataLink : public ui::TPersistent {
   TDAODataLink(const TDAODataLink&) = delete;
   TDAODataLink& operator=(const TDAODataLink&) = delete;
 
-  TDAOData* GetDAOData() const { return DAOData_; }
+  TDAOData* GetDAOData() const { return daoData_; }
   // Detaches from the current data control, then attaches to Value (no same-value test).
   void SetDAOData(TDAOData* Value);
 
@@ -47,6 +47,27 @@ class TDAODataLink : public ui::TPersistent {
 
   bool GetInternalDispatch() const;
   void SetInternalDispatch(bool Value);
+
+  // The data control's InternalDispatch set for a scope (on unless told otherwise) and
+  // put back as it was when the scope ends, also when a call inside it raises: a
+  // nested scope leaves the outer one's switch as it found it. Given a link, the switch
+  // is that of the link's data control when the scope ends; a detached link has none.
+  class DispatchScope {
+   public:
+    explicit DispatchScope(TDAODataLink& link, bool value = true);
+    explicit DispatchScope(TDAOData& control, bool value = true);
+    ~DispatchScope() { End(); }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+    // Puts the switch back now; the end of the scope then changes nothing.
+    void End();
+
+   private:
+    TDAODataLink* link_ = nullptr;
+    TDAOData* control_ = nullptr;
+    bool previous_ = false;
+    bool ended_ = false;
+  };
   // The data control's recordset; Null when detached.
   rtl::Variant GetRecordset() const;
   bool GetReadOnly() const;
@@ -70,7 +91,7 @@ class TDAODataLink : public ui::TPersistent {
 
  private:
   friend class TDAOData;  // AddLink/RemoveLink write the attachment
-  TDAOData* DAOData_ = nullptr;
+  TDAOData* daoData_ = nullptr;
   bool editStarted_ = false;
 };
 
@@ -90,11 +111,11 @@ class TDAOFieldDataLink : public TDAODataLink {
   // The link holds its field object (not the data control's state).
   bool GetActive() const override;
 
-  const std::string& GetFieldName() const { return FieldName_; }
+  const std::string& GetFieldName() const { return fieldName_; }
   // Re-binds to another field; the same text (exactly) does nothing.
   void SetFieldName(const std::string& Value);
   // The DAO field object; Null while the link is not local-active.
-  const rtl::Variant& GetField() const { return Field_; }
+  const rtl::Variant& GetField() const { return field_; }
   // The field's value; Null unless local-active on a non-empty recordset.
   rtl::Variant GetFieldValue() const;
 
@@ -104,8 +125,8 @@ class TDAOFieldDataLink : public TDAODataLink {
   bool DataControlActive() const { return TDAODataLink::GetActive(); }
 
   bool localActive_ = false;
-  rtl::Variant Field_;
-  std::string FieldName_;
+  rtl::Variant field_;
+  std::string fieldName_;
 };
 
 }  // namespace korvane

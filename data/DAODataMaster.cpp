@@ -3,6 +3,7 @@
 // parameters), following the master, saving a detail's edit before its master moves,
 // and new detail records taking the master's values.
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "data/DAOData.h"
@@ -10,6 +11,7 @@
 #include "data/DAODataPrivate.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
+#include "rtl/flag_scope.h"
 
 namespace korvane {
 
@@ -35,19 +37,6 @@ rtl::Variant ArrayOf(const std::vector<rtl::Variant>& items) {
   return a;
 }
 
-// Sets a flag for a scope and restores what it was, also when a call fails.
-class FlagScope {
- public:
-  FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
 }  // namespace
 
 // ------------------------------------------------------------ the link
@@ -58,7 +47,7 @@ void TDAOMasterDataLink::ActiveChanged() {
 }
 
 void TDAOMasterDataLink::RecordPositionChanged() {
-  detail_.FollowMaster(GetDAOData() && !GetDAOData()->RepositionSuppressed_);
+  detail_.FollowMaster(GetDAOData() && !GetDAOData()->repositionSuppressed_);
 }
 
 void TDAOMasterDataLink::RecordValuesChanged() { detail_.FollowMaster(false); }
@@ -68,52 +57,52 @@ void TDAOMasterDataLink::EditModeChanged() { detail_.FollowMaster(false); }
 // ------------------------------------------------------------ properties
 
 void TDAOData::SetMasterControl(TDAOData* Value) {
-  if (Value == MasterControl_) return;
-  Relink(Value, MasterFieldNames_, DetailFieldNames_);
+  if (Value == masterControl_) return;
+  Relink(Value, masterFieldNames_, detailFieldNames_);
 }
 
 void TDAOData::SetMasterFieldNames(const std::string& Value) {
-  if (Value == MasterFieldNames_) return;
-  Relink(MasterControl_, Value, DetailFieldNames_);
+  if (Value == masterFieldNames_) return;
+  Relink(masterControl_, Value, detailFieldNames_);
 }
 
 void TDAOData::SetDetailFieldNames(const std::string& Value) {
-  if (Value == DetailFieldNames_) return;
-  Relink(MasterControl_, MasterFieldNames_, Value);
+  if (Value == detailFieldNames_) return;
+  Relink(masterControl_, masterFieldNames_, Value);
 }
 
 void TDAOData::Relink(TDAOData* master, const std::string& masterNames, const std::string& detailNames) {
   if (master == this) throw EKorvaneError(kMasterIsItself);
-  for (TDAOData* m = master; m; m = m->MasterControl_)
+  for (TDAOData* m = master; m; m = m->masterControl_)
     if (m == this) throw EKorvaneError(kMasterCircle);
   // While the form is read the names come one at a time; activation checks them.
-  const bool follow = Active_ && !IsReading() && !IsLoading();
+  const bool follow = active_ && !IsReading() && !IsLoading();
   if (follow && master && !masterNames.empty()) {
     const size_t details = SplitNames(detailNames.empty() ? masterNames : detailNames).size();
     if (SplitNames(masterNames).size() != details) throw EKorvaneError(kMasterFieldCount);
   }
   // The records shown are about to change: the pending edit goes first.
   if (follow) UpdateRecord();
-  TDAOData* oldMaster = MasterControl_;
-  const std::string oldMasterNames = MasterFieldNames_;
-  const std::string oldDetailNames = DetailFieldNames_;
+  TDAOData* oldMaster = masterControl_;
+  const std::string oldMasterNames = masterFieldNames_;
+  const std::string oldDetailNames = detailFieldNames_;
   auto attach = [this](TDAOData* to) {
-    FlagScope quiet(FollowSuppressed_, true);
-    if (MasterControl_ && MasterControl_ != to) MasterControl_->RemoveFreeNotification(this);
+    rtl::FlagScope quiet(followSuppressed_);
+    if (masterControl_ && masterControl_ != to) masterControl_->RemoveFreeNotification(this);
     if (to) to->FreeNotification(this);
-    MasterControl_ = to;
-    if (MasterLink_->GetDAOData() != to) MasterLink_->SetDAOData(to);
+    masterControl_ = to;
+    if (masterLink_->GetDAOData() != to) masterLink_->SetDAOData(to);
   };
   attach(master);
-  MasterFieldNames_ = masterNames;
-  DetailFieldNames_ = detailNames;
+  masterFieldNames_ = masterNames;
+  detailFieldNames_ = detailNames;
   if (!follow) return;
   try {
     FollowMaster(true);
   } catch (...) {
     attach(oldMaster);
-    MasterFieldNames_ = oldMasterNames;
-    DetailFieldNames_ = oldDetailNames;
+    masterFieldNames_ = oldMasterNames;
+    detailFieldNames_ = oldDetailNames;
     try {
       FollowMaster(true);
     } catch (const std::exception&) {
@@ -127,58 +116,60 @@ void TDAOData::Relink(TDAOData* master, const std::string& masterNames, const st
 
 bool TDAOData::ReadMasterValues(std::vector<rtl::Variant>& values) {
   values.clear();
-  TDAOData* master = MasterControl_;
-  if (!master || !master->Active_) return false;
+  TDAOData* master = masterControl_;
+  if (!master || !master->active_) return false;
   // The master's own switch is put back as it was: it may be inside an operation.
-  FlagScope on(master->InternalDispatch_, true);
-  rtl::Variant rs = master->Recordset_;
+  TDAODataLink::DispatchScope on(*master);
+  rtl::Variant rs = master->recordset_;
   if (rs.Get("BOF").AsBoolean() || rs.Get("EOF").AsBoolean()) return false;
   if (rs.Get("EditMode").AsInteger() == dbEditAdd) return false;
-  for (const std::string& name : SplitNames(MasterFieldNames_)) values.push_back(rs.Get("Fields", name).Get("Value"));
+  for (const std::string& name : SplitNames(masterFieldNames_)) values.push_back(rs.Get("Fields", name).Get("Value"));
   return true;
 }
 
 void TDAOData::ApplyRestriction(bool has, const std::vector<rtl::Variant>& values) {
+  // Requerying goes straight to the engine: an intercepted call would save and move.
+  assert(internalDispatch_);
   if (!Linked()) {
-    if (Restricted_) Recordset_.Call("RequeryWhere");
-    Restricted_ = false;
+    if (restricted_) recordset_.Call("RequeryWhere");
+    restricted_ = false;
     return;
   }
   std::vector<rtl::Variant> names;
-  for (std::string& n : SplitNames(DetailFieldNames_.empty() ? MasterFieldNames_ : DetailFieldNames_))
+  for (std::string& n : SplitNames(detailFieldNames_.empty() ? masterFieldNames_ : detailFieldNames_))
     names.push_back(rtl::Variant(std::move(n)));
-  if (names.size() != SplitNames(MasterFieldNames_).size()) throw EKorvaneError(kMasterFieldCount);
+  if (names.size() != SplitNames(masterFieldNames_).size()) throw EKorvaneError(kMasterFieldCount);
   // Without a master record every value is Null, which matches nothing.
-  Recordset_.Call("RequeryWhere", ArrayOf(names),
+  recordset_.Call("RequeryWhere", ArrayOf(names),
                   ArrayOf(has ? values : std::vector<rtl::Variant>(names.size(), rtl::Variant::Null())));
-  Restricted_ = true;
+  restricted_ = true;
 }
 
 void TDAOData::FollowMaster(bool always) {
-  if (!Active_ || FollowSuppressed_ || IsDestroying()) return;
-  if (!Linked() && !Restricted_) return;
+  if (!active_ || followSuppressed_ || IsDestroying()) return;
+  if (!Linked() && !restricted_) return;
   std::vector<rtl::Variant> values;
   const bool has = ReadMasterValues(values);
-  if (!always && has == MasterHasRecord_ && values == MasterValues_) return;
+  if (!always && has == masterHasRecord_ && values == masterValues_) return;
   UpdateRecord();
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     ApplyRestriction(has, values);
   }
-  MasterHasRecord_ = has;
-  MasterValues_ = std::move(values);
+  masterHasRecord_ = has;
+  masterValues_ = std::move(values);
   // A new set of records: every link starts over as on activation.
   SendActiveMessages();
   EnableButtons();
 }
 
 void TDAOData::SaveDetailEdits() {
-  const std::vector<TDAODataLink*> links = Links_;
+  const std::vector<TDAODataLink*> links = links_;
   for (TDAODataLink* link : links) {
     auto* masterLink = dynamic_cast<TDAOMasterDataLink*>(link);
     if (!masterLink) continue;
     TDAOData& detail = masterLink->Detail();
-    if (!detail.Active_) continue;
+    if (!detail.active_) continue;
     detail.SaveDetailEdits();
     try {
       detail.UpdateRecord();
@@ -197,15 +188,15 @@ void TDAOData::SaveDetailEdits() {
 void TDAOData::FillFromMaster() {
   if (!Linked()) return;
   const std::vector<std::string> names =
-      SplitNames(DetailFieldNames_.empty() ? MasterFieldNames_ : DetailFieldNames_);
-  InternalDispatchOn on(*this);
+      SplitNames(detailFieldNames_.empty() ? masterFieldNames_ : detailFieldNames_);
+  TDAODataLink::DispatchScope on(*this);
   try {
-    for (size_t i = 0; i < names.size() && i < MasterValues_.size(); ++i)
-      Recordset_.Get("Fields", names[i]).Put("Value", MasterValues_[i]);
+    for (size_t i = 0; i < names.size() && i < masterValues_.size(); ++i)
+      recordset_.Get("Fields", names[i]).Put("Value", masterValues_[i]);
   } catch (...) {
     // No half-made record stays behind.
     try {
-      Recordset_.Call("CancelUpdate");
+      recordset_.Call("CancelUpdate");
     } catch (const std::exception&) {
     }
     throw;

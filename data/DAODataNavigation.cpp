@@ -7,6 +7,7 @@
 #include "data/DAODataPrivate.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
+#include "rtl/flag_scope.h"
 
 namespace korvane {
 
@@ -71,11 +72,11 @@ const char* const kButtonMembers[kDAODataBtnCount] = {"MoveFirst", "MovePrevious
 void TDAOData::RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc& Desc,
                                      const std::vector<rtl::DispId>& DispIds, std::vector<rtl::Variant>& Params,
                                      rtl::Variant* Result) {
-  if (InternalDispatch_ || !Active_) {
+  if (internalDispatch_ || !active_) {
     rtl::DispatchInvoke(Target, Desc, DispIds, Params, Result);
     return;
   }
-  const bool dao35 = EngineVersion_ == "3.5";
+  const bool dao35 = engineVersion_ == "3.5";
   const rtl::DispId id = DispIds.at(0);
   try {
     if (id == idAddNew) {
@@ -113,37 +114,25 @@ void TDAOData::RecordsetNotification(rtl::IDispatch* Target, const rtl::CallDesc
 }
 
 void TDAOData::SuppressedRecordPositionChanged() {
-  RepositionSuppressed_ = true;
-  try {
-    RecordPositionChanged();
-  } catch (...) {
-    RepositionSuppressed_ = false;
-    throw;
-  }
-  RepositionSuppressed_ = false;
+  rtl::FlagScope suppressed(repositionSuppressed_);
+  RecordPositionChanged();
 }
 
 void TDAOData::SuppressedCall(const char* member) {
-  RepositionSuppressed_ = true;
-  try {
-    Recordset_.Call(member);
-  } catch (...) {
-    RepositionSuppressed_ = false;
-    throw;
-  }
-  RepositionSuppressed_ = false;
+  rtl::FlagScope suppressed(repositionSuppressed_);
+  recordset_.Call(member);
 }
 
 void TDAOData::BtnClick(TDAODataBtn Index) {
-  if (!Active_) return;
+  if (!active_) return;
   // An ordinary call, so that the interception handles it.
-  Recordset_.Call(kButtonMembers[Index]);
+  recordset_.Call(kButtonMembers[Index]);
 }
 
 void TDAOData::AddRecord() {
-  if (Linked() && !MasterHasRecord_) throw EKorvaneError(kMasterNoCurrentRecord);
+  if (Linked() && !masterHasRecord_) throw EKorvaneError(kMasterNoCurrentRecord);
   SaveDetailEdits();
-  if (!Empty_) {
+  if (!empty_) {
     // With InternalDispatch off this move is intercepted: the pending edit is saved
     // and the links follow to the last record, without OnReposition.
     SuppressedCall("MoveLast");
@@ -151,9 +140,12 @@ void TDAOData::AddRecord() {
     UpdateRecord();
   }
   {
-    InternalDispatchOn on(*this);
-    Recordset_.Call("AddNew");
+    TDAODataLink::DispatchScope on(*this);
+    recordset_.Call("AddNew");
   }
+  // The links hear of the new record with the switch off, also when the caller had it
+  // on (a link's AddNew): what they call in turn is intercepted.
+  TDAODataLink::DispatchScope off(*this, false);
   FillFromMaster();
   RecordAdded();
   RecordPositionChanged();
@@ -161,16 +153,16 @@ void TDAOData::AddRecord() {
 }
 
 void TDAOData::DeleteRecord() {
-  if (Empty_) {
+  if (empty_) {
     ShowMessageBox(kCannotDeleteFromEmpty);
     return;
   }
-  if (ConfirmDelete_ && !ConfirmYesNo(kConfirmDeleteRecord)) return;
+  if (confirmDelete_ && !ConfirmYesNo(kConfirmDeleteRecord)) return;
   SaveDetailEdits();
   int mode;
   {
-    InternalDispatchOn on(*this);
-    mode = Recordset_.Get("EditMode").AsInteger();
+    TDAODataLink::DispatchScope on(*this);
+    mode = recordset_.Get("EditMode").AsInteger();
   }
   if (mode == dbEditAdd) {
     // The unsaved new record is what gets discarded.
@@ -182,17 +174,17 @@ void TDAOData::DeleteRecord() {
     EditModeChanged();
   }
   {
-    InternalDispatchOn on(*this);
-    Recordset_.Call("Delete");
+    TDAODataLink::DispatchScope on(*this);
+    recordset_.Call("Delete");
   }
   CurrentRecordDeleted();
-  Recordset_.Call("MoveNext");
+  recordset_.Call("MoveNext");
 }
 
 void TDAOData::Edit() {
   {
-    InternalDispatchOn on(*this);
-    if (Recordset_.Get("EditMode").AsInteger() == dbEditNone) Recordset_.Call("Edit");
+    TDAODataLink::DispatchScope on(*this);
+    if (recordset_.Get("EditMode").AsInteger() == dbEditNone) recordset_.Call("Edit");
   }
   EditModeChanged();
 }
@@ -200,11 +192,11 @@ void TDAOData::Edit() {
 void TDAOData::EditUpdate() { UpdateRecord(); }
 
 void TDAOData::EditCancelUpdate() {
-  InternalDispatchOn on(*this);
-  const int mode = Recordset_.Get("EditMode").AsInteger();
+  TDAODataLink::DispatchScope on(*this);
+  const int mode = recordset_.Get("EditMode").AsInteger();
   if (mode != dbEditInProgress && mode != dbEditAdd) return;
-  Recordset_.Call("CancelUpdate");
-  on.Off();
+  recordset_.Call("CancelUpdate");
+  on.End();
   CancelUpdate();
   EditModeChanged();
   if (mode == dbEditAdd) CurrentRecordDeleted();
@@ -212,17 +204,17 @@ void TDAOData::EditCancelUpdate() {
 }
 
 void TDAOData::UpdateRecord() {
-  InternalDispatchOn on(*this);
-  int mode = Recordset_.Get("EditMode").AsInteger();
-  on.Off();
+  TDAODataLink::DispatchScope on(*this);
+  int mode = recordset_.Get("EditMode").AsInteger();
+  on.End();
   if (mode == dbEditNone) return;
   // Links that started an edit write their values; a value DAO refuses stops the save
   // before anything reaches the database.
   UpdateData();
-  if (Active_ && OnValidate) {
+  if (active_ && OnValidate) {
     OnValidate(this);
-    InternalDispatchOn again(*this);
-    mode = Recordset_.Get("EditMode").AsInteger();
+    TDAODataLink::DispatchScope again(*this);
+    mode = recordset_.Get("EditMode").AsInteger();
   }
   if (mode == dbEditNone) {
     // The validation handler cancelled the edit.
@@ -230,9 +222,9 @@ void TDAOData::UpdateRecord() {
     return;
   }
   {
-    InternalDispatchOn save(*this);
-    Recordset_.Call("Update");
-    if (mode == dbEditAdd) Recordset_.Call("MoveLast");
+    TDAODataLink::DispatchScope save(*this);
+    recordset_.Call("Update");
+    if (mode == dbEditAdd) recordset_.Call("MoveLast");
   }
   if (mode == dbEditAdd) {
     SuppressedRecordPositionChanged();
@@ -244,10 +236,10 @@ void TDAOData::UpdateRecord() {
 
 void TDAOData::UpdateCursor() {
   {
-    InternalDispatchOn on(*this);
+    TDAODataLink::DispatchScope on(*this);
     // On an empty recordset there is no first record to go back to.
-    if (Recordset_.Get("BOF").AsBoolean() && !Empty_) Recordset_.Call("MoveFirst");
-    if (Recordset_.Get("EOF").AsBoolean() && !Empty_) Recordset_.Call("MoveLast");
+    if (recordset_.Get("BOF").AsBoolean() && !empty_) recordset_.Call("MoveFirst");
+    if (recordset_.Get("EOF").AsBoolean() && !empty_) recordset_.Call("MoveLast");
   }
   RecordPositionChanged();
 }

@@ -21,83 +21,83 @@ const char* const kGlyphNames[kDAODataBtnCount] = {"DAODATAFIRST",  "DAODATAPREV
 }  // namespace
 
 void TDAOData::InitializeButtons() {
-  MinButtonWidth_ = 20;
-  MinButtonHeight_ = 18;
+  minButtonWidth_ = 20;
+  minButtonHeight_ = 18;
   int x = 0;
   for (int i = kFirstDAODataBtn; i <= kLastDAODataBtn; ++i) {
     const auto kind = static_cast<TDAODataBtn>(i);
     auto* button = new TDAODataButton(this);
     button->SetIndex(kind);
-    button->SetVisible(VisibleButtons_.Contains(kind));
+    button->SetVisible(visibleButtons_.Contains(kind));
     button->SetEnabled(true);
-    button->SetBounds(x, 0, MinButtonWidth_, MinButtonHeight_);
+    button->SetBounds(x, 0, minButtonWidth_, minButtonHeight_);
     LoadButtonGlyph(*button, kGlyphNames[i]);
     button->OnClick = [this](rtl::TObject* sender) { DAODataButtonClick(sender); };
     button->OnMouseDown = [this](rtl::TObject* sender, ui::TMouseButton b, ui::TShiftState shift, int mx, int my) {
       DAODataButtonMouseDown(sender, b, shift, mx, my);
     };
     button->SetParent(this);
-    Buttons_[kind] = button;
-    x += MinButtonWidth_;
+    buttons_[kind] = button;
+    x += minButtonWidth_;
   }
   InitHints();
-  Buttons_[btPrior]->SetStyle(Buttons_[btPrior]->GetStyle() + TDAODataBtnStyle{bsAllowTimer});
-  Buttons_[btNext]->SetStyle(Buttons_[btNext]->GetStyle() + TDAODataBtnStyle{bsAllowTimer});
+  buttons_[btPrior]->SetStyle(buttons_[btPrior]->GetStyle() + TDAODataBtnStyle{bsAllowTimer});
+  buttons_[btNext]->SetStyle(buttons_[btNext]->GetStyle() + TDAODataBtnStyle{bsAllowTimer});
 }
 
 void TDAOData::EnableButtons() {
   if (IsDesigning() || IsReading()) return;
-  if (!Buttons_[btFirst]) return;
-  if (!Active_) {
-    for (auto* b : Buttons_) b->SetEnabled(false);
+  if (!buttons_[btFirst]) return;
+  if (!active_) {
+    for (auto* b : buttons_) b->SetEnabled(false);
     return;
   }
   int mode, position, count;
   {
-    InternalDispatchOn on(*this);
-    mode = Recordset_.Get("EditMode").AsInteger();
-    position = Recordset_.Get("AbsolutePosition").AsInteger();
-    count = Recordset_.Get("RecordCount").AsInteger();
+    TDAODataLink::DispatchScope on(*this);
+    mode = recordset_.Get("EditMode").AsInteger();
+    position = recordset_.Get("AbsolutePosition").AsInteger();
+    count = recordset_.Get("RecordCount").AsInteger();
   }
   const bool editing = mode == dbEditInProgress || mode == dbEditAdd;
-  Buttons_[btUpdate]->SetEnabled(editing);
-  Buttons_[btCancel]->SetEnabled(editing);
-  const bool atStart = position == 0 || Empty_;
-  Buttons_[btFirst]->SetEnabled(!atStart);
-  Buttons_[btPrior]->SetEnabled(!atStart);
-  const bool atEnd = position + 1 == count || Empty_;
-  Buttons_[btNext]->SetEnabled(!atEnd);
-  Buttons_[btLast]->SetEnabled(!atEnd);
-  Buttons_[btAdd]->SetEnabled(true);
-  Buttons_[btDelete]->SetEnabled(true);
+  buttons_[btUpdate]->SetEnabled(editing);
+  buttons_[btCancel]->SetEnabled(editing);
+  const bool atStart = position == 0 || empty_;
+  buttons_[btFirst]->SetEnabled(!atStart);
+  buttons_[btPrior]->SetEnabled(!atStart);
+  const bool atEnd = position + 1 == count || empty_;
+  buttons_[btNext]->SetEnabled(!atEnd);
+  buttons_[btLast]->SetEnabled(!atEnd);
+  buttons_[btAdd]->SetEnabled(true);
+  buttons_[btDelete]->SetEnabled(true);
 }
 
 void TDAOData::SetVisible(TDAODataBtnSet Value) {
-  VisibleButtons_ = Value;
+  visibleButtons_ = Value;
   for (int i = kFirstDAODataBtn; i <= kLastDAODataBtn; ++i) {
     const auto kind = static_cast<TDAODataBtn>(i);
-    if (Buttons_[kind]) Buttons_[kind]->SetVisible(Value.Contains(kind));
+    if (buttons_[kind]) buttons_[kind]->SetVisible(Value.Contains(kind));
   }
   Relayout();
   Invalidate();
 }
 
 void TDAOData::AdjustSize(int& W, int& H) {
-  if (IsLoading() || !Buttons_[btFirst]) return;
+  if (IsLoading() || !buttons_[btFirst]) return;
   int count = 0;
   for (int i = kFirstDAODataBtn; i <= kLastDAODataBtn; ++i) {
-    if (Buttons_[i]->Visible()) ++count;
+    if (buttons_[i]->Visible()) ++count;
   }
   if (count == 0) count = 1;
-  W = std::max(W, count * MinButtonWidth_);
-  H = std::max(H, MinButtonHeight_);
-  ButtonWidth_ = W / count;
-  if (Align() == ui::alNone) W = count * ButtonWidth_;
-  const int remainder = W - count * ButtonWidth_;
+  W = std::max(W, count * minButtonWidth_);
+  H = std::max(H, minButtonHeight_);
+  buttonWidth_ = W / count;
+  if (Align() == ui::alNone) W = count * buttonWidth_;
+  const int remainder = W - count * buttonWidth_;
   int spread = count / 2;
   int x = 0;
   for (int i = kFirstDAODataBtn; i <= kLastDAODataBtn; ++i) {
-    TDAODataButton* button = Buttons_[i];
+    TDAODataButton* button = buttons_[i];
     if (button->Visible()) {
       int space = 0;
       if (remainder != 0) {
@@ -107,10 +107,10 @@ void TDAOData::AdjustSize(int& W, int& H) {
           space = 1;
         }
       }
-      button->SetBounds(x, 0, ButtonWidth_ + space, Height());
-      x += ButtonWidth_ + space;
+      button->SetBounds(x, 0, buttonWidth_ + space, Height());
+      x += buttonWidth_ + space;
     } else {
-      button->SetBounds(Width() + 1, 0, ButtonWidth_, Height());
+      button->SetBounds(Width() + 1, 0, buttonWidth_, Height());
     }
   }
 }
@@ -139,20 +139,20 @@ void TDAOData::WMSize(ui::TMessage& Message) {
 
 void TDAOData::InitHints() {
   for (int i = kFirstDAODataBtn; i <= kLastDAODataBtn; ++i) {
-    if (Buttons_[i]) Buttons_[i]->SetHint(LoadResString(kSDAODataFirstHint + i));
+    if (buttons_[i]) buttons_[i]->SetHint(LoadResString(kSDAODataFirstHint + i));
   }
-  const int lines = std::min(Hints_->Count(), kDAODataBtnCount);
+  const int lines = std::min(hints_->Count(), kDAODataBtnCount);
   for (int i = 0; i < lines; ++i) {
-    const std::string text = Hints_->Get(i);
-    if (!text.empty() && Buttons_[i]) Buttons_[i]->SetHint(text);
+    const std::string text = hints_->Get(i);
+    if (!text.empty() && buttons_[i]) buttons_[i]->SetHint(text);
   }
 }
 
 void TDAOData::SetHints(rtl::TStrings* Value) {
   if (Value) {
-    Hints_->Assign(*Value);
+    hints_->Assign(*Value);
   } else {
-    Hints_->Clear();
+    hints_->Clear();
   }
   InitHints();
 }
@@ -175,53 +175,53 @@ void TDAOData::DAODataButtonClick(rtl::TObject* Sender) {
 void TDAOData::DAODataButtonMouseDown(rtl::TObject* Sender, ui::TMouseButton, ui::TShiftState, int, int) {
   auto* button = dynamic_cast<TDAODataButton*>(Sender);
   if (!button) return;
-  const TDAODataBtn old = FocusedButton_;
-  FocusedButton_ = button->GetIndex();
+  const TDAODataBtn old = focusedButton_;
+  focusedButton_ = button->GetIndex();
   if (TabStop() && !Focused() && CanFocus()) {
     // The focus handler repaints the focused button.
     SetFocus();
     return;
   }
-  if (TabStop() && Focused() && old != FocusedButton_) {
+  if (TabStop() && Focused() && old != focusedButton_) {
     RepaintButton(old);
-    RepaintButton(FocusedButton_);
+    RepaintButton(focusedButton_);
   }
 }
 
 void TDAOData::RepaintButton(TDAODataBtn Kind) {
-  if (Buttons_[Kind]) Buttons_[Kind]->Invalidate();
+  if (buttons_[Kind]) buttons_[Kind]->Invalidate();
 }
 
 void TDAOData::KeyDown(uint16_t& Key, ui::TShiftState) {
-  const TDAODataBtn old = FocusedButton_;
+  const TDAODataBtn old = focusedButton_;
   switch (Key) {
     case ui::VK_RIGHT: {
-      int next = FocusedButton_;
+      int next = focusedButton_;
       do {
         if (next < kLastDAODataBtn) ++next;
-      } while (next != kLastDAODataBtn && !Buttons_[next]->Visible());
+      } while (next != kLastDAODataBtn && !buttons_[next]->Visible());
       // No wrap-around: a hidden last button leaves the focus where it was.
-      if (next != FocusedButton_ && Buttons_[next]->Visible()) {
-        FocusedButton_ = static_cast<TDAODataBtn>(next);
+      if (next != focusedButton_ && buttons_[next]->Visible()) {
+        focusedButton_ = static_cast<TDAODataBtn>(next);
         RepaintButton(old);
-        RepaintButton(FocusedButton_);
+        RepaintButton(focusedButton_);
       }
       break;
     }
     case ui::VK_LEFT: {
-      int prev = FocusedButton_;
+      int prev = focusedButton_;
       do {
         if (prev > kFirstDAODataBtn) --prev;
-      } while (prev != kFirstDAODataBtn && !Buttons_[prev]->Visible());
-      if (prev != FocusedButton_ && Buttons_[prev]->Visible()) {
-        FocusedButton_ = static_cast<TDAODataBtn>(prev);
+      } while (prev != kFirstDAODataBtn && !buttons_[prev]->Visible());
+      if (prev != focusedButton_ && buttons_[prev]->Visible()) {
+        focusedButton_ = static_cast<TDAODataBtn>(prev);
         RepaintButton(old);
-        RepaintButton(FocusedButton_);
+        RepaintButton(focusedButton_);
       }
       break;
     }
     case ui::VK_SPACE:
-      if (Buttons_[FocusedButton_]->Enabled()) Buttons_[FocusedButton_]->Click();
+      if (buttons_[focusedButton_]->Enabled()) buttons_[focusedButton_]->Click();
       break;
     default:
       break;
@@ -230,12 +230,12 @@ void TDAOData::KeyDown(uint16_t& Key, ui::TShiftState) {
 
 void TDAOData::WMSetFocus(ui::TMessage& Message) {
   ui::TCustomPanel::WMSetFocus(Message);
-  RepaintButton(FocusedButton_);
+  RepaintButton(focusedButton_);
 }
 
 void TDAOData::WMKillFocus(ui::TMessage& Message) {
   ui::TCustomPanel::WMKillFocus(Message);
-  RepaintButton(FocusedButton_);
+  RepaintButton(focusedButton_);
 }
 
 void TDAOData::WMGetDlgCode(ui::TMessage& Message) { Message.Result = ui::DLGC_WANTARROWS; }

@@ -4,6 +4,7 @@
 #include "data/bufflink.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "data/DAOData.h"
 #include "engine/Dao.h"
@@ -11,27 +12,6 @@
 #include "ui/core/class_builder.h"
 
 namespace korvane {
-
-namespace {
-
-// InternalDispatch on for the link's own bookkeeping calls, off again on leaving
-// (also when a call fails).
-class DispatchSwitch {
- public:
-  explicit DispatchSwitch(TDAODataLink& link) : link_(&link) { link_->SetInternalDispatch(true); }
-  ~DispatchSwitch() { Off(); }
-  void Off() {
-    if (link_) link_->SetInternalDispatch(false);
-    link_ = nullptr;
-  }
-  DispatchSwitch(const DispatchSwitch&) = delete;
-  DispatchSwitch& operator=(const DispatchSwitch&) = delete;
-
- private:
-  TDAODataLink* link_;
-};
-
-}  // namespace
 
 const ui::TClassInfo& TDAOBufferedDataLink::ClassInfo() {
   static const ui::TClassInfo info =
@@ -55,77 +35,77 @@ void TDAOBufferedDataLink::ActiveChanged() {
   ClearWindowAndBuffer();
   if (GetActive()) {
     {
-      DispatchSwitch on(*this);
-      FieldCount_ = GetRecordset().Get("Fields").Get("Count").AsInteger();
+      DispatchScope on(*this);
+      fieldCount_ = GetRecordset().Get("Fields").Get("Count").AsInteger();
     }
     CreateColumnDirtyList();
     CreateFieldNamesList();
     // The owner hears of the activation once window and buffer exist, at the
     // position notification that follows.
-    ActivationPending_ = true;
+    activationPending_ = true;
     return;
   }
-  FieldCount_ = 0;
+  fieldCount_ = 0;
   DestroyColumnDirtyList();
   DestroyFieldNamesList();
-  ActivationPending_ = false;
+  activationPending_ = false;
   TDAODataLink::ActiveChanged();
 }
 
 void TDAOBufferedDataLink::ClearWindowAndBuffer() {
-  WindowFirst_ = -1;
-  WindowRowCount_ = 0;
-  WindowLast_ = -1;
-  CurrentWindowPosition_ = -1;
-  CurrentRecordsetPosition_ = -1;
-  RecordCount_ = 0;
-  BufferFirst_ = -1;
-  BufferRowCount_ = 0;
-  BufferLast_ = -1;
-  CurrentBufferPosition_ = -1;
-  Buffer_ = rtl::Variant::Null();
-  AddPending_ = false;
-  OnAddedRecord_ = false;
-  AddedRow_ = rtl::Variant::Null();
-  RecalculatePending_ = false;
+  windowFirst_ = -1;
+  windowRowCount_ = 0;
+  windowLast_ = -1;
+  currentWindowPosition_ = -1;
+  currentRecordsetPosition_ = -1;
+  recordCount_ = 0;
+  bufferFirst_ = -1;
+  bufferRowCount_ = 0;
+  bufferLast_ = -1;
+  currentBufferPosition_ = -1;
+  buffer_ = rtl::Variant::Null();
+  addPending_ = false;
+  onAddedRecord_ = false;
+  addedRow_ = rtl::Variant::Null();
+  recalculatePending_ = false;
 }
 
 void TDAOBufferedDataLink::RecordAdded() {
-  AddPending_ = true;
-  rtl::Variant row = rtl::Variant::Array({{0, FieldCount_ - 1}});
+  addPending_ = true;
+  rtl::Variant row = rtl::Variant::Array({{0, fieldCount_ - 1}});
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
-    for (int i = 0; i < FieldCount_; ++i) row.SetAt(i, rs.Get("Fields", i).Get("Value"));
+    for (int i = 0; i < fieldCount_; ++i) row.SetAt(i, rs.Get("Fields", i).Get("Value"));
   }
-  AddedRow_ = std::move(row);
+  addedRow_ = std::move(row);
   TDAODataLink::RecordAdded();
 }
 
 void TDAOBufferedDataLink::RecordPositionChanged() {
-  RecalculatePending_ = false;
-  if (AddPending_) {
-    AddPending_ = false;
-    OnAddedRecord_ = true;
+  recalculatePending_ = false;
+  if (addPending_) {
+    addPending_ = false;
+    onAddedRecord_ = true;
   } else {
-    AddedRow_ = rtl::Variant::Null();
-    OnAddedRecord_ = false;
+    addedRow_ = rtl::Variant::Null();
+    onAddedRecord_ = false;
   }
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
-    CurrentRecordsetPosition_ = rs.Get("AbsolutePosition").AsInteger();
-    RecordCount_ = rs.Get("RecordCount").AsInteger();
+    currentRecordsetPosition_ = rs.Get("AbsolutePosition").AsInteger();
+    recordCount_ = rs.Get("RecordCount").AsInteger();
   }
-  if (OnAddedRecord_) {
+  if (onAddedRecord_) {
     // The record being added counts as one more row after the last one.
-    ++CurrentRecordsetPosition_;
-    ++RecordCount_;
+    ++currentRecordsetPosition_;
+    ++recordCount_;
   }
   CalculateWindow();
-  if (!OnAddedRecord_) CalculateBuffer();
-  if (ActivationPending_) {
-    ActivationPending_ = false;
+  if (!onAddedRecord_) CalculateBuffer();
+  if (activationPending_) {
+    activationPending_ = false;
     TDAODataLink::ActiveChanged();
   }
   TDAODataLink::RecordPositionChanged();
@@ -133,9 +113,9 @@ void TDAOBufferedDataLink::RecordPositionChanged() {
 
 void TDAOBufferedDataLink::RecordValuesChanged() {
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
-    for (int i = 0; i < FieldCount_; ++i) StoreCurrent(i, rs.Get("Fields", i).Get("Value"));
+    for (int i = 0; i < fieldCount_; ++i) StoreCurrent(i, rs.Get("Fields", i).Get("Value"));
   }
   TDAODataLink::RecordValuesChanged();
 }
@@ -143,11 +123,11 @@ void TDAOBufferedDataLink::RecordValuesChanged() {
 void TDAOBufferedDataLink::UpdateData() {
   if (!GetEditStarted()) return;
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
-    for (int i = 0; i < FieldCount_; ++i) {
+    for (int i = 0; i < fieldCount_; ++i) {
       if (!GetColumnDirty(i)) continue;
-      (*ColumnDirtyList_)[static_cast<size_t>(i)] = 0;
+      (*columnDirtyList_)[static_cast<size_t>(i)] = 0;
       try {
         rs.Get("Fields", i).Put("Value", CurrentSlot(i));
       } catch (...) {
@@ -157,7 +137,7 @@ void TDAOBufferedDataLink::UpdateData() {
           StoreCurrent(i, rs.Get("Fields", i).Get("Value"));
         } catch (const std::exception&) {
         }
-        on.Off();
+        on.End();
         CancelUpdate();
         throw;
       }
@@ -168,12 +148,12 @@ void TDAOBufferedDataLink::UpdateData() {
 
 void TDAOBufferedDataLink::CancelUpdate() {
   if (GetEditStarted()) {
-    for (int i = 0; i < FieldCount_; ++i) {
+    for (int i = 0; i < fieldCount_; ++i) {
       if (!GetColumnDirty(i)) continue;
       // An emptied recordset has no record to re-read: the mark stays.
       if (GetIsEmpty()) break;
-      DispatchSwitch on(*this);
-      (*ColumnDirtyList_)[static_cast<size_t>(i)] = 0;
+      DispatchScope on(*this);
+      (*columnDirtyList_)[static_cast<size_t>(i)] = 0;
       StoreCurrent(i, GetRecordset().Get("Fields", i).Get("Value"));
     }
   }
@@ -185,7 +165,7 @@ void TDAOBufferedDataLink::CancelUpdate() {
 void TDAOBufferedDataLink::SetCurrentRecordsetPosition(int Value) {
   if (!GetActive()) throw EKorvaneError(kDatalinkNotActive);
   rtl::Variant rs = GetRecordset();
-  if (OnAddedRecord_ && Value == CurrentRecordsetPosition_) {
+  if (onAddedRecord_ && Value == currentRecordsetPosition_) {
     // Choosing the added row again saves it.
     rs.Call("Update");
     return;
@@ -197,30 +177,30 @@ void TDAOBufferedDataLink::SetCurrentRecordsetPosition(int Value) {
 
 void TDAOBufferedDataLink::SetCurrentWindowPosition(int Row) {
   if (!GetActive()) throw EKorvaneError(kDatalinkNotActive);
-  if (Row < 0 || Row > WindowRowCount_ - 1) throw EKorvaneError(kInvalidRowValue);
+  if (Row < 0 || Row > windowRowCount_ - 1) throw EKorvaneError(kInvalidRowValue);
   rtl::Variant rs = GetRecordset();
-  if (OnAddedRecord_ && Row == CurrentWindowPosition_) {
+  if (onAddedRecord_ && Row == currentWindowPosition_) {
     rs.Call("Update");
   } else {
-    rs.Put("AbsolutePosition", WindowFirst_ + Row);
+    rs.Put("AbsolutePosition", windowFirst_ + Row);
   }
 }
 
 void TDAOBufferedDataLink::SetRequestedWindowRowCount(int Value) {
   if (Value < 0) throw EKorvaneError(kCountMustNotBeNegative);
-  RequestedWindowRowCount_ = Value;
+  requestedWindowRowCount_ = Value;
   Recalculate();
 }
 
 void TDAOBufferedDataLink::SetMaxBufferSize(int Value) {
   if (Value < 0) throw EKorvaneError(kSizeMustNotBeNegative);
-  MaxBufferSize_ = Value;
+  maxBufferSize_ = Value;
   Recalculate();
 }
 
 bool TDAOBufferedDataLink::GetEditPending() {
   if (!TDAODataLink::GetActive()) return false;
-  DispatchSwitch on(*this);
+  DispatchScope on(*this);
   return GetRecordset().Get("EditMode").AsInteger() != dbEditNone;
 }
 
@@ -228,87 +208,91 @@ void TDAOBufferedDataLink::Recalculate() {
   // While an edit is pending the buffer holds the user's values and cannot be read
   // again: window and buffer stay as they are until the edit ends.
   if (GetEditPending()) {
-    RecalculatePending_ = true;
+    recalculatePending_ = true;
     return;
   }
-  RecalculatePending_ = false;
+  recalculatePending_ = false;
   CalculateWindow();
-  if (!OnAddedRecord_) CalculateBuffer();
+  if (!onAddedRecord_) CalculateBuffer();
 }
 
 void TDAOBufferedDataLink::EditModeChanged() {
-  if (RecalculatePending_ && !GetEditPending()) Recalculate();
+  if (recalculatePending_ && !GetEditPending()) Recalculate();
   TDAODataLink::EditModeChanged();
 }
 
 // ------------------------------------------------------------- window and buffer
 
 void TDAOBufferedDataLink::CalculateWindow() {
-  const int oldCount = WindowRowCount_;
-  WindowRowCount_ = std::min(RequestedWindowRowCount_, RecordCount_);
-  if (WindowRowCount_ != oldCount) WindowLast_ = -1;
-  if (WindowRowCount_ == 0) {
-    WindowFirst_ = -1;
-    CurrentWindowPosition_ = -1;
-    WindowLast_ = -1;
+  const int oldCount = windowRowCount_;
+  windowRowCount_ = std::min(requestedWindowRowCount_, recordCount_);
+  if (windowRowCount_ != oldCount) windowLast_ = -1;
+  if (windowRowCount_ == 0) {
+    windowFirst_ = -1;
+    currentWindowPosition_ = -1;
+    windowLast_ = -1;
     return;
   }
   // A window of one row has no room below the current record for a margin.
-  const int margin = std::min(Margin_, WindowRowCount_ - 1);
-  if (WindowFirst_ == -1) {
-    WindowFirst_ = CurrentRecordsetPosition_;
-    WindowLast_ = -1;
+  const int margin = std::min(margin_, windowRowCount_ - 1);
+  if (windowFirst_ == -1) {
+    windowFirst_ = currentRecordsetPosition_;
+    windowLast_ = -1;
   }
-  if (WindowLast_ == -1) WindowLast_ = WindowFirst_ + WindowRowCount_ - 1;
-  if (WindowLast_ > RecordCount_ - 1) {
+  if (windowLast_ == -1) windowLast_ = windowFirst_ + windowRowCount_ - 1;
+  if (windowLast_ > recordCount_ - 1) {
     // Pulled back to end at the last record.
-    WindowLast_ = RecordCount_ - 1;
-    WindowFirst_ = WindowLast_ - (WindowRowCount_ - 1);
+    windowLast_ = recordCount_ - 1;
+    windowFirst_ = windowLast_ - (windowRowCount_ - 1);
   }
-  if (CurrentRecordsetPosition_ < WindowFirst_) {
+  if (currentRecordsetPosition_ < windowFirst_) {
     // Moving up: the current record becomes the top row.
-    WindowFirst_ = CurrentRecordsetPosition_;
-    WindowLast_ = WindowFirst_ + WindowRowCount_ - 1;
-  } else if (WindowLast_ - margin < CurrentRecordsetPosition_) {
+    windowFirst_ = currentRecordsetPosition_;
+    windowLast_ = windowFirst_ + windowRowCount_ - 1;
+  } else if (windowLast_ - margin < currentRecordsetPosition_) {
     // Moving down: the current record becomes the bottom row (one above it with a margin).
-    WindowLast_ = std::min(CurrentRecordsetPosition_ + margin, RecordCount_ - 1);
-    WindowFirst_ = WindowLast_ - WindowRowCount_ + 1;
+    windowLast_ = std::min(currentRecordsetPosition_ + margin, recordCount_ - 1);
+    windowFirst_ = windowLast_ - windowRowCount_ + 1;
   }
-  CurrentWindowPosition_ = CurrentRecordsetPosition_ - WindowFirst_;
+  currentWindowPosition_ = currentRecordsetPosition_ - windowFirst_;
+  // The window is windowRowCount_ rows that all lie among the records.
+  assert(windowLast_ - windowFirst_ + 1 == windowRowCount_ && windowLast_ <= recordCount_ - 1);
+  // It holds the current record.
+  assert(currentRecordsetPosition_ < 0 || (currentWindowPosition_ >= 0 && currentWindowPosition_ < windowRowCount_));
 }
 
 void TDAOBufferedDataLink::CalculateBuffer() {
   // The new extent is worked out apart and takes effect only once its rows have been
   // read: a failed read leaves the old buffer and its extent whole.
   // At least the current record is always buffered: it holds the values being typed.
-  const int count = std::max({std::min(MaxBufferSize_, RecordCount_), WindowRowCount_, std::min(RecordCount_, 1)});
+  const int count = std::max({std::min(maxBufferSize_, recordCount_), windowRowCount_, std::min(recordCount_, 1)});
   if (count == 0) {
-    BufferRowCount_ = 0;
-    BufferFirst_ = -1;
-    CurrentBufferPosition_ = -1;
-    BufferLast_ = -1;
-    Buffer_ = rtl::Variant::Null();
+    bufferRowCount_ = 0;
+    bufferFirst_ = -1;
+    currentBufferPosition_ = -1;
+    bufferLast_ = -1;
+    buffer_ = rtl::Variant::Null();
     return;
   }
-  int first = BufferFirst_;
-  int last = count != BufferRowCount_ ? -1 : BufferLast_;
-  bool reread = Buffer_.IsNull();
+  int first = bufferFirst_;
+  int last = count != bufferRowCount_ ? -1 : bufferLast_;
+  bool reread = buffer_.IsNull();
   if (first == -1) {
-    first = CurrentRecordsetPosition_;
+    first = currentRecordsetPosition_;
     last = -1;
   }
   if (last == -1) {
     last = first + count - 1;
     reread = true;
   }
-  if (last > RecordCount_ - 1) {
-    last = RecordCount_ - 1;
+  if (last > recordCount_ - 1) {
+    last = recordCount_ - 1;
     first = last - (count - 1);
     reread = true;
   }
-  int low = WindowFirst_;
-  int high = WindowLast_;
-  if (WindowRowCount_ == 0) low = high = CurrentRecordsetPosition_;
+  int low = windowFirst_;
+  int high = windowLast_;
+  if (windowRowCount_ == 0) low = high = currentRecordsetPosition_;
   if (low < first) {
     // Travelling up: the buffer ends at the window's bottom and reaches upwards.
     first = std::max(0, high - count + 1);
@@ -316,42 +300,47 @@ void TDAOBufferedDataLink::CalculateBuffer() {
     reread = true;
   } else if (high > last) {
     // Travelling down: the buffer starts at the window's top and reaches downwards.
-    last = std::min(RecordCount_ - 1, low + count - 1);
+    last = std::min(recordCount_ - 1, low + count - 1);
     first = last - (count - 1);
     reread = true;
   }
-  rtl::Variant rows = reread ? ReadRows(first, count) : Buffer_;
-  BufferFirst_ = first;
-  BufferLast_ = last;
-  BufferRowCount_ = count;
-  CurrentBufferPosition_ = CurrentRecordsetPosition_ - BufferFirst_;
-  Buffer_ = std::move(rows);
+  rtl::Variant rows = reread ? ReadRows(first, count) : buffer_;
+  bufferFirst_ = first;
+  bufferLast_ = last;
+  bufferRowCount_ = count;
+  currentBufferPosition_ = currentRecordsetPosition_ - bufferFirst_;
+  buffer_ = std::move(rows);
+  // The buffer lies among the records and holds the whole window.
+  assert(bufferFirst_ >= 0 && bufferLast_ - bufferFirst_ + 1 == bufferRowCount_ && bufferLast_ <= recordCount_ - 1);
+  assert(windowRowCount_ == 0 || (bufferFirst_ <= windowFirst_ && windowLast_ <= bufferLast_));
+  // The current record is always buffered: it holds the values being typed.
+  assert(currentRecordsetPosition_ < 0 || (currentBufferPosition_ >= 0 && currentBufferPosition_ < bufferRowCount_));
 }
 
 void TDAOBufferedDataLink::RefreshBuffer() {
   if (GetEditPending()) throw EKorvaneError(kCannotRefreshInEditMode);
-  if (BufferRowCount_ == 0 || GetDAOData()->GetEmpty()) return;
+  if (bufferRowCount_ == 0 || GetDAOData()->GetEmpty()) return;
   // After a deletion the records may end before the buffer does: the buffer is pulled
   // back to end at the last record rather than read from beyond it.
   int records;
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     records = GetRecordset().Get("RecordCount").AsInteger();
   }
-  const int count = std::min(BufferRowCount_, records);
-  const int first = std::clamp(BufferFirst_, 0, records - count);
+  const int count = std::min(bufferRowCount_, records);
+  const int first = std::clamp(bufferFirst_, 0, records - count);
   rtl::Variant rows = ReadRows(first, count);
-  BufferFirst_ = first;
-  BufferRowCount_ = count;
-  BufferLast_ = first + count - 1;
-  CurrentBufferPosition_ = CurrentRecordsetPosition_ - first;
-  Buffer_ = std::move(rows);
+  bufferFirst_ = first;
+  bufferRowCount_ = count;
+  bufferLast_ = first + count - 1;
+  currentBufferPosition_ = currentRecordsetPosition_ - first;
+  buffer_ = std::move(rows);
 }
 
 rtl::Variant TDAOBufferedDataLink::ReadRows(int First, int Count) {
   if (GetEditPending()) throw EKorvaneError(kCannotRefreshInEditMode);
   if (Count == 0 || GetDAOData()->GetEmpty()) return rtl::Variant::Null();
-  DispatchSwitch on(*this);
+  DispatchScope on(*this);
   rtl::Variant rs = GetRecordset();
   rtl::Variant rows;
   try {
@@ -359,7 +348,7 @@ rtl::Variant TDAOBufferedDataLink::ReadRows(int First, int Count) {
     rows = rs.Call("GetRows", Count);
   } catch (...) {
     try {
-      rs.Put("AbsolutePosition", CurrentRecordsetPosition_);
+      rs.Put("AbsolutePosition", currentRecordsetPosition_);
     } catch (const std::exception&) {
     }
     throw;
@@ -368,39 +357,39 @@ rtl::Variant TDAOBufferedDataLink::ReadRows(int First, int Count) {
   // after the current record was deleted may find its old position beyond the end;
   // the recordset then stays on the last record instead of failing the deletion.
   const int records = rs.Get("RecordCount").AsInteger();
-  if (records > 0) rs.Put("AbsolutePosition", std::clamp(CurrentRecordsetPosition_, 0, records - 1));
+  if (records > 0) rs.Put("AbsolutePosition", std::clamp(currentRecordsetPosition_, 0, records - 1));
   return rows;
 }
 
 // ------------------------------------------------------------- cells
 
 void TDAOBufferedDataLink::CheckColumn(int Col) const {
-  if (Col < 0 || Col > FieldCount_ - 1) throw EKorvaneError(kInvalidColumnValue);
+  if (Col < 0 || Col > fieldCount_ - 1) throw EKorvaneError(kInvalidColumnValue);
 }
 
 rtl::Variant TDAOBufferedDataLink::GetWindowCell(int Col, int Row) const {
   CheckColumn(Col);
-  if (Row < 0 || Row > WindowRowCount_ - 1) throw EKorvaneError(kInvalidRowValue);
-  if (OnAddedRecord_ && Row == WindowRowCount_ - 1) return AddedRow_.At(Col);
-  return Buffer_.At(Col, Row + WindowFirst_ - BufferFirst_);
+  if (Row < 0 || Row > windowRowCount_ - 1) throw EKorvaneError(kInvalidRowValue);
+  if (onAddedRecord_ && Row == windowRowCount_ - 1) return addedRow_.At(Col);
+  return buffer_.At(Col, Row + windowFirst_ - bufferFirst_);
 }
 
 const rtl::Variant& TDAOBufferedDataLink::CurrentSlot(int i) const {
-  if (OnAddedRecord_) return AddedRow_.At(i);
-  return Buffer_.At(i, CurrentBufferPosition_);
+  if (onAddedRecord_) return addedRow_.At(i);
+  return buffer_.At(i, currentBufferPosition_);
 }
 
 void TDAOBufferedDataLink::StoreCurrent(int i, const rtl::Variant& Value) {
-  if (OnAddedRecord_) {
-    AddedRow_.SetAt(i, Value);
+  if (onAddedRecord_) {
+    addedRow_.SetAt(i, Value);
   } else {
-    Buffer_.SetAt(i, CurrentBufferPosition_, Value);
+    buffer_.SetAt(i, currentBufferPosition_, Value);
   }
 }
 
 rtl::Variant TDAOBufferedDataLink::GetCellValue(int Col) const {
   CheckColumn(Col);
-  if (CurrentRecordsetPosition_ == -1) throw EKorvaneError(kNotOnValidRecord);
+  if (currentRecordsetPosition_ == -1) throw EKorvaneError(kNotOnValidRecord);
   try {
     return CurrentSlot(Col);
   } catch (const std::exception&) {
@@ -410,44 +399,44 @@ rtl::Variant TDAOBufferedDataLink::GetCellValue(int Col) const {
 
 void TDAOBufferedDataLink::SetCellValue(int Col, const rtl::Variant& Value) {
   CheckColumn(Col);
-  if (CurrentRecordsetPosition_ == -1) throw EKorvaneError(kNotOnValidRecord);
+  if (currentRecordsetPosition_ == -1) throw EKorvaneError(kNotOnValidRecord);
   try {
-    if (!SuppressEdit_) Edit();
+    if (!suppressEdit_) Edit();
     StoreCurrent(Col, Value);
-    (*ColumnDirtyList_)[static_cast<size_t>(Col)] = 1;
+    (*columnDirtyList_)[static_cast<size_t>(Col)] = 1;
   } catch (const std::exception&) {
     // Nothing is reported; the steps after the failure are skipped.
   }
 }
 
 bool TDAOBufferedDataLink::GetColumnDirty(int Col) const {
-  return ColumnDirtyList_ && Col >= 0 && Col < static_cast<int>(ColumnDirtyList_->size()) &&
-         (*ColumnDirtyList_)[static_cast<size_t>(Col)] != 0;
+  return columnDirtyList_ && Col >= 0 && Col < static_cast<int>(columnDirtyList_->size()) &&
+         (*columnDirtyList_)[static_cast<size_t>(Col)] != 0;
 }
 
 int TDAOBufferedDataLink::ColumnOf(const std::string& Name) const {
-  if (!GetActive() || !FieldNamesList_) throw EKorvaneError(kDatalinkNotActive);
-  return FieldNamesList_->IndexOf(Name);
+  if (!GetActive() || !fieldNamesList_) throw EKorvaneError(kDatalinkNotActive);
+  return fieldNamesList_->IndexOf(Name);
 }
 
 // ------------------------------------------------------------- per-activation lists
 
 void TDAOBufferedDataLink::CreateColumnDirtyList() {
-  ColumnDirtyList_ = std::make_unique<std::vector<uint8_t>>(static_cast<size_t>(std::max(FieldCount_, 0)), 0);
+  columnDirtyList_ = std::make_unique<std::vector<uint8_t>>(static_cast<size_t>(std::max(fieldCount_, 0)), 0);
 }
 
-void TDAOBufferedDataLink::DestroyColumnDirtyList() { ColumnDirtyList_.reset(); }
+void TDAOBufferedDataLink::DestroyColumnDirtyList() { columnDirtyList_.reset(); }
 
 void TDAOBufferedDataLink::CreateFieldNamesList() {
   auto names = std::make_unique<rtl::TStringList>();
   {
-    DispatchSwitch on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
-    for (int i = 0; i < FieldCount_; ++i) names->Add(rs.Get("Fields", i).Get("Name").AsString());
+    for (int i = 0; i < fieldCount_; ++i) names->Add(rs.Get("Fields", i).Get("Name").AsString());
   }
-  FieldNamesList_ = std::move(names);
+  fieldNamesList_ = std::move(names);
 }
 
-void TDAOBufferedDataLink::DestroyFieldNamesList() { FieldNamesList_.reset(); }
+void TDAOBufferedDataLink::DestroyFieldNamesList() { fieldNamesList_.reset(); }
 
 }  // namespace korvane

@@ -44,49 +44,49 @@ class TDAOBufferedDataLink : public TDAODataLink {
   void EditModeChanged() override;
 
   // --- Positions and counts (as of the last position notification) ---
-  int GetRecordCount() const { return RecordCount_; }
-  int GetCurrentRecordsetPosition() const { return CurrentRecordsetPosition_; }
+  int GetRecordCount() const { return recordCount_; }
+  int GetCurrentRecordsetPosition() const { return currentRecordsetPosition_; }
   // Moves the recordset to absolute position Value (a navigation request unless the
   // caller has switched InternalDispatch on). "Datalink not active".
   void SetCurrentRecordsetPosition(int Value);
-  int GetCurrentWindowPosition() const { return CurrentWindowPosition_; }
+  int GetCurrentWindowPosition() const { return currentWindowPosition_; }
   // Moves the recordset to window row Row. "Datalink not active", "Invalid row value".
   void SetCurrentWindowPosition(int Row);
 
-  int GetWindowFirst() const { return WindowFirst_; }
-  int GetWindowLast() const { return WindowLast_; }
-  int GetWindowRowCount() const { return WindowRowCount_; }
-  int GetRequestedWindowRowCount() const { return RequestedWindowRowCount_; }
+  int GetWindowFirst() const { return windowFirst_; }
+  int GetWindowLast() const { return windowLast_; }
+  int GetWindowRowCount() const { return windowRowCount_; }
+  int GetRequestedWindowRowCount() const { return requestedWindowRowCount_; }
   // "Count must be greater than or equal to zero". While an edit is pending the
   // window and buffer keep their extent until the edit ends.
   void SetRequestedWindowRowCount(int Value);
-  int GetBufferFirst() const { return BufferFirst_; }
-  int GetBufferLast() const { return BufferLast_; }
-  int GetBufferRowCount() const { return BufferRowCount_; }
-  int GetCurrentBufferPosition() const { return CurrentBufferPosition_; }
-  int GetMaxBufferSize() const { return MaxBufferSize_; }
+  int GetBufferFirst() const { return bufferFirst_; }
+  int GetBufferLast() const { return bufferLast_; }
+  int GetBufferRowCount() const { return bufferRowCount_; }
+  int GetCurrentBufferPosition() const { return currentBufferPosition_; }
+  int GetMaxBufferSize() const { return maxBufferSize_; }
   // "Size must be greater than or equal to zero". Put off like the window's count
   // while an edit is pending.
   void SetMaxBufferSize(int Value);
-  int GetFieldCount() const { return FieldCount_; }
-  bool GetMargin() const { return Margin_ == 1; }
-  void SetMargin(bool Value) { Margin_ = Value ? 1 : 0; }
-  bool GetSuppressEdit() const { return SuppressEdit_; }
-  void SetSuppressEdit(bool Value) { SuppressEdit_ = Value; }
-  bool GetOnAddedRecord() const { return OnAddedRecord_; }
-  bool GetAddPending() const { return AddPending_; }
-  bool GetActivationPending() const { return ActivationPending_; }
+  int GetFieldCount() const { return fieldCount_; }
+  bool GetMargin() const { return margin_ == 1; }
+  void SetMargin(bool Value) { margin_ = Value ? 1 : 0; }
+  bool GetSuppressEdit() const { return suppressEdit_; }
+  void SetSuppressEdit(bool Value) { suppressEdit_ = Value; }
+  bool GetOnAddedRecord() const { return onAddedRecord_; }
+  bool GetAddPending() const { return addPending_; }
+  bool GetActivationPending() const { return activationPending_; }
   // The recordset is editing or adding a record (its EditMode is not dbEditNone).
   bool GetEditPending();
   // The rows read by the last GetRows ([field, buffer row]); Null when invalid.
-  const rtl::Variant& GetBuffer() const { return Buffer_; }
+  const rtl::Variant& GetBuffer() const { return buffer_; }
   // The values of the record being added ([field]); Null when none.
-  const rtl::Variant& GetAddedRow() const { return AddedRow_; }
+  const rtl::Variant& GetAddedRow() const { return addedRow_; }
   // Whether field Col of the current record holds a value not yet sent to the
   // recordset; false while inactive or for a column outside the fields.
   bool GetColumnDirty(int Col) const;
   // The fields' names in field order; null while inactive.
-  const rtl::TStringList* GetFieldNamesList() const { return FieldNamesList_.get(); }
+  const rtl::TStringList* GetFieldNamesList() const { return fieldNamesList_.get(); }
 
   // --- Cells ---
   // Field Col of window row Row. "Invalid column value", "Invalid row value".
@@ -126,29 +126,29 @@ class TDAOBufferedDataLink : public TDAODataLink {
   // "Can not refresh data buffer when in edit mode".
   rtl::Variant ReadRows(int First, int Count);
 
-  bool ActivationPending_ = false;
-  int WindowFirst_ = -1;
-  int WindowLast_ = -1;
-  int WindowRowCount_ = 0;
-  int CurrentWindowPosition_ = -1;
-  int RequestedWindowRowCount_ = 0;
-  int FieldCount_ = 0;
-  int Margin_ = 0;  // rows kept visible below the current record when moving down (0 or 1)
-  std::unique_ptr<std::vector<uint8_t>> ColumnDirtyList_;  // 1 = written, not yet sent
-  std::unique_ptr<rtl::TStringList> FieldNamesList_;
-  int CurrentRecordsetPosition_ = -1;
-  int RecordCount_ = 0;
-  rtl::Variant Buffer_ = rtl::Variant::Null();
-  int BufferFirst_ = -1;
-  int BufferLast_ = -1;
-  int BufferRowCount_ = 0;
-  int CurrentBufferPosition_ = -1;
-  int MaxBufferSize_ = 128;
-  rtl::Variant AddedRow_ = rtl::Variant::Null();
-  bool OnAddedRecord_ = false;
-  bool AddPending_ = false;  // RecordAdded seen; the next position lands on the new record
-  bool SuppressEdit_ = false;
-  bool RecalculatePending_ = false;  // a size change arrived while an edit was pending
+  bool activationPending_ = false;
+  int windowFirst_ = -1;
+  int windowLast_ = -1;
+  int windowRowCount_ = 0;
+  int currentWindowPosition_ = -1;
+  int requestedWindowRowCount_ = 0;
+  int fieldCount_ = 0;
+  int margin_ = 0;  // rows kept visible below the current record when moving down (0 or 1)
+  std::unique_ptr<std::vector<uint8_t>> columnDirtyList_;  // 1 = written, not yet sent
+  std::unique_ptr<rtl::TStringList> fieldNamesList_;
+  int currentRecordsetPosition_ = -1;
+  int recordCount_ = 0;
+  rtl::Variant buffer_ = rtl::Variant::Null();
+  int bufferFirst_ = -1;
+  int bufferLast_ = -1;
+  int bufferRowCount_ = 0;
+  int currentBufferPosition_ = -1;
+  int maxBufferSize_ = 128;
+  rtl::Variant addedRow_ = rtl::Variant::Null();
+  bool onAddedRecord_ = false;
+  bool addPending_ = false;  // RecordAdded seen; the next position lands on the new record
+  bool suppressEdit_ = false;
+  bool recalculatePending_ = false;  // a size change arrived while an edit was pending
 };
 
 }  // namespace korvane

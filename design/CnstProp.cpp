@@ -37,43 +37,43 @@ void TConstProperty::LoadConstList(const std::vector<int>& Values, const std::ve
   }
   auto list = std::make_unique<rtl::TStringList>();
   for (size_t i = 0; i < Values.size(); ++i) list->AddObject(Names[i], ValueObject(Values[i]));
-  ConstList_ = std::move(list);
-  Count_ = ConstList_->Count();
+  constList_ = std::move(list);
+  count_ = constList_->Count();
 }
 
-int TConstProperty::ConstValue(int Index) const { return ObjectValue(ConstList_->GetObject(Index)); }
+int TConstProperty::ConstValue(int Index) const { return ObjectValue(constList_->GetObject(Index)); }
 
 std::string TConstProperty::MakeConstStr(int Index) const {
-  return FormatNumber(ConstValue(Index)) + " - " + ConstList_->Get(Index);
+  return FormatNumber(ConstValue(Index)) + " - " + constList_->Get(Index);
 }
 
 designer::TPropertyAttributes TConstProperty::GetAttributes() const {
-  if (Count_ == 0) return designer::TIntegerProperty::GetAttributes();
+  if (count_ == 0) return designer::TIntegerProperty::GetAttributes();
   return {designer::paValueList, designer::paMultiSelect, designer::paRevertable};
 }
 
 std::string TConstProperty::GetValue() const {
-  if (Count_ == 0) return designer::TIntegerProperty::GetValue();
+  if (count_ == 0) return designer::TIntegerProperty::GetValue();
   int64_t value = GetOrdValue();
-  for (int i = 0; i < Count_; ++i) {
+  for (int i = 0; i < count_; ++i) {
     if (ConstValue(i) == value) return MakeConstStr(i);
   }
   return FormatNumber(static_cast<int>(value));
 }
 
 void TConstProperty::GetValues(const designer::TGetStrProc& proc) {
-  for (int i = 0; i < Count_; ++i) proc(MakeConstStr(i));
+  for (int i = 0; i < count_; ++i) proc(MakeConstStr(i));
 }
 
 void TConstProperty::SetValue(const std::string& value) {
-  if (Count_ == 0) {
+  if (count_ == 0) {
     designer::TIntegerProperty::SetValue(value);
     return;
   }
   int64_t number = 0;
   if (rtl::TryStrToInt64(rtl::Trim(value), number)) {
     // A number names only itself: one that is no constant is refused.
-    for (int i = 0; i < Count_; ++i) {
+    for (int i = 0; i < count_; ++i) {
       if (ConstValue(i) == number) {
         SetOrdValue(number);
         return;
@@ -81,8 +81,8 @@ void TConstProperty::SetValue(const std::string& value) {
     }
   } else {
     std::string entry = Comparable(value);
-    for (int i = 0; i < Count_; ++i) {
-      if (entry == Comparable(MakeConstStr(i)) || entry == Comparable(ConstList_->Get(i))) {
+    for (int i = 0; i < count_; ++i) {
+      if (entry == Comparable(MakeConstStr(i)) || entry == Comparable(constList_->Get(i))) {
         SetOrdValue(ConstValue(i));
         return;
       }

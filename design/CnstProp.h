@@ -41,17 +41,17 @@ class TConstProperty : public designer::TIntegerProperty {
   std::string MakeConstStr(int Index) const;
 
   // The constants: each entry's name, with its value as the entry's object.
-  const rtl::TStringList* GetConstList() const { return ConstList_.get(); }
+  const rtl::TStringList* GetConstList() const { return constList_.get(); }
   // Number of constants; 0 while no list is loaded.
-  int GetCount() const { return Count_; }
+  int GetCount() const { return count_; }
   // The value of constant Index.
   int ConstValue(int Index) const;
 
  private:
   std::string FormatNumber(int Value) const;
 
-  std::unique_ptr<rtl::TStringList> ConstList_;  // owned; null until LoadConstList
-  int Count_ = 0;
+  std::unique_ptr<rtl::TStringList> constList_;  // owned; null until LoadConstList
+  int count_ = 0;
 };
 
 }  // namespace korvane

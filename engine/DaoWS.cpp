@@ -65,7 +65,7 @@ const ui::TClassInfo& TDaoWorkspace::ClassInfo() {
 
 TDaoWorkspace::TDaoWorkspace(ui::TComponent* AOwner) : ui::TComponent(AOwner) {
   SetComponentStyle(ComponentStyle() - ui::TComponentStyle{ui::csInheritable});
-  User_ = "admin";
+  user_ = "admin";
 }
 
 TDaoWorkspace::~TDaoWorkspace() {
@@ -73,33 +73,33 @@ TDaoWorkspace::~TDaoWorkspace() {
   // (a pending edit that cannot be saved, a validation handler that raises) goes to
   // the application's exception display. A control that stays active drops its
   // connection when this component's removal reaches it.
-  for (size_t i = 0; i < DataControls_.size(); ++i) {
+  for (size_t i = 0; i < dataControls_.size(); ++i) {
     try {
-      SetControlInactive(DataControls_[i]);
+      SetControlInactive(dataControls_[i]);
     } catch (const std::exception& e) {
       if (ui::Application) ui::Application->HandleException(this, e);
     }
   }
   try {
-    if (Active_) SetActive(false);
+    if (active_) SetActive(false);
   } catch (const std::exception&) {
     // Every control's failure has been shown above.
   }
-  while (!DataControls_.empty()) {
-    ui::TComponent* first = DataControls_.front();
+  while (!dataControls_.empty()) {
+    ui::TComponent* first = dataControls_.front();
     try {
       DetachControl(first);
     } catch (const std::exception&) {
       // Still active: it detaches itself on the removal notification.
     }
     // The control's setter removes it; make sure a stubborn one cannot loop forever.
-    if (!DataControls_.empty() && DataControls_.front() == first) DataControls_.erase(DataControls_.begin());
+    if (!dataControls_.empty() && dataControls_.front() == first) dataControls_.erase(dataControls_.begin());
   }
 }
 
 void TDaoWorkspace::Loaded() {
   ui::TComponent::Loaded();
-  if (!StreamedActive_) return;
+  if (!streamedActive_) return;
   try {
     SetActive(true);
   } catch (const std::exception&) {
@@ -110,57 +110,57 @@ void TDaoWorkspace::Loaded() {
 
 void TDaoWorkspace::SetActive(bool Value) {
   if (IsReading() || IsLoading()) {
-    StreamedActive_ = Value;
+    streamedActive_ = Value;
     return;
   }
-  if (Value == Active_) return;
+  if (Value == active_) return;
   if (Value) {
     try {
-      Workspace_ = DBEngine.Call("CreateWorkspace", Name(), User_, Password_);
+      workspace_ = DBEngine.Call("CreateWorkspace", Name(), user_, password_);
     } catch (...) {
-      Workspace_ = rtl::Variant::Null();
-      Active_ = false;
+      workspace_ = rtl::Variant::Null();
+      active_ = false;
       throw;
     }
-    Active_ = true;
+    active_ = true;
     return;
   }
   // Deactivation: the controls first, from the first listed; the workspace closes
   // even when one of them fails, and that failure propagates afterwards.
   std::exception_ptr failure;
   try {
-    for (size_t i = 0; i < DataControls_.size(); ++i) SetControlInactive(DataControls_[i]);
+    for (size_t i = 0; i < dataControls_.size(); ++i) SetControlInactive(dataControls_[i]);
   } catch (...) {
     failure = std::current_exception();
   }
   try {
-    if (Workspace_.IsDispatch()) Workspace_.Call("Close");
+    if (workspace_.IsDispatch()) workspace_.Call("Close");
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
-  Workspace_ = rtl::Variant::Null();
-  Active_ = false;
+  workspace_ = rtl::Variant::Null();
+  active_ = false;
   if (failure) std::rethrow_exception(failure);
 }
 
 void TDaoWorkspace::BeginTrans() {
-  if (!Active_) throw EKorvaneError(kTransactionWhileInactive);
-  Workspace_.Call("BeginTrans");
+  if (!active_) throw EKorvaneError(kTransactionWhileInactive);
+  workspace_.Call("BeginTrans");
 }
 
 void TDaoWorkspace::CommitTrans() {
-  if (!Active_) throw EKorvaneError(kTransactionWhileInactive);
-  Workspace_.Call("CommitTrans");
+  if (!active_) throw EKorvaneError(kTransactionWhileInactive);
+  workspace_.Call("CommitTrans");
 }
 
 void TDaoWorkspace::Rollback() {
-  if (!Active_) throw EKorvaneError(kTransactionWhileInactive);
-  Workspace_.Call("Rollback");
+  if (!active_) throw EKorvaneError(kTransactionWhileInactive);
+  workspace_.Call("Rollback");
   // Reopening each active control shows the stored rows again (rows added inside the
   // transaction are gone, deleted ones are back); the first failure goes on after all.
   std::exception_ptr failure;
-  for (size_t i = 0; i < DataControls_.size(); ++i) {
-    ui::TComponent* control = DataControls_[i];
+  for (size_t i = 0; i < dataControls_.size(); ++i) {
+    ui::TComponent* control = dataControls_[i];
     try {
       if (!ControlActive(control)) continue;
       SetControlActive(control, false);
@@ -174,34 +174,34 @@ void TDaoWorkspace::Rollback() {
 
 void TDaoWorkspace::SetUser(const std::string& Value) {
   if (IsReading()) {
-    User_ = Value;
+    user_ = Value;
     return;
   }
-  if (Value == User_) return;
-  if (Active_) throw EKorvaneError(kCannotChangeUser);
-  User_ = Value;
+  if (Value == user_) return;
+  if (active_) throw EKorvaneError(kCannotChangeUser);
+  user_ = Value;
 }
 
 void TDaoWorkspace::SetPassword(const std::string& Value) {
   if (IsReading()) {
-    Password_ = Value;
+    password_ = Value;
     return;
   }
-  if (Value == Password_) return;
-  if (Active_) throw EKorvaneError(kCannotChangePassword);
-  Password_ = Value;
+  if (Value == password_) return;
+  if (active_) throw EKorvaneError(kCannotChangePassword);
+  password_ = Value;
 }
 
 void TDaoWorkspace::AddDataControl(ui::TComponent* Control) {
   if (!Control || !IsDataControl(Control)) return;
-  if (std::find(DataControls_.begin(), DataControls_.end(), Control) != DataControls_.end()) return;
-  DataControls_.push_back(Control);
+  if (std::find(dataControls_.begin(), dataControls_.end(), Control) != dataControls_.end()) return;
+  dataControls_.push_back(Control);
 }
 
 void TDaoWorkspace::RemoveDatacontrol(ui::TComponent* Control) {
   if (!Control || !IsDataControl(Control)) return;
-  auto it = std::find(DataControls_.begin(), DataControls_.end(), Control);
-  if (it != DataControls_.end()) DataControls_.erase(it);
+  auto it = std::find(dataControls_.begin(), dataControls_.end(), Control);
+  if (it != dataControls_.end()) dataControls_.erase(it);
 }
 
 }  // namespace korvane

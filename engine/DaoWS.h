@@ -25,17 +25,17 @@ class TDaoWorkspace : public ui::TComponent {
 
   void Loaded() override;
 
-  bool GetActive() const { return Active_; }
+  bool GetActive() const { return active_; }
   void SetActive(bool Value);
-  const std::string& GetUser() const { return User_; }
+  const std::string& GetUser() const { return user_; }
   void SetUser(const std::string& Value);
   // The password is a secret: it is never written to form files (a form that holds
   // one is still read). Applications set it in code before activating.
-  const std::string& GetPassword() const { return Password_; }
+  const std::string& GetPassword() const { return password_; }
   void SetPassword(const std::string& Value);
 
   // The DAO workspace made by CreateWorkspace; Null when not active.
-  const rtl::Variant& GetWorkspace() const { return Workspace_; }
+  const rtl::Variant& GetWorkspace() const { return workspace_; }
 
   // The workspace's transactions (see the engine's BeginTrans, CommitTrans, Rollback):
   // updates made through its data controls join them. Rollback then refreshes every
@@ -48,16 +48,16 @@ class TDaoWorkspace : public ui::TComponent {
   // is ignored; a control already listed is not listed twice.
   void AddDataControl(ui::TComponent* Control);
   void RemoveDatacontrol(ui::TComponent* Control);
-  int DataControlCount() const { return static_cast<int>(DataControls_.size()); }
-  ui::TComponent* GetDataControl(int Index) const { return DataControls_.at(static_cast<size_t>(Index)); }
+  int DataControlCount() const { return static_cast<int>(dataControls_.size()); }
+  ui::TComponent* GetDataControl(int Index) const { return dataControls_.at(static_cast<size_t>(Index)); }
 
  private:
-  rtl::Variant Workspace_;
-  bool Active_ = false;
-  std::string User_;
-  std::string Password_;
-  std::vector<ui::TComponent*> DataControls_;  // listed, not owned
-  bool StreamedActive_ = false;
+  rtl::Variant workspace_;
+  bool active_ = false;
+  std::string user_;
+  std::string password_;
+  std::vector<ui::TComponent*> dataControls_;  // listed, not owned
+  bool streamedActive_ = false;
 };
 
 }  // namespace korvane

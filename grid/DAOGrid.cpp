@@ -10,23 +10,12 @@
 #include "data/FieldText.h"
 #include "engine/DaoConst.h"
 #include "grid/DAOGridGlyphs.h"
+#include "rtl/flag_scope.h"
 #include "ui/controls/window_system.h"
 
 namespace korvane {
 
 namespace {
-
-// The link's InternalDispatch on for a group of calls, off again on leaving.
-class DispatchOn {
- public:
-  explicit DispatchOn(TDAODataLink& link) : link_(link) { link_.SetInternalDispatch(true); }
-  ~DispatchOn() { link_.SetInternalDispatch(false); }
-  DispatchOn(const DispatchOn&) = delete;
-  DispatchOn& operator=(const DispatchOn&) = delete;
-
- private:
-  TDAODataLink& link_;
-};
 
 constexpr int kScrollMax = 1000;  // the vertical bar stands for PercentPosition x 10
 
@@ -49,52 +38,52 @@ const ui::TEnumInfo& TDAOGridOptionInfo() {
 
 TDAOGrid::TDAOGrid(ui::TComponent* AOwner) : ui::TCustomGrid(AOwner) {
   LoadResources();
-  DataLink_ = std::make_unique<TDAOBufferedDataLink>();
-  DataLink_->OnActiveChanged = [this](rtl::TObject* s) { ActiveChanged(s); };
-  DataLink_->OnCurrentRecordDeleted = [this](rtl::TObject* s) { RecordDeleted(s); };
-  DataLink_->OnEditModeChanged = [this](rtl::TObject* s) { EditModeChanged(s); };
-  DataLink_->OnRecordAdded = [this](rtl::TObject* s) { RecordAdded(s); };
-  DataLink_->OnRecordPositionChanged = [this](rtl::TObject* s) { RecordPositionChanged(s); };
-  DataLink_->OnRecordValuesChanged = [this](rtl::TObject* s) { DataChanged(s); };
-  DataLink_->OnCancelUpdate = [this](rtl::TObject* s) { UpdateChange(s); };
-  DataLink_->SetMargin(true);
-  Columns_ = std::make_unique<TDAOColumns>();
+  dataLink_ = std::make_unique<TDAOBufferedDataLink>();
+  dataLink_->OnActiveChanged = [this](rtl::TObject* s) { ActiveChanged(s); };
+  dataLink_->OnCurrentRecordDeleted = [this](rtl::TObject* s) { RecordDeleted(s); };
+  dataLink_->OnEditModeChanged = [this](rtl::TObject* s) { EditModeChanged(s); };
+  dataLink_->OnRecordAdded = [this](rtl::TObject* s) { RecordAdded(s); };
+  dataLink_->OnRecordPositionChanged = [this](rtl::TObject* s) { RecordPositionChanged(s); };
+  dataLink_->OnRecordValuesChanged = [this](rtl::TObject* s) { DataChanged(s); };
+  dataLink_->OnCancelUpdate = [this](rtl::TObject* s) { UpdateChange(s); };
+  dataLink_->SetMargin(true);
+  columns_ = std::make_unique<TDAOColumns>();
   SetColCount(2);
   SetRowCount(2);
   SetDefaultRowHeight(17);
   SetColWidths(0, kIndicatorWidth);
   SetScrollBars(ui::ssNone);
-  GridOptions_ = kDefaultDAOGridOptions;
+  gridOptions_ = kDefaultDAOGridOptions;
   SetOptions(kInitialBaseOptions);
 }
 
 TDAOGrid::~TDAOGrid() {
   // The link detaches as it goes; the grid hears nothing more of it.
-  Destroying_ = true;
-  DataLink_->OnActiveChanged = nullptr;
-  DataLink_.reset();
-  Columns_.reset();
+  destroying_ = true;
+  dataLink_->OnActiveChanged = nullptr;
+  dataLink_.reset();
+  columns_.reset();
 }
 
 void TDAOGrid::Loaded() {
   ui::TCustomGrid::Loaded();
-  EditingOffAtLoad_ = !GridOptions_.Contains(dgEditing);
+  editingOffAtLoad_ = !gridOptions_.Contains(dgEditing);
 }
 
 void TDAOGrid::LoadResources() {
-  IndicatorImages_ = std::make_unique<ui::TImageList>(kIndicatorGlyphWidth, kIndicatorGlyphHeight);
-  for (int i = 0; i < kIndicatorGlyphCount; ++i) IndicatorImages_->AddMasked(*IndicatorGlyph(i), ui::clWhite);
-  IndicatorIndex_ = 0;
+  indicatorImages_ = std::make_unique<ui::TImageList>(kIndicatorGlyphWidth, kIndicatorGlyphHeight);
+  for (int i = 0; i < kIndicatorGlyphCount; ++i) indicatorImages_->AddMasked(*IndicatorGlyph(i), ui::clWhite);
+  indicatorIndex_ = 0;
 }
 
 // ------------------------------------------------------------- properties
 
-TDAOData* TDAOGrid::GetDataControl() const { return DataLink_ ? DataLink_->GetDAOData() : nullptr; }
+TDAOData* TDAOGrid::GetDataControl() const { return dataLink_ ? dataLink_->GetDAOData() : nullptr; }
 
 void TDAOGrid::SetDataControl(TDAOData* Value) {
   if (Value == GetDataControl()) return;
   if (Value && Value->GetRecordsetType() == dbOpenTable) throw EKorvaneError(kCannotUseTableType);
-  DataLink_->SetDAOData(Value);
+  dataLink_->SetDAOData(Value);
 }
 
 void TDAOGrid::SetDefaultColWidth(int Value) {
@@ -102,19 +91,19 @@ void TDAOGrid::SetDefaultColWidth(int Value) {
   SetColWidths(0, kIndicatorWidth);
 }
 
-bool TDAOGrid::GetActive() const { return DataLink_ && DataLink_->GetActive(); }
+bool TDAOGrid::GetActive() const { return dataLink_ && dataLink_->GetActive(); }
 
 int TDAOGrid::GetFieldType(int Field) const {
-  return Field >= 0 && Field < kMaxGridFields ? FieldTypes_[static_cast<size_t>(Field)] : 0;
+  return Field >= 0 && Field < kMaxGridFields ? fieldTypes_[static_cast<size_t>(Field)] : 0;
 }
 
 int TDAOGrid::FieldOfColumn(int ACol) const {
-  return Columns_->Count() > 0 ? Columns_->GetCol(ACol - 1)->FieldIndex : ACol - 1;
+  return columns_->Count() > 0 ? columns_->GetCol(ACol - 1)->FieldIndex : ACol - 1;
 }
 
 void TDAOGrid::SetGridOptions(TDAOGridOptions Value) {
-  if (Value == GridOptions_) return;
-  GridOptions_ = Value;
+  if (Value == gridOptions_) return;
+  gridOptions_ = Value;
   ui::TGridOptions base;
   if (Value.Contains(dgColLines)) base += ui::TGridOptions{ui::goFixedVertLine, ui::goVertLine};
   if (Value.Contains(dgRowLines)) base += ui::TGridOptions{ui::goFixedHorzLine, ui::goHorzLine};
@@ -128,8 +117,8 @@ void TDAOGrid::SetGridOptions(TDAOGridOptions Value) {
     effective.Exclude(dgAlwaysShowEditor);
   }
   if (effective.Contains(dgEditing)) {
-    if (DataLink_->GetReadOnly()) {
-      GridOptions_.Exclude(dgEditing);
+    if (dataLink_->GetReadOnly()) {
+      gridOptions_.Exclude(dgEditing);
       throw EKorvaneError(kCannotSetEditingReadOnly);
     }
     base.Include(ui::goEditing);
@@ -142,53 +131,53 @@ void TDAOGrid::SetGridOptions(TDAOGridOptions Value) {
 // ------------------------------------------------------------- link handlers
 
 void TDAOGrid::ActiveChanged(rtl::TObject*) {
-  if (Destroying_) return;
+  if (destroying_) return;
   if (GetActive()) {
     {
-      DispatchOn on(*DataLink_);
-      if (DataLink_->GetReadOnly()) SetGridOptions(GridOptions_ - TDAOGridOptions{dgEditing});
-      rtl::Variant rs = DataLink_->GetRecordset();
-      FieldCount_ = rs.Get("Fields").Get("Count").AsInteger();
-      FieldTypes_.fill(0);
+      TDAODataLink::DispatchScope on(*dataLink_);
+      if (dataLink_->GetReadOnly()) SetGridOptions(gridOptions_ - TDAOGridOptions{dgEditing});
+      rtl::Variant rs = dataLink_->GetRecordset();
+      fieldCount_ = rs.Get("Fields").Get("Count").AsInteger();
+      fieldTypes_.fill(0);
       // Types past the table's end are not kept; such fields show as text.
-      for (int i = 0; i < std::min(FieldCount_, kMaxGridFields); ++i)
-        FieldTypes_[static_cast<size_t>(i)] = rs.Get("Fields", i).Get("Type").AsInteger();
+      for (int i = 0; i < std::min(fieldCount_, kMaxGridFields); ++i)
+        fieldTypes_[static_cast<size_t>(i)] = rs.Get("Fields", i).Get("Type").AsInteger();
     }
     SetScrollBars(ui::ssHorizontal);
-    SetColCount(FieldCount_ + 1);
-    const int records = DataLink_->GetRecordCount();
+    SetColCount(fieldCount_ + 1);
+    const int records = dataLink_->GetRecordCount();
     SetRowCount(records >= 1 ? records + 1 : 2);
-    DataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
-    DataLink_->SetMaxBufferSize(MaxBufferSize_);
+    dataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
+    dataLink_->SetMaxBufferSize(maxBufferSize_);
     // The first record, in the first column the grid can select (a memo, long binary
     // or GUID column never holds the current cell).
     const int first = SelectableColumn(FixedCols(), 1);
     const int col = first > 0 ? first : 1;
     if (Row() != 1 || Col() != col) FocusCell(col, 1);
-    if (Columns_->Count() != FieldCount_) ResetColumns();
-    Columns_->LockWidths = true;
-    for (int i = 1; i <= Columns_->Count() && i < ColCount(); ++i) SetColWidths(i, Columns_->GetCol(i - 1)->Width);
-    Columns_->LockWidths = false;
+    if (columns_->Count() != fieldCount_) ResetColumns();
+    columns_->LockWidths = true;
+    for (int i = 1; i <= columns_->Count() && i < ColCount(); ++i) SetColWidths(i, columns_->GetCol(i - 1)->Width);
+    columns_->LockWidths = false;
     if (HandleAllocated()) {
       ui::SetScrollRange(WindowHandle(), ui::SB_VERT, 0, kScrollMax, false);
       ui::SetScrollPos(WindowHandle(), ui::SB_VERT, 0, true);
     }
     return;
   }
-  if (!EditingOffAtLoad_) SetGridOptions(GridOptions_ + TDAOGridOptions{dgEditing});
+  if (!editingOffAtLoad_) SetGridOptions(gridOptions_ + TDAOGridOptions{dgEditing});
   SetScrollBars(ui::ssNone);
   if (HandleAllocated()) ui::SetScrollRange(WindowHandle(), ui::SB_VERT, 0, 0, true);
   SetRowCount(2);
   SetColCount(2);
-  Columns_->LockWidths = true;
+  columns_->LockWidths = true;
   SetColWidths(1, DefaultColWidth());
-  Columns_->LockWidths = false;
-  FieldCount_ = 0;
+  columns_->LockWidths = false;
+  fieldCount_ = 0;
 }
 
 int TDAOGrid::ScrollPosition() const {
-  if (DataLink_->GetCurrentRecordsetPosition() == DataLink_->GetRecordCount() - 1) return kScrollMax;
-  return static_cast<int>(LastPercentPosition_ * 10);
+  if (dataLink_->GetCurrentRecordsetPosition() == dataLink_->GetRecordCount() - 1) return kScrollMax;
+  return static_cast<int>(lastPercentPosition_ * 10);
 }
 
 void TDAOGrid::SetVerticalScroll(bool setRange, bool redraw) {
@@ -204,38 +193,31 @@ void TDAOGrid::InvalidateIndicatorStrip() {
 }
 
 void TDAOGrid::RecordPositionChanged(rtl::TObject*) {
-  if (Destroying_) return;
-  if (PendingRow_ > 0) {
+  if (destroying_) return;
+  if (pendingRow_ > 0) {
     // Back to the row of a deleted record; the move is plain, not a navigation.
-    const int target = std::min(PendingRow_, RowCount() - 1);
-    PendingRow_ = 0;
-    DataLink_->SetInternalDispatch(true);
-    try {
-      SetRow(target);
-      DataLink_->SetInternalDispatch(true);
-      DataLink_->SetCurrentRecordsetPosition(Row() - 1);
-    } catch (...) {
-      DataLink_->SetInternalDispatch(false);
-      throw;
-    }
-    DataLink_->SetInternalDispatch(false);
+    const int target = std::min(pendingRow_, RowCount() - 1);
+    pendingRow_ = 0;
+    TDAODataLink::DispatchScope on(*dataLink_);
+    SetRow(target);
+    dataLink_->SetCurrentRecordsetPosition(Row() - 1);
   }
   {
-    DispatchOn on(*DataLink_);
-    if (DataLink_->GetRecordCount() == 0 || GetDataControl()->GetEmpty())
-      LastPercentPosition_ = 0;
+    TDAODataLink::DispatchScope on(*dataLink_);
+    if (dataLink_->GetRecordCount() == 0 || GetDataControl()->GetEmpty())
+      lastPercentPosition_ = 0;
     else
-      LastPercentPosition_ = static_cast<float>(DataLink_->GetRecordset().Get("PercentPosition").AsDouble());
+      lastPercentPosition_ = static_cast<float>(dataLink_->GetRecordset().Get("PercentPosition").AsDouble());
   }
-  const int pos = DataLink_->GetCurrentRecordsetPosition();
+  const int pos = dataLink_->GetCurrentRecordsetPosition();
   if (pos >= 0) {
-    if (!StartingRecord_) HideEditor();
+    if (!startingRecord_) HideEditor();
     if (pos + 1 < RowCount()) SetRow(pos + 1);
   } else {
     SetRow(1);
   }
   SetVerticalScroll(false, true);
-  if (GridOptions_.Contains(dgIndicator)) InvalidateIndicatorStrip();
+  if (gridOptions_.Contains(dgIndicator)) InvalidateIndicatorStrip();
   InvalidateRow(TopRow() + 1);
   InvalidateRow(TopRow() + VisibleRowCount() - 1);
 }
@@ -245,7 +227,7 @@ void TDAOGrid::ReloadCurrentCellText(bool fromRecordset) {
   try {
     const int field = FieldOfColumn(Col());
     rtl::Variant value = rtl::Variant::Null();
-    if (fromRecordset || !GetDataControl()->GetEmpty()) value = DataLink_->GetRecordset().Get("Fields", field).Get("Value");
+    if (fromRecordset || !GetDataControl()->GetEmpty()) value = dataLink_->GetRecordset().Get("Fields", field).Get("Value");
     text = rtl::VarToStr(value);
   } catch (const std::exception&) {
     text.clear();
@@ -254,74 +236,70 @@ void TDAOGrid::ReloadCurrentCellText(bool fromRecordset) {
 }
 
 void TDAOGrid::DataChanged(rtl::TObject*) {
-  if (Destroying_) return;
-  DataLink_->SetSuppressEdit(true);
+  if (destroying_) return;
+  dataLink_->SetSuppressEdit(true);
   HideEditor();
-  if (!DeletingRecord_) ReloadCurrentCellText(true);
-  DataLink_->SetSuppressEdit(false);
-  if (!DeletingRecord_) {
-    DispatchOn on(*DataLink_);
+  if (!deletingRecord_) ReloadCurrentCellText(true);
+  dataLink_->SetSuppressEdit(false);
+  if (!deletingRecord_) {
+    TDAODataLink::DispatchScope on(*dataLink_);
     try {
-      LastPercentPosition_ = static_cast<float>(DataLink_->GetRecordset().Get("PercentPosition").AsDouble());
+      lastPercentPosition_ = static_cast<float>(dataLink_->GetRecordset().Get("PercentPosition").AsDouble());
     } catch (const std::exception&) {
       // An emptied recordset has no position.
-      LastPercentPosition_ = 0;
+      lastPercentPosition_ = 0;
     }
   }
-  SetRowCount(std::max(2, DataLink_->GetRecordCount() + 1));
-  const int pos = DataLink_->GetCurrentRecordsetPosition();
+  SetRowCount(std::max(2, dataLink_->GetRecordCount() + 1));
+  const int pos = dataLink_->GetCurrentRecordsetPosition();
   if (pos >= 0 && pos + 1 < RowCount()) SetRow(pos + 1);
   SetVerticalScroll(true, true);
   InvalidateRow(Row());
 }
 
 void TDAOGrid::UpdateChange(rtl::TObject*) {
-  if (Destroying_) return;
-  DataLink_->SetSuppressEdit(true);
+  if (destroying_) return;
+  dataLink_->SetSuppressEdit(true);
   HideEditor();
   ReloadCurrentCellText(false);
-  DataLink_->SetSuppressEdit(false);
+  dataLink_->SetSuppressEdit(false);
   Invalidate();
 }
 
 void TDAOGrid::RecordAdded(rtl::TObject*) {
-  if (Destroying_) return;
+  if (destroying_) return;
   // The count is the one before the new record: an empty recordset already has a row.
-  if (DataLink_->GetRecordCount() != 0) SetRowCount(RowCount() + 1);
+  if (dataLink_->GetRecordCount() != 0) SetRowCount(RowCount() + 1);
 }
 
 void TDAOGrid::RecordDeleted(rtl::TObject*) {
-  if (Destroying_) return;
-  PendingRow_ = Row();
-  DeletingRecord_ = true;
-  try {
-    DataChanged(DataLink_.get());
-  } catch (...) {
-    DeletingRecord_ = false;
-    throw;
+  if (destroying_) return;
+  pendingRow_ = Row();
+  {
+    rtl::FlagScope deletingRecord(deletingRecord_);
+    DataChanged(dataLink_.get());
   }
-  DeletingRecord_ = false;
   if (RowCount() > 2) {
-    DispatchOn on(*DataLink_);
+    TDAODataLink::DispatchScope on(*dataLink_);
     SetRowCount(RowCount() - 1);
   }
-  DataLink_->RefreshBuffer();
+  dataLink_->RefreshBuffer();
   Invalidate();
 }
 
 void TDAOGrid::EditModeChanged(rtl::TObject*) {
-  if (Destroying_) return;
-  IndicatorIndex_ = 0;
+  if (destroying_) return;
+  indicatorIndex_ = 0;
   SetEnabled(true);
   int mode = dbEditNone;
   {
-    DispatchOn on(*DataLink_);
-    mode = DataLink_->GetRecordset().Get("EditMode").AsInteger();
+    TDAODataLink::DispatchScope on(*dataLink_);
+    mode = dataLink_->GetRecordset().Get("EditMode").AsInteger();
   }
-  if (mode == dbEditNone) DataLink_->RefreshBuffer();
-  if (mode == dbEditInProgress) IndicatorIndex_ = 1;
-  if (mode == dbEditAdd) IndicatorIndex_ = 2;
-  InvalidateCell(0, DataLink_->GetCurrentRecordsetPosition() + 1);
+  if (mode == dbEditNone) dataLink_->RefreshBuffer();
+  if (mode == dbEditInProgress) indicatorIndex_ = 1;
+  if (mode == dbEditAdd) indicatorIndex_ = 2;
+  InvalidateCell(0, dataLink_->GetCurrentRecordsetPosition() + 1);
 }
 
 // ------------------------------------------------------------- scrolling and keys
@@ -329,9 +307,9 @@ void TDAOGrid::EditModeChanged(rtl::TObject*) {
 void TDAOGrid::WMVScroll(ui::TMessage& Message) {
   Message.Result = 0;
   // A record being added to an empty recordset is a row to move from (saving it).
-  if (!GetActive() || (DataLink_->GetIsEmpty() && !DataLink_->GetOnAddedRecord())) return;
+  if (!GetActive() || (dataLink_->GetIsEmpty() && !dataLink_->GetOnAddedRecord())) return;
   ui::TWMScroll s{Message};
-  rtl::Variant rs = DataLink_->GetRecordset();
+  rtl::Variant rs = dataLink_->GetRecordset();
   const int page = VisibleRowCount() - 1;
   switch (s.ScrollCode()) {
     case ui::SB_LINEUP: rs.Call("MovePrevious"); break;
@@ -339,7 +317,7 @@ void TDAOGrid::WMVScroll(ui::TMessage& Message) {
     case ui::SB_PAGEUP: rs.Call("Move", -page); break;
     case ui::SB_PAGEDOWN: rs.Call("Move", page); break;
     case ui::SB_THUMBTRACK:
-      if (!GridOptions_.Contains(dgTrack)) return;
+      if (!gridOptions_.Contains(dgTrack)) return;
       rs.Put("PercentPosition", s.Pos() * 0.1);
       break;
     case ui::SB_THUMBPOSITION: rs.Put("PercentPosition", s.Pos() * 0.1); break;
@@ -382,7 +360,7 @@ int TDAOGrid::SelectableColumn(int from, int step) const {
 
 bool TDAOGrid::MoveByKey(uint16_t Key, ui::TShiftState Shift) {
   const bool ctrl = Shift.Contains(ui::ssCtrl);
-  const bool rowSelect = GridOptions_.Contains(dgRowSelect);
+  const bool rowSelect = gridOptions_.Contains(dgRowSelect);
   const int lastCol = ColCount() - 1;
   // The row part is a navigation request of its own, as Up and Down are; the column
   // part then goes to the nearest column the grid can select, so a memo, long binary
@@ -402,7 +380,7 @@ bool TDAOGrid::MoveByKey(uint16_t Key, ui::TShiftState Shift) {
       if (!rowSelect) col = Key == ui::VK_HOME ? SelectableColumn(FixedCols(), 1) : SelectableColumn(lastCol, -1);
       break;
     case ui::VK_TAB: {
-      if (!GridOptions_.Contains(dgTabs) || ctrl) return false;
+      if (!gridOptions_.Contains(dgTabs) || ctrl) return false;
       const bool back = Shift.Contains(ui::ssShift);
       col = rowSelect ? -1 : back ? SelectableColumn(Col() - 1, -1) : SelectableColumn(Col() + 1, 1);
       if (col < 0) {
@@ -422,13 +400,13 @@ bool TDAOGrid::MoveByKey(uint16_t Key, ui::TShiftState Shift) {
 
 void TDAOGrid::WMSize(ui::TMessage& Message) {
   ui::TCustomGrid::WMSize(Message);
-  if (!GetActive() || Destroying_) return;
+  if (!GetActive() || destroying_) return;
   // The window grows with the grid and never shrinks.
-  if (VisibleRowCount() + 2 > DataLink_->GetRequestedWindowRowCount())
-    DataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
+  if (VisibleRowCount() + 2 > dataLink_->GetRequestedWindowRowCount())
+    dataLink_->SetRequestedWindowRowCount(VisibleRowCount() + 2);
   // During an edit the buffer holds the user's values: it is read again once the
   // edit ends.
-  if (!DataLink_->GetEditPending()) DataLink_->RefreshBuffer();
+  if (!dataLink_->GetEditPending()) dataLink_->RefreshBuffer();
   Invalidate();
 }
 
@@ -439,13 +417,13 @@ void TDAOGrid::CreateWnd() {
 
 void TDAOGrid::CMFontChanged(ui::TMessage& Message) {
   SetDefaultRowHeight(6 - Font()->GetHeight());
-  if (GetActive() && !Destroying_ && !DataLink_->GetEditPending()) DataLink_->RefreshBuffer();
+  if (GetActive() && !destroying_ && !dataLink_->GetEditPending()) dataLink_->RefreshBuffer();
   ui::TCustomGrid::CMFontChanged(Message);
 }
 
 void TDAOGrid::TopLeftChanged() {
   ui::TCustomGrid::TopLeftChanged();
-  if (!GridOptions_.Contains(dgRowSelect) && VisibleColCount() > 0) {
+  if (!gridOptions_.Contains(dgRowSelect) && VisibleColCount() > 0) {
     if (Col() < LeftCol())
       SetCol(LeftCol());
     else if (Col() > LeftCol() + VisibleColCount() - 1)
@@ -460,27 +438,23 @@ rtl::Variant TDAOGrid::GetCellData(int ACol, int ARow) const {
   if (!GetActive()) return rtl::Variant::Null();
   if (ACol <= 0) return rtl::Variant();
   try {
-    return DataLink_->GetWindowCell(FieldOfColumn(ACol), (ARow - 1) - DataLink_->GetWindowFirst());
+    return dataLink_->GetWindowCell(FieldOfColumn(ACol), (ARow - 1) - dataLink_->GetWindowFirst());
   } catch (const std::exception&) {
     return rtl::Variant::Null();
   }
 }
 
 bool TDAOGrid::SelectCell(int ACol, int ARow) {
-  if (SelectingRecord_ || Busy() || !GetActive()) return false;
+  if (selectingRecord_ || Busy() || !GetActive()) return false;
   // A row move that stays in the current column is not refused for the column's sake
   // (it is a hidden one only when the grid has no other).
   if (ACol >= 1 && ACol != Col() && HiddenFieldType(GetFieldType(FieldOfColumn(ACol)))) return false;
   bool result = true;
-  if (ARow != DataLink_->GetCurrentRecordsetPosition() + 1) {
-    SelectingRecord_ = true;
-    try {
-      DataLink_->SetCurrentRecordsetPosition(ARow - 1);
-    } catch (...) {
-      SelectingRecord_ = false;
-      throw;
+  if (ARow != dataLink_->GetCurrentRecordsetPosition() + 1) {
+    {
+      rtl::FlagScope selectingRecord(selectingRecord_);
+      dataLink_->SetCurrentRecordsetPosition(ARow - 1);
     }
-    SelectingRecord_ = false;
     InvalidateCell(0, ARow);
   }
   if (OnSelectCell) OnSelectCell(this, ACol, ARow, result);
@@ -498,10 +472,10 @@ void TDAOGrid::DrawCell(int ACol, int ARow, ui::TRect ARect, ui::TGridDrawState 
       case dbMemo: text = kMemoText; break;
       case dbGUID: text = kGUIDText; break;
       default:
-        if (DataLink_->GetWindowRowCount() > 0) {
+        if (dataLink_->GetWindowRowCount() > 0) {
           try {
             text = rtl::VarToStr(
-                DataLink_->GetWindowCell(field, (ARow - 1) - DataLink_->GetWindowFirst()));
+                dataLink_->GetWindowCell(field, (ARow - 1) - dataLink_->GetWindowFirst()));
           } catch (const std::exception&) {
             text.clear();
           }
@@ -509,13 +483,13 @@ void TDAOGrid::DrawCell(int ACol, int ARow, ui::TRect ARect, ui::TGridDrawState 
     }
     canvas.TextRect(ARect, ARect.Left + 2, ARect.Top + 2, text);
   } else if (ACol >= 1 && ARow == 0) {
-    if (GridOptions_.Contains(dgTitles)) {
-      std::string title = Columns_->Count() >= ACol ? Columns_->GetCol(ACol - 1)->Title : std::string();
+    if (gridOptions_.Contains(dgTitles)) {
+      std::string title = columns_->Count() >= ACol ? columns_->GetCol(ACol - 1)->Title : std::string();
       canvas.TextRect(ARect, ARect.Left + 1, ARect.Top + 1, title);
     }
   } else if (ACol == 0) {
-    if (ARow > 0 && ARow == DataLink_->GetCurrentRecordsetPosition() + 1 && GridOptions_.Contains(dgIndicator))
-      IndicatorImages_->Draw(canvas, ARect.Left + 3, ARect.Top + 3, IndicatorIndex_);
+    if (ARow > 0 && ARow == dataLink_->GetCurrentRecordsetPosition() + 1 && gridOptions_.Contains(dgIndicator))
+      indicatorImages_->Draw(canvas, ARect.Left + 3, ARect.Top + 3, indicatorIndex_);
   }
   if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
 }
@@ -524,37 +498,31 @@ std::string TDAOGrid::GetEditText(int ACol, int ARow) {
   if (!GetActive()) return {};
   // An empty recordset has nothing to show; its new record starts with the first
   // character typed (SetEditText).
-  if (DataLink_->GetIsEmpty() && !DataLink_->GetOnAddedRecord()) return {};
-  return rtl::VarToStr(DataLink_->GetCellValue(FieldOfColumn(ACol)));
+  if (dataLink_->GetIsEmpty() && !dataLink_->GetOnAddedRecord()) return {};
+  return rtl::VarToStr(dataLink_->GetCellValue(FieldOfColumn(ACol)));
 }
 
 void TDAOGrid::StartRecordForEditor() {
   // An ordinary call: the data control intercepts it, so the navigator sees the new
   // record. Its position report comes while the editor holds the typed text: the
   // editor stays open.
-  StartingRecord_ = true;
-  try {
-    DataLink_->GetRecordset().Call("AddNew");
-  } catch (...) {
-    StartingRecord_ = false;
-    throw;
-  }
-  StartingRecord_ = false;
+  rtl::FlagScope startingRecord(startingRecord_);
+  dataLink_->GetRecordset().Call("AddNew");
 }
 
 void TDAOGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
   if (!GetActive()) return;
-  if (DataLink_->GetIsEmpty() && !DataLink_->GetOnAddedRecord()) {
+  if (dataLink_->GetIsEmpty() && !dataLink_->GetOnAddedRecord()) {
     if (Value.empty()) return;
     // A refused record is reported: the typed text could not be kept.
     StartRecordForEditor();
   }
-  if (DataLink_->GetRecordCount() == 0) return;
+  if (dataLink_->GetRecordCount() == 0) return;
   try {
     const int field = FieldOfColumn(ACol);
     const std::string shown =
-        rtl::VarToStr(DataLink_->GetWindowCell(field, (ARow - 1) - DataLink_->GetWindowFirst()));
-    if (shown != Value) DataLink_->SetCellValue(field, FieldValueOfText(Value, GetFieldType(field)));
+        rtl::VarToStr(dataLink_->GetWindowCell(field, (ARow - 1) - dataLink_->GetWindowFirst()));
+    if (shown != Value) dataLink_->SetCellValue(field, FieldValueOfText(Value, GetFieldType(field)));
   } catch (const std::exception&) {
     // The text stays in the editor; nothing is written.
   }

@@ -65,12 +65,12 @@ class TDAOGrid : public ui::TCustomGrid {
   int GetDefaultColWidth() const { return DefaultColWidth(); }
   // Resets every column to Value, then the indicator column to its own width.
   void SetDefaultColWidth(int Value);
-  TDAOGridOptions GetGridOptions() const { return GridOptions_; }
+  TDAOGridOptions GetGridOptions() const { return gridOptions_; }
   // "Cannot set Editing to True when underlying Recordset is read only".
   void SetGridOptions(TDAOGridOptions Value);
-  int GetMaxBufferSize() const { return MaxBufferSize_; }
-  void SetMaxBufferSize(int Value) { MaxBufferSize_ = Value; }
-  TDAOColumns* GetColumns() const { return Columns_.get(); }
+  int GetMaxBufferSize() const { return maxBufferSize_; }
+  void SetMaxBufferSize(int Value) { maxBufferSize_ = Value; }
+  TDAOColumns* GetColumns() const { return columns_.get(); }
 
   ui::TMovedEvent OnColumnMoved;
   ui::TDrawCellEvent OnDrawCell;
@@ -88,14 +88,14 @@ class TDAOGrid : public ui::TCustomGrid {
   int FieldOfColumn(int ACol) const;
 
   // --- State, for inspection ---
-  TDAOBufferedDataLink* GetDataLink() const { return DataLink_.get(); }
-  int GetIndicatorIndex() const { return IndicatorIndex_; }
-  float GetLastPercentPosition() const { return LastPercentPosition_; }
-  int GetFieldCount() const { return FieldCount_; }
+  TDAOBufferedDataLink* GetDataLink() const { return dataLink_.get(); }
+  int GetIndicatorIndex() const { return indicatorIndex_; }
+  float GetLastPercentPosition() const { return lastPercentPosition_; }
+  int GetFieldCount() const { return fieldCount_; }
   int GetFieldType(int Field) const;
-  int GetPendingRow() const { return PendingRow_; }
-  bool GetEditingOffAtLoad() const { return EditingOffAtLoad_; }
-  const ui::TImageList& GetIndicatorImages() const { return *IndicatorImages_; }
+  int GetPendingRow() const { return pendingRow_; }
+  bool GetEditingOffAtLoad() const { return editingOffAtLoad_; }
+  const ui::TImageList& GetIndicatorImages() const { return *indicatorImages_; }
 
  protected:
   void DefineProperties(ui::TFiler& Filer) override;
@@ -138,7 +138,7 @@ class TDAOGrid : public ui::TCustomGrid {
   // Text of the current cell's field as the recordset holds it, passed to SetEditText
   // with the link's SuppressEdit on.
   void ReloadCurrentCellText(bool fromRecordset);
-  bool Busy() const { return IsLoading() || IsDestroying() || Destroying_; }
+  bool Busy() const { return IsLoading() || IsDestroying() || destroying_; }
   // Adds the record an empty recordset's editor types into.
   void StartRecordForEditor();
 
@@ -149,21 +149,21 @@ class TDAOGrid : public ui::TCustomGrid {
   void ReadColumns(ui::TReader& Reader);
   void WriteColumns(ui::TWriter& Writer);
 
-  std::unique_ptr<TDAOBufferedDataLink> DataLink_;
-  std::unique_ptr<ui::TImageList> IndicatorImages_;
-  int IndicatorIndex_ = 0;                        // 0 arrow, 1 I-beam, 2 asterisk
-  std::array<int, kMaxGridFields> FieldTypes_{};  // DAO Type of each field
-  float LastPercentPosition_ = 0;
-  int FieldCount_ = 0;
-  bool EditingOffAtLoad_ = false;  // the loaded GridOptions lacked dgEditing
-  std::unique_ptr<TDAOColumns> Columns_;
-  bool DeletingRecord_ = false;
-  int PendingRow_ = 0;             // grid row to return to after a deletion
-  bool SelectingRecord_ = false;   // SelectCell is moving the recordset
-  int MaxBufferSize_ = 128;
-  TDAOGridOptions GridOptions_ = kDefaultDAOGridOptions;
-  bool Destroying_ = false;
-  bool StartingRecord_ = false;  // the editor's first character is adding a record
+  std::unique_ptr<TDAOBufferedDataLink> dataLink_;
+  std::unique_ptr<ui::TImageList> indicatorImages_;
+  int indicatorIndex_ = 0;                        // 0 arrow, 1 I-beam, 2 asterisk
+  std::array<int, kMaxGridFields> fieldTypes_{};  // DAO Type of each field
+  float lastPercentPosition_ = 0;
+  int fieldCount_ = 0;
+  bool editingOffAtLoad_ = false;  // the loaded GridOptions lacked dgEditing
+  std::unique_ptr<TDAOColumns> columns_;
+  bool deletingRecord_ = false;
+  int pendingRow_ = 0;             // grid row to return to after a deletion
+  bool selectingRecord_ = false;   // SelectCell is moving the recordset
+  int maxBufferSize_ = 128;
+  TDAOGridOptions gridOptions_ = kDefaultDAOGridOptions;
+  bool destroying_ = false;
+  bool startingRecord_ = false;  // the editor's first character is adding a record
 };
 
 // Unit initialization: registers TDAOGrid for form files; the finalization removes it.

@@ -8,29 +8,23 @@
 namespace korvane {
 
 void TDAOGrid::ResetColumns() {
-  DataLink_->SetInternalDispatch(true);
-  try {
-    Columns_->Clear();
-    rtl::Variant rs = DataLink_->GetRecordset();
-    for (int i = 0; i < FieldCount_; ++i)
-      Columns_->AddCol(new TDAOColumn(i, rs.Get("Fields", i).Get("Name").AsString(), DefaultColWidth()));
-    SetDefaultColWidth(DefaultColWidth());
-  } catch (...) {
-    DataLink_->SetInternalDispatch(false);
-    throw;
-  }
-  DataLink_->SetInternalDispatch(false);
+  TDAODataLink::DispatchScope on(*dataLink_);
+  columns_->Clear();
+  rtl::Variant rs = dataLink_->GetRecordset();
+  for (int i = 0; i < fieldCount_; ++i)
+    columns_->AddCol(new TDAOColumn(i, rs.Get("Fields", i).Get("Name").AsString(), DefaultColWidth()));
+  SetDefaultColWidth(DefaultColWidth());
 }
 
 void TDAOGrid::ColWidthsChanged() {
   ui::TCustomGrid::ColWidthsChanged();
-  if (Busy() || !Columns_ || Columns_->LockWidths) return;
-  for (int i = 0; i < Columns_->Count() && i + 1 < ColCount(); ++i) Columns_->GetCol(i)->Width = ColWidths(i + 1);
+  if (Busy() || !columns_ || columns_->LockWidths) return;
+  for (int i = 0; i < columns_->Count() && i + 1 < ColCount(); ++i) columns_->GetCol(i)->Width = ColWidths(i + 1);
 }
 
 void TDAOGrid::ColumnMoved(int FromIndex, int ToIndex) {
   // Field indices go with their columns, so the moved column keeps its field.
-  if (FromIndex - 1 < Columns_->Count() && ToIndex - 1 < Columns_->Count()) Columns_->Move(FromIndex - 1, ToIndex - 1);
+  if (FromIndex - 1 < columns_->Count() && ToIndex - 1 < columns_->Count()) columns_->Move(FromIndex - 1, ToIndex - 1);
   InvalidateRow(TopRow() + VisibleRowCount());
   TopLeftChanged();
   if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
@@ -70,22 +64,22 @@ void TDAOGrid::WriteColWidths(ui::TWriter& Writer) {
 }
 
 void TDAOGrid::ReadColumns(ui::TReader& Reader) {
-  Columns_->Clear();
+  columns_->Clear();
   Reader.ReadListBegin();
   const int count = ColCount() - 1;
   for (int i = 0; i < count; ++i) {
     std::string title = Reader.ReadString();
     const int field = Reader.ReadInteger();
     const int width = Reader.ReadInteger();
-    Columns_->AddCol(new TDAOColumn(field, std::move(title), width));
+    columns_->AddCol(new TDAOColumn(field, std::move(title), width));
   }
   Reader.ReadListEnd();
 }
 
 void TDAOGrid::WriteColumns(ui::TWriter& Writer) {
   Writer.WriteListBegin();
-  for (int i = 0; i < ColCount() - 1 && i < Columns_->Count(); ++i) {
-    const TDAOColumn* c = Columns_->GetCol(i);
+  for (int i = 0; i < ColCount() - 1 && i < columns_->Count(); ++i) {
+    const TDAOColumn* c = columns_->GetCol(i);
     Writer.WriteString(c->Title);
     Writer.WriteInteger(c->FieldIndex);
     Writer.WriteInteger(c->Width);

@@ -52,18 +52,6 @@ std::string LiteralText(const rtl::Variant& Value) {
   }
 }
 
-// The InternalDispatch switch on for a scope, off again on leaving it.
-class DispatchOn {
- public:
-  explicit DispatchOn(TDAODataLink& link) : link_(link) { link_.SetInternalDispatch(true); }
-  ~DispatchOn() { link_.SetInternalDispatch(false); }
-  DispatchOn(const DispatchOn&) = delete;
-  DispatchOn& operator=(const DispatchOn&) = delete;
-
- private:
-  TDAODataLink& link_;
-};
-
 }  // namespace
 
 std::string LocateCriterion(const std::string& FieldName, const rtl::Variant& Value, LocateOptionSet Options) {
@@ -81,7 +69,7 @@ bool TDAOListDataLink::Locate(const std::string& FieldName, const rtl::Variant& 
   TDAOData* control = GetDAOData();
   bool found = false;
   {
-    DispatchOn on(*this);
+    DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
     const int position = rs.Get("AbsolutePosition").AsInteger();
     rs.Call("FindFirst", LocateCriterion(FieldName, Value, Options));

@@ -46,17 +46,17 @@ TDAOLookupComboBox::TDAOLookupComboBox(ui::TComponent* AOwner) : TDAOLookupContr
   SetControlStyle(style);
   SetWidth(145);
   SetHeight(0);
-  PopupList_ = new TDAOPopupDataList(this);
-  PopupList_->SetVisible(false);
-  PopupList_->SetParent(this);
-  PopupList_->OnMouseUp = [this](rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+  popupList_ = new TDAOPopupDataList(this);
+  popupList_->SetVisible(false);
+  popupList_->SetParent(this);
+  popupList_->OnMouseUp = [this](rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
                                  int Y) { PopupMouseUp(Sender, Button, Shift, X, Y); };
-  DropButtonWidth_ = ui::GetSystemMetrics(ui::SM_CXVSCROLL);
-  DropDownRows_ = 7;
+  dropButtonWidth_ = ui::GetSystemMetrics(ui::SM_CXVSCROLL);
+  dropDownRows_ = 7;
 }
 
 TDAOLookupComboBox::~TDAOLookupComboBox() {
-  if (PopupList_) PopupList_->OnMouseUp = nullptr;
+  if (popupList_) popupList_->OnMouseUp = nullptr;
 }
 
 void TDAOLookupComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -91,12 +91,12 @@ void TDAOLookupComboBox::CMGetDataLink(ui::TMessage& Message) {
 // ------------------------------------------------------------- key and list
 
 void TDAOLookupComboBox::KeyValueChanged() {
-  DisplayText_.clear();
+  displayText_.clear();
   if (GetListActive() && LocateKey()) {
     try {
-      DisplayText_ = rtl::VarToStr(GetListField().Get("Value"));
+      displayText_ = rtl::VarToStr(GetListField().Get("Value"));
     } catch (const std::exception&) {
-      DisplayText_.clear();
+      displayText_.clear();
     }
   }
   Invalidate();
@@ -115,56 +115,52 @@ void TDAOLookupComboBox::ListLinkActiveChanged() {
 // ------------------------------------------------------------- dropping down
 
 void TDAOLookupComboBox::DropDown() {
-  if (Dropped_ || !GetListActive()) return;
+  if (dropped_ || !GetListActive()) return;
   if (OnDropDown) OnDropDown(this);
-  PopupList_->SetColor(Color());
-  PopupList_->Font()->Assign(*Font());
-  PopupList_->SetWidth(DropDownWidth_ > 0 ? DropDownWidth_ : Width());
-  PopupList_->SetDataControl(GetDataControl());
-  PopupList_->SetDataFieldName(GetDataFieldName());
-  PopupList_->SetReadOnly(!CanModify());
-  PopupList_->SetRowCount(DropDownRows_);
-  PopupList_->SetKeyFieldName(GetKeyFieldName());
+  popupList_->SetColor(Color());
+  popupList_->Font()->Assign(*Font());
+  popupList_->SetWidth(dropDownWidth_ > 0 ? dropDownWidth_ : Width());
+  popupList_->SetDataControl(GetDataControl());
+  popupList_->SetDataFieldName(GetDataFieldName());
+  popupList_->SetReadOnly(!CanModify());
+  popupList_->SetRowCount(dropDownRows_);
+  popupList_->SetKeyFieldName(GetKeyFieldName());
   // The list shows exactly the fields this box found, in its order.
   std::string names;
   TDAOListDataLink& link = GetListLink();
-  link.SetInternalDispatch(true);
-  try {
+  {
+    TDAODataLink::DispatchScope on(link);
     for (int i = 0; i < GetListFields().GetCount(); ++i) names += GetListFields().GetField(i).Get("Name").AsString() + ";";
-  } catch (...) {
-    link.SetInternalDispatch(false);
-    throw;
   }
-  link.SetInternalDispatch(false);
-  PopupList_->SetListFieldName(names);
-  PopupList_->SetListFieldIndex(GetListFieldIndex());
-  PopupList_->SetListControl(GetListControl());
-  PopupList_->SetKeyValue(GetKeyValue());
+  popupList_->SetListFieldName(names);
+  popupList_->SetListFieldIndex(GetListFieldIndex());
+  popupList_->SetListControl(GetListControl());
+  popupList_->SetKeyValue(GetKeyValue());
 
   const ui::TPoint p = Parent() ? Parent()->ClientToScreen({Left(), Top()}) : ClientOrigin();
-  const int listWidth = PopupList_->Width();
-  const int listHeight = PopupList_->Height();
+  const int listWidth = popupList_->Width();
+  const int listHeight = popupList_->Height();
   int y = p.Y + Height();
   if (y + listHeight > ui::Screen->Height()) y = p.Y - listHeight;  // opens upwards
   int x = p.X;
-  if (DropDownAlign_ == daRight)
+  if (dropDownAlign_ == daRight)
     x = p.X - (listWidth - Width());
-  else if (DropDownAlign_ == daCenter)
+  else if (dropDownAlign_ == daCenter)
     x = p.X - (listWidth - Width()) / 2;
-  PopupList_->SetBounds(x, y, listWidth, listHeight);
-  PopupList_->SetVisible(true);
-  Dropped_ = true;
+  popupList_->SetBounds(x, y, listWidth, listHeight);
+  popupList_->SetVisible(true);
+  dropped_ = true;
   Repaint();
 }
 
 void TDAOLookupComboBox::CloseUp(bool Accept) {
-  if (!Dropped_) return;
+  if (!dropped_) return;
   if (ui::TControl* captured = ui::GetCaptureControl()) captured->Perform(ui::WM_CANCELMODE, 0, 0);
-  const rtl::Variant chosen = PopupList_->GetKeyValue();
-  PopupList_->SetVisible(false);
-  Dropped_ = false;
-  PopupList_->SetDataControl(nullptr);
-  PopupList_->SetListControl(nullptr);
+  const rtl::Variant chosen = popupList_->GetKeyValue();
+  popupList_->SetVisible(false);
+  dropped_ = false;
+  popupList_->SetDataControl(nullptr);
+  popupList_->SetListControl(nullptr);
   Invalidate();
   ClearSearchText();
   // An empty list offers nothing to accept.
@@ -178,12 +174,12 @@ void TDAOLookupComboBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
   TDAOLookupControl::KeyDown(Key, Shift);
   if (GetListActive() && (Key == ui::VK_UP || Key == ui::VK_DOWN)) {
     if (Shift.Contains(ui::ssAlt)) {
-      if (Dropped_)
+      if (dropped_)
         CloseUp(true);
       else
         DropDown();
       Key = 0;
-    } else if (!Dropped_ && CanModify()) {
+    } else if (!dropped_ && CanModify()) {
       // An empty list has no record to step to.
       if (GetListLink().GetRecordCount() > 0) {
         const rtl::Variant rs = GetListLink().GetRecordset();
@@ -196,19 +192,19 @@ void TDAOLookupComboBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
       Key = 0;
     }
   }
-  if (Key != 0 && Dropped_) PopupList_->KeyDown(Key, Shift);
+  if (Key != 0 && dropped_) popupList_->KeyDown(Key, Shift);
 }
 
 void TDAOLookupComboBox::KeyPress(char32_t& Key) {
   TDAOLookupControl::KeyPress(Key);
   if (Key == 0) return;
-  if (Dropped_) {
+  if (dropped_) {
     if (Key == 13)
       CloseUp(true);
     else if (Key == 27)
       CloseUp(false);
     else
-      PopupList_->KeyPress(Key);
+      popupList_->KeyPress(Key);
     return;
   }
   ProcessSearchKey(Key);
@@ -220,12 +216,12 @@ void TDAOLookupComboBox::MouseDown(ui::TMouseButton Button, ui::TShiftState Shif
   if (Button == ui::mbLeft) {
     SetFocus();
     if (!GetHasFocus()) return;
-    if (Dropped_) {
+    if (dropped_) {
       CloseUp(false);
     } else if (GetListActive()) {
       // A press anywhere on the box drops the list, not only on the button.
       SetMouseCapture(true);
-      ButtonTracking_ = true;
+      buttonTracking_ = true;
       TrackDropButton(X, Y);
       DropDown();
     }
@@ -234,14 +230,14 @@ void TDAOLookupComboBox::MouseDown(ui::TMouseButton Button, ui::TShiftState Shif
 }
 
 void TDAOLookupComboBox::MouseMove(ui::TShiftState Shift, int X, int Y) {
-  if (ButtonTracking_) {
+  if (buttonTracking_) {
     TrackDropButton(X, Y);
-    if (Dropped_) {
-      const ui::TPoint p = PopupList_->ScreenToClient(ClientToScreen({X, Y}));
-      if (PopupList_->GetClientRect().Contains(p)) {
+    if (dropped_) {
+      const ui::TPoint p = popupList_->ScreenToClient(ClientToScreen({X, Y}));
+      if (popupList_->GetClientRect().Contains(p)) {
         // The list takes over the press and tracks the pointer itself.
         EndButtonTracking();
-        PopupList_->Perform(ui::WM_LBUTTONDOWN, 0, ui::MakeLParam(p.X, p.Y));
+        popupList_->Perform(ui::WM_LBUTTONDOWN, 0, ui::MakeLParam(p.X, p.Y));
         return;
       }
     }
@@ -255,21 +251,21 @@ void TDAOLookupComboBox::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift,
 }
 
 void TDAOLookupComboBox::PopupMouseUp(rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int X, int Y) {
-  if (Button == ui::mbLeft) CloseUp(PopupList_->GetClientRect().Contains({X, Y}));
+  if (Button == ui::mbLeft) CloseUp(popupList_->GetClientRect().Contains({X, Y}));
 }
 
 void TDAOLookupComboBox::TrackDropButton(int X, int Y) {
   const int w = ClientWidth();
-  const bool pressed = X >= w - DropButtonWidth_ && X < w && Y >= 0 && Y < ClientHeight();
-  if (pressed == ButtonPressed_) return;
-  ButtonPressed_ = pressed;
+  const bool pressed = X >= w - dropButtonWidth_ && X < w && Y >= 0 && Y < ClientHeight();
+  if (pressed == buttonPressed_) return;
+  buttonPressed_ = pressed;
   Repaint();
 }
 
 void TDAOLookupComboBox::EndButtonTracking() {
-  if (!ButtonTracking_) return;
+  if (!buttonTracking_) return;
   TrackDropButton(-1, -1);
-  ButtonTracking_ = false;
+  buttonTracking_ = false;
   SetMouseCapture(false);
 }
 
@@ -282,12 +278,12 @@ void TDAOLookupComboBox::WMKillFocus(ui::TMessage& Message) {
 
 void TDAOLookupComboBox::CMCancelMode(ui::TMessage& Message) {
   auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
-  if (sender != this && sender != PopupList_) CloseUp(false);
+  if (sender != this && sender != popupList_) CloseUp(false);
 }
 
 void TDAOLookupComboBox::WMGetDlgCode(ui::TMessage& Message) {
   TDAOLookupControl::WMGetDlgCode(Message);
-  if (Dropped_) Message.Result |= ui::DLGC_WANTALLKEYS;
+  if (dropped_) Message.Result |= ui::DLGC_WANTALLKEYS;
 }
 
 void TDAOLookupComboBox::WMCancelMode(ui::TMessage& Message) {
@@ -304,12 +300,12 @@ void TDAOLookupComboBox::Paint() {
   canvas.GetBrush().SetColor(Color());
   canvas.FillRect(client);
   const bool copy = ControlState().Contains(ui::csPaintCopy);
-  const bool selected = GetHasFocus() && !Dropped_ && !copy;
+  const bool selected = GetHasFocus() && !dropped_ && !copy;
   if (selected) {
     canvas.GetFont().SetColor(ui::clHighlightText);
     canvas.GetBrush().SetColor(ui::clHighlight);
   }
-  std::string text = DisplayText_;
+  std::string text = displayText_;
   if (copy && GetDataField().IsDispatch()) {
     try {
       text = rtl::VarToStr(GetDataField().Get("Value"));
@@ -317,7 +313,7 @@ void TDAOLookupComboBox::Paint() {
       text.clear();
     }
   }
-  const int w = client.Width() - DropButtonWidth_;
+  const int w = client.Width() - dropButtonWidth_;
   const ui::TRect textRect{1, 1, w - 1, client.Height() - 1};
   canvas.TextRect(textRect, 2, 2, text);
   if (selected) canvas.DrawFocusRect(textRect);
@@ -325,7 +321,7 @@ void TDAOLookupComboBox::Paint() {
   unsigned state = ui::DFCS_SCROLLCOMBOBOX;
   if (!GetListActive())
     state |= ui::DFCS_INACTIVE;
-  else if (ButtonPressed_)
+  else if (buttonPressed_)
     state |= ui::DFCS_FLAT | ui::DFCS_PUSHED;
   canvas.DrawFrameControl(button, ui::DFC_SCROLL, state);
 }

@@ -38,12 +38,12 @@ class TDAOLookupComboBox : public TDAOLookupControl {
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // --- Published ---
-  TDAODropDownAlign GetDropDownAlign() const { return DropDownAlign_; }
-  void SetDropDownAlign(TDAODropDownAlign Value) { DropDownAlign_ = Value; }
-  int GetDropDownRows() const { return DropDownRows_; }
-  void SetDropDownRows(int Value) { DropDownRows_ = Value; }
-  int GetDropDownWidth() const { return DropDownWidth_; }
-  void SetDropDownWidth(int Value) { DropDownWidth_ = Value; }
+  TDAODropDownAlign GetDropDownAlign() const { return dropDownAlign_; }
+  void SetDropDownAlign(TDAODropDownAlign Value) { dropDownAlign_ = Value; }
+  int GetDropDownRows() const { return dropDownRows_; }
+  void SetDropDownRows(int Value) { dropDownRows_ = Value; }
+  int GetDropDownWidth() const { return dropDownWidth_; }
+  void SetDropDownWidth(int Value) { dropDownWidth_ = Value; }
   ui::TNotifyEvent OnDropDown;
   ui::TNotifyEvent OnCloseUp;
 
@@ -55,12 +55,12 @@ class TDAOLookupComboBox : public TDAOLookupControl {
   void CloseUp(bool Accept);
 
   // --- State ---
-  TDAOPopupDataList* GetPopupList() const { return PopupList_; }
-  const std::string& GetDisplayText() const { return DisplayText_; }
-  bool GetDropped() const { return Dropped_; }
-  bool GetButtonPressed() const { return ButtonPressed_; }
-  bool GetButtonTracking() const { return ButtonTracking_; }
-  int GetDropButtonWidth() const { return DropButtonWidth_; }
+  TDAOPopupDataList* GetPopupList() const { return popupList_; }
+  const std::string& GetDisplayText() const { return displayText_; }
+  bool GetDropped() const { return dropped_; }
+  bool GetButtonPressed() const { return buttonPressed_; }
+  bool GetButtonTracking() const { return buttonTracking_; }
+  int GetDropButtonWidth() const { return dropButtonWidth_; }
 
  protected:
   void CreateParams(ui::TCreateParams& Params) override;
@@ -87,15 +87,15 @@ class TDAOLookupComboBox : public TDAOLookupControl {
   void TrackDropButton(int X, int Y);
   void EndButtonTracking();
 
-  TDAOPopupDataList* PopupList_ = nullptr;  // owned (as component) by the combo box
-  int DropButtonWidth_ = 0;
-  std::string DisplayText_;
-  int DropDownRows_ = 7;
-  int DropDownWidth_ = 0;  // 0: the combo box's width
-  TDAODropDownAlign DropDownAlign_ = daLeft;
-  bool Dropped_ = false;
-  bool ButtonPressed_ = false;
-  bool ButtonTracking_ = false;
+  TDAOPopupDataList* popupList_ = nullptr;  // owned (as component) by the combo box
+  int dropButtonWidth_ = 0;
+  std::string displayText_;
+  int dropDownRows_ = 7;
+  int dropDownWidth_ = 0;  // 0: the combo box's width
+  TDAODropDownAlign dropDownAlign_ = daLeft;
+  bool dropped_ = false;
+  bool buttonPressed_ = false;
+  bool buttonTracking_ = false;
 };
 
 }  // namespace korvane

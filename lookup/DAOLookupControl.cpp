@@ -51,8 +51,8 @@ void SetLastSearchTick(uint32_t Value) { LastSearchTick = Value; }
 
 TDAOLookupControl::TDAOLookupControl(ui::TComponent* AOwner)
     : ui::TCustomControl(AOwner),
-      DataLink_(std::make_unique<TDAOFieldDataLink>()),
-      ListLink_(std::make_unique<TDAOListDataLink>()) {
+      dataLink_(std::make_unique<TDAOFieldDataLink>()),
+      listLink_(std::make_unique<TDAOListDataLink>()) {
   // Opaque, and no automatic capture, click or double-click events: the controls
   // capture, select and fire OnClick and OnDblClick themselves. Double-click presses
   // still arrive, marked, for the list box's double click.
@@ -61,30 +61,30 @@ TDAOLookupControl::TDAOLookupControl(ui::TComponent* AOwner)
   SetControlStyle(style);
   SetParentColor(false);
   SetTabStop(true);
-  DataLink_->OnActiveChanged = [this](rtl::TObject*) { DataLinkActiveChanged(); };
-  DataLink_->OnRecordPositionChanged = [this](rtl::TObject*) { DataLinkRecordChanged(); };
-  DataLink_->OnRecordValuesChanged = [this](rtl::TObject*) { DataLinkRecordChanged(); };
-  DataLink_->OnCancelUpdate = [this](rtl::TObject*) { DataLinkRecordChanged(); };
-  DataLink_->OnUpdateData = [this](rtl::TObject*) { DataLinkUpdateData(); };
+  dataLink_->OnActiveChanged = [this](rtl::TObject*) { DataLinkActiveChanged(); };
+  dataLink_->OnRecordPositionChanged = [this](rtl::TObject*) { DataLinkRecordChanged(); };
+  dataLink_->OnRecordValuesChanged = [this](rtl::TObject*) { DataLinkRecordChanged(); };
+  dataLink_->OnCancelUpdate = [this](rtl::TObject*) { DataLinkRecordChanged(); };
+  dataLink_->OnUpdateData = [this](rtl::TObject*) { DataLinkUpdateData(); };
   // Virtual calls: the derived control's handlers receive the list's events.
-  ListLink_->OnActiveChanged = [this](rtl::TObject*) { ListLinkActiveChanged(); };
-  ListLink_->OnRecordPositionChanged = [this](rtl::TObject*) { ListLinkRecordPositionChanged(); };
-  ListLink_->OnRecordValuesChanged = [this](rtl::TObject*) { ListLinkRecordPositionChanged(); };
+  listLink_->OnActiveChanged = [this](rtl::TObject*) { ListLinkActiveChanged(); };
+  listLink_->OnRecordPositionChanged = [this](rtl::TObject*) { ListLinkRecordPositionChanged(); };
+  listLink_->OnRecordValuesChanged = [this](rtl::TObject*) { ListLinkRecordPositionChanged(); };
 }
 
 TDAOLookupControl::~TDAOLookupControl() {
   // The links detach as they go; the control, half destroyed, hears nothing more.
-  for (TDAODataLink* link : {static_cast<TDAODataLink*>(ListLink_.get()), static_cast<TDAODataLink*>(DataLink_.get())}) {
+  for (TDAODataLink* link : {static_cast<TDAODataLink*>(listLink_.get()), static_cast<TDAODataLink*>(dataLink_.get())}) {
     link->OnActiveChanged = nullptr;
     link->OnRecordPositionChanged = nullptr;
     link->OnRecordValuesChanged = nullptr;
     link->OnCancelUpdate = nullptr;
     link->OnUpdateData = nullptr;
   }
-  ListLink_.reset();
-  DataLink_.reset();
-  ListFields_.Clear();
-  ListColumns_.Clear();
+  listLink_.reset();
+  dataLink_.reset();
+  listFields_.Clear();
+  listColumns_.Clear();
 }
 
 // ------------------------------------------------------------- properties
@@ -113,22 +113,22 @@ void AttachOrRestore(TDAODataLink& link, TDAOData* Value) {
 }  // namespace
 
 void TDAOLookupControl::SetDataControl(TDAOData* Value) {
-  if (Value == DataLink_->GetDAOData()) return;
-  AttachOrRestore(*DataLink_, Value);
+  if (Value == dataLink_->GetDAOData()) return;
+  AttachOrRestore(*dataLink_, Value);
 }
 
-void TDAOLookupControl::SetListControl(TDAOData* Value) { AttachOrRestore(*ListLink_, Value); }
+void TDAOLookupControl::SetListControl(TDAOData* Value) { AttachOrRestore(*listLink_, Value); }
 
 void TDAOLookupControl::SetKeyFieldName(const std::string& Value) {
-  if (Value == KeyFieldName_) return;
-  KeyFieldName_ = Value;
+  if (Value == keyFieldName_) return;
+  keyFieldName_ = Value;
   ListLinkActiveChanged();
   ListLinkRecordPositionChanged();
 }
 
 void TDAOLookupControl::SetListFieldName(const std::string& Value) {
-  if (Value == ListFieldName_) return;
-  ListFieldName_ = Value;
+  if (Value == listFieldName_) return;
+  listFieldName_ = Value;
   ListLinkActiveChanged();
   ListLinkRecordPositionChanged();
 }
@@ -136,8 +136,8 @@ void TDAOLookupControl::SetListFieldName(const std::string& Value) {
 // ------------------------------------------------------------- operations
 
 void TDAOLookupControl::CheckNotCircular() const {
-  if (DataLink_->GetActive() && DataLink_->GetDAOData() != nullptr &&
-      DataLink_->GetDAOData() == ListLink_->GetDAOData())
+  if (dataLink_->GetActive() && dataLink_->GetDAOData() != nullptr &&
+      dataLink_->GetDAOData() == listLink_->GetDAOData())
     throw EKorvaneError(kCircularDataLink);
 }
 
@@ -154,27 +154,27 @@ int TDAOLookupControl::GetTextHeight() const { return ui::GetFontMetrics(*Font()
 void TDAOLookupControl::SetKeyValue(const rtl::Variant& Value) {
   bool equal = false;
   try {
-    equal = Value == KeyValue_;
+    equal = Value == keyValue_;
   } catch (const std::exception&) {
     equal = false;
   }
   if (equal) return;
-  KeyValue_ = Value;
+  keyValue_ = Value;
   KeyValueChanged();
 }
 
 void TDAOLookupControl::SelectKeyValue(const rtl::Variant& Value) {
-  if (DataLink_->GetActive() && DataLink_->Edit()) SetKeyValue(Value);
+  if (dataLink_->GetActive() && dataLink_->Edit()) SetKeyValue(Value);
   Repaint();
   Click();
 }
 
-bool TDAOLookupControl::CanModify() const { return ListActive_ && !ReadOnly_ && !DataLink_->GetReadOnly(); }
+bool TDAOLookupControl::CanModify() const { return listActive_ && !readOnly_ && !dataLink_->GetReadOnly(); }
 
 bool TDAOLookupControl::ListIsEmpty() const {
-  if (!ListActive_ || !ListLink_->GetActive()) return true;
+  if (!listActive_ || !listLink_->GetActive()) return true;
   try {
-    return ListLink_->GetIsEmpty();
+    return listLink_->GetIsEmpty();
   } catch (const std::exception&) {
     return true;
   }
@@ -183,88 +183,88 @@ bool TDAOLookupControl::ListIsEmpty() const {
 bool TDAOLookupControl::LocateKey() {
   if (!HasKey()) return false;
   try {
-    return ListLink_->Locate(KeyFieldName_, KeyValue_, {});
+    return listLink_->Locate(keyFieldName_, keyValue_, {});
   } catch (const std::exception&) {
     return false;
   }
 }
 
 void TDAOLookupControl::ProcessSearchKey(char32_t Key) {
-  if (!ListField_.IsDispatch()) return;
+  if (!listField_.IsDispatch()) return;
   int type = 0;
   try {
-    type = ListField_.Get("Type").AsInteger();
+    type = listField_.Get("Type").AsInteger();
   } catch (const std::exception&) {
     return;
   }
   if (type != dbText) return;
   if (Key == 8 || Key == 27) {
-    SearchText_.clear();
+    searchText_.clear();
     return;
   }
   if (Key < 32 || !CanModify()) return;
   const uint32_t now = ui::GetTickCount();
   // Unsigned difference: right across the tick count's wrap too.
-  if (now - LastSearchTick > kSearchTimeout) SearchText_.clear();
+  if (now - LastSearchTick > kSearchTimeout) searchText_.clear();
   LastSearchTick = now;
-  if (Utf8Length(SearchText_) >= kMaxSearchLength) return;
-  const std::string text = SearchText_ + Utf8Of(Key);
-  if (ListLink_->Locate(ListField_.Get("Name").AsString(), rtl::Variant(text), {loCaseInsensitive, loPartialKey})) {
-    SelectKeyValue(KeyField_.Get("Value"));
-    SearchText_ = text;
+  if (Utf8Length(searchText_) >= kMaxSearchLength) return;
+  const std::string text = searchText_ + Utf8Of(Key);
+  if (listLink_->Locate(listField_.Get("Name").AsString(), rtl::Variant(text), {loCaseInsensitive, loPartialKey})) {
+    SelectKeyValue(keyField_.Get("Value"));
+    searchText_ = text;
   }
 }
 
 // ------------------------------------------------------------- link handlers
 
 void TDAOLookupControl::ListLinkActiveChanged() {
-  ListActive_ = false;
-  KeyField_ = rtl::Variant::Null();
-  ListField_ = rtl::Variant::Null();
-  ListFields_.Clear();
-  ListColumns_.Clear();
-  if (!ListLink_->GetActive() || KeyFieldName_.empty()) return;
+  listActive_ = false;
+  keyField_ = rtl::Variant::Null();
+  listField_ = rtl::Variant::Null();
+  listFields_.Clear();
+  listColumns_.Clear();
+  if (!listLink_->GetActive() || keyFieldName_.empty()) return;
   CheckNotCircular();
-  const rtl::Variant rs = ListLink_->GetRecordset();
-  KeyField_ = rs.Get("Fields", KeyFieldName_);
-  ListFields_.AddFields(rs, ListFieldName_);
-  ListColumns_.AddFieldColumns(*ListLink_, ListFieldName_);
-  if (ListFields_.GetCount() == 0) {
+  const rtl::Variant rs = listLink_->GetRecordset();
+  keyField_ = rs.Get("Fields", keyFieldName_);
+  listFields_.AddFields(rs, listFieldName_);
+  listColumns_.AddFieldColumns(*listLink_, listFieldName_);
+  if (listFields_.GetCount() == 0) {
     // Nothing to show: the key field itself is shown.
-    ListFields_.Add(KeyField_);
-    ListColumns_.AddFieldColumns(*ListLink_, KeyFieldName_);
+    listFields_.Add(keyField_);
+    listColumns_.AddFieldColumns(*listLink_, keyFieldName_);
   }
-  if (ListFieldIndex_ < 0 || ListFieldIndex_ >= ListFields_.GetCount()) ListFieldIndex_ = 0;
-  ListField_ = ListFields_.GetField(ListFieldIndex_);
-  ListActive_ = true;
+  if (listFieldIndex_ < 0 || listFieldIndex_ >= listFields_.GetCount()) listFieldIndex_ = 0;
+  listField_ = listFields_.GetField(listFieldIndex_);
+  listActive_ = true;
   if (HasKey()) KeyValueChanged();
 }
 
 void TDAOLookupControl::DataLinkActiveChanged() {
-  if (DataLink_->GetActive())
+  if (dataLink_->GetActive())
     CheckNotCircular();
   else
     TakeDataKey(rtl::Variant::Null(), false);
 }
 
 void TDAOLookupControl::DataLinkRecordChanged() {
-  if (DataLink_->GetIsEmpty())
+  if (dataLink_->GetIsEmpty())
     TakeDataKey(rtl::Variant::Null(), false);
   else
-    TakeDataKey(DataLink_->GetField().Get("Value"), true);
+    TakeDataKey(dataLink_->GetField().Get("Value"), true);
 }
 
 void TDAOLookupControl::TakeDataKey(const rtl::Variant& Value, bool IsKey) {
   const bool wasChosen = HasKey();
-  NullKeyChosen_ = IsKey && Value.IsNull();
-  if (Value.IsNull() && KeyValue_.IsNull()) {
+  nullKeyChosen_ = IsKey && Value.IsNull();
+  if (Value.IsNull() && keyValue_.IsNull()) {
     if (wasChosen != HasKey()) KeyValueChanged();
     return;
   }
   SetKeyValue(Value);
 }
 
-void TDAOLookupControl::DataLinkUpdateData() { DataLink_->GetField().Put("Value", KeyValue_); }
+void TDAOLookupControl::DataLinkUpdateData() { dataLink_->GetField().Put("Value", keyValue_); }
 
 // ------------------------------------------------------------- messages
 
@@ -274,13 +274,13 @@ void TDAOLookupControl::WMGetDlgCode(ui::TMessage& Message) {
 
 void TDAOLookupControl::WMSetFocus(ui::TMessage& Message) {
   ui::TCustomControl::WMSetFocus(Message);
-  HasFocus_ = true;
+  hasFocus_ = true;
   Invalidate();
 }
 
 void TDAOLookupControl::WMKillFocus(ui::TMessage& Message) {
   ui::TCustomControl::WMKillFocus(Message);
-  HasFocus_ = false;
+  hasFocus_ = false;
   Invalidate();
 }
 

@@ -41,29 +41,29 @@ class TDAOLookupControl : public ui::TCustomControl {
   ~TDAOLookupControl() override;
 
   // --- Published properties ---
-  TDAOData* GetDataControl() const { return DataLink_->GetDAOData(); }
+  TDAOData* GetDataControl() const { return dataLink_->GetDAOData(); }
   // A data control the lookup refuses raises; the link keeps the one it had.
   void SetDataControl(TDAOData* Value);
-  const std::string& GetDataFieldName() const { return DataLink_->GetFieldName(); }
-  void SetDataFieldName(const std::string& Value) { DataLink_->SetFieldName(Value); }
-  const std::string& GetKeyFieldName() const { return KeyFieldName_; }
+  const std::string& GetDataFieldName() const { return dataLink_->GetFieldName(); }
+  void SetDataFieldName(const std::string& Value) { dataLink_->SetFieldName(Value); }
+  const std::string& GetKeyFieldName() const { return keyFieldName_; }
   // A new name rebuilds the lists.
   void SetKeyFieldName(const std::string& Value);
-  TDAOData* GetListControl() const { return ListLink_->GetDAOData(); }
+  TDAOData* GetListControl() const { return listLink_->GetDAOData(); }
   // Every write re-attaches the list link. A data control the lookup refuses (the
   // one it writes to) raises, and the link goes back to the one it had.
   void SetListControl(TDAOData* Value);
-  const std::string& GetListFieldName() const { return ListFieldName_; }
+  const std::string& GetListFieldName() const { return listFieldName_; }
   // A new text rebuilds the lists.
   void SetListFieldName(const std::string& Value);
-  int GetListFieldIndex() const { return ListFieldIndex_; }
+  int GetListFieldIndex() const { return listFieldIndex_; }
   // Used at the next rebuild of the lists.
-  void SetListFieldIndex(int Value) { ListFieldIndex_ = Value; }
-  int GetListMaxBufferSize() const { return ListLink_->GetMaxBufferSize(); }
+  void SetListFieldIndex(int Value) { listFieldIndex_ = Value; }
+  int GetListMaxBufferSize() const { return listLink_->GetMaxBufferSize(); }
   // "Size must be greater than or equal to zero" for a negative size.
-  void SetListMaxBufferSize(int Value) { ListLink_->SetMaxBufferSize(Value); }
-  bool GetReadOnly() const { return ReadOnly_; }
-  void SetReadOnly(bool Value) { ReadOnly_ = Value; }
+  void SetListMaxBufferSize(int Value) { listLink_->SetMaxBufferSize(Value); }
+  bool GetReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool Value) { readOnly_ = Value; }
 
   // --- Operations ---
   // The list is usable and the control is not read-only, nor is the data it writes
@@ -77,7 +77,7 @@ class TDAOLookupControl : public ui::TCustomControl {
   // Character height of the control's font.
   int GetTextHeight() const;
   // The data link's field object (Null while it is not active).
-  rtl::Variant GetDataField() const { return DataLink_->GetField(); }
+  rtl::Variant GetDataField() const { return dataLink_->GetField(); }
   // Stores a different key and runs KeyValueChanged; an equal one does nothing.
   void SetKeyValue(const rtl::Variant& Value);
   // Puts the data record into editing through the data link and, when that works,
@@ -88,7 +88,7 @@ class TDAOLookupControl : public ui::TCustomControl {
   // any other: it finds the list row whose key is Null.
   bool LocateKey();
   // A key is chosen: KeyValue is not Null, or it is the Null of a data record.
-  bool HasKey() const { return !KeyValue_.IsNull() || NullKeyChosen_; }
+  bool HasKey() const { return !keyValue_.IsNull() || nullKeyChosen_; }
   // The list has no record to show (inactive, or its recordset is empty).
   bool ListIsEmpty() const;
   // Incremental search over the text field: characters typed within kSearchTimeout
@@ -97,16 +97,16 @@ class TDAOLookupControl : public ui::TCustomControl {
   void ProcessSearchKey(char32_t Key);
 
   // --- State ---
-  const rtl::Variant& GetKeyValue() const { return KeyValue_; }
-  const rtl::Variant& GetKeyField() const { return KeyField_; }
-  const rtl::Variant& GetListField() const { return ListField_; }
-  const TFieldList& GetListFields() const { return ListFields_; }
-  const TFieldColumnList& GetListColumns() const { return ListColumns_; }
-  const std::string& GetSearchText() const { return SearchText_; }
-  bool GetListActive() const { return ListActive_; }
-  bool GetHasFocus() const { return HasFocus_; }
-  TDAOFieldDataLink& GetDataLink() const { return *DataLink_; }
-  TDAOListDataLink& GetListLink() const { return *ListLink_; }
+  const rtl::Variant& GetKeyValue() const { return keyValue_; }
+  const rtl::Variant& GetKeyField() const { return keyField_; }
+  const rtl::Variant& GetListField() const { return listField_; }
+  const TFieldList& GetListFields() const { return listFields_; }
+  const TFieldColumnList& GetListColumns() const { return listColumns_; }
+  const std::string& GetSearchText() const { return searchText_; }
+  bool GetListActive() const { return listActive_; }
+  bool GetHasFocus() const { return hasFocus_; }
+  TDAOFieldDataLink& GetDataLink() const { return *dataLink_; }
+  TDAOListDataLink& GetListLink() const { return *listLink_; }
 
  protected:
   // The selected key changed.
@@ -121,7 +121,7 @@ class TDAOLookupControl : public ui::TCustomControl {
   void WMSetFocus(ui::TMessage& Message) override;
   void WMKillFocus(ui::TMessage& Message) override;
 
-  void ClearSearchText() { SearchText_.clear(); }
+  void ClearSearchText() { searchText_.clear(); }
 
  private:
   void DataLinkActiveChanged();
@@ -131,21 +131,21 @@ class TDAOLookupControl : public ui::TCustomControl {
   // turns from one into the other changes the key as a new value does.
   void TakeDataKey(const rtl::Variant& Value, bool IsKey);
 
-  std::unique_ptr<TDAOFieldDataLink> DataLink_;
-  std::unique_ptr<TDAOListDataLink> ListLink_;
-  std::string KeyFieldName_;
-  std::string ListFieldName_;
-  rtl::Variant KeyField_ = rtl::Variant::Null();   // list field holding the key
-  rtl::Variant ListField_ = rtl::Variant::Null();  // list field holding the text
-  TFieldList ListFields_;
-  TFieldColumnList ListColumns_;
-  int ListFieldIndex_ = 0;
-  rtl::Variant KeyValue_ = rtl::Variant::Null();
-  bool NullKeyChosen_ = false;  // KeyValue's Null is the data field's value, not "no key"
-  bool ReadOnly_ = false;
-  std::string SearchText_;  // characters the incremental search accepted so far
-  bool ListActive_ = false;
-  bool HasFocus_ = false;
+  std::unique_ptr<TDAOFieldDataLink> dataLink_;
+  std::unique_ptr<TDAOListDataLink> listLink_;
+  std::string keyFieldName_;
+  std::string listFieldName_;
+  rtl::Variant keyField_ = rtl::Variant::Null();   // list field holding the key
+  rtl::Variant listField_ = rtl::Variant::Null();  // list field holding the text
+  TFieldList listFields_;
+  TFieldColumnList listColumns_;
+  int listFieldIndex_ = 0;
+  rtl::Variant keyValue_ = rtl::Variant::Null();
+  bool nullKeyChosen_ = false;  // KeyValue's Null is the data field's value, not "no key"
+  bool readOnly_ = false;
+  std::string searchText_;  // characters the incremental search accepted so far
+  bool listActive_ = false;
+  bool hasFocus_ = false;
 };
 
 }  // namespace korvane

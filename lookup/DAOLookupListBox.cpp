@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/window.h"
 #include "ui/graphics/draw_flags.h"
 
@@ -25,13 +26,13 @@ bool SameValue(const rtl::Variant& a, const rtl::Variant& b) {
 
 TDAOLookupListBox::TDAOLookupListBox(ui::TComponent* AOwner) : TDAOLookupControl(AOwner) {
   SetWidth(121);
-  BorderStyle_ = ui::bsSingle;
+  borderStyle_ = ui::bsSingle;
   SetRowCount(7);
 }
 
 TDAOLookupListBox::~TDAOLookupListBox() {
-  if (ScrollTimerOn_ && HandleAllocated()) ui::KillTimer(WindowHandle(), kScrollTimerId);
-  ScrollTimerOn_ = false;
+  if (scrollTimerOn_ && HandleAllocated()) ui::KillTimer(WindowHandle(), kScrollTimerId);
+  scrollTimerOn_ = false;
 }
 
 // ------------------------------------------------------------- geometry
@@ -40,7 +41,7 @@ void TDAOLookupListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) 
   const int textHeight = std::max(1, GetTextHeight());
   const int border = GetBorderSize();
   const int rows = std::max(1, (AHeight - border) / textHeight);
-  RowCount_ = rows;
+  rowCount_ = rows;
   if (GetListLink().GetRequestedWindowRowCount() != rows) {
     GetListLink().SetRequestedWindowRowCount(rows);
     ListLinkRecordPositionChanged();
@@ -54,15 +55,15 @@ void TDAOLookupListBox::SetRowCount(int Value) {
 }
 
 void TDAOLookupListBox::SetBorderStyle(ui::TBorderStyle Value) {
-  if (Value == BorderStyle_) return;
-  BorderStyle_ = Value;
+  if (Value == borderStyle_) return;
+  borderStyle_ = Value;
   RecreateWnd();
-  SetRowCount(RowCount_);
+  SetRowCount(rowCount_);
 }
 
 void TDAOLookupListBox::CreateParams(ui::TCreateParams& Params) {
   TDAOLookupControl::CreateParams(Params);
-  if (BorderStyle_ == ui::bsSingle) {
+  if (borderStyle_ == ui::bsSingle) {
     if (ui::NewStyleControls && Ctl3D())
       Params.ExStyle |= ui::WS_EX_CLIENTEDGE;
     else
@@ -76,9 +77,9 @@ void TDAOLookupListBox::CreateWnd() {
 }
 
 void TDAOLookupListBox::CMCtl3DChanged(ui::TMessage& Message) {
-  if (ui::NewStyleControls && BorderStyle_ == ui::bsSingle) {
+  if (ui::NewStyleControls && borderStyle_ == ui::bsSingle) {
     RecreateWnd();
-    SetRowCount(RowCount_);
+    SetRowCount(rowCount_);
   }
   TDAOLookupControl::CMCtl3DChanged(Message);
 }
@@ -93,8 +94,8 @@ void TDAOLookupListBox::CMFontChanged(ui::TMessage& Message) {
 
 void TDAOLookupListBox::AfterListActiveChanged() {
   if (GetListActive()) return;
-  CurrentRow_ = 0;
-  HasSelection_ = false;
+  currentRow_ = 0;
+  hasSelection_ = false;
   if (HandleAllocated()) {
     RefreshScrollBar();
     Invalidate();
@@ -114,16 +115,10 @@ void TDAOLookupListBox::ListLinkActiveChanged() {
 void TDAOLookupListBox::ListLinkRecordPositionChanged() {
   if (GetListActive()) {
     TDAOListDataLink& link = GetListLink();
-    link.SetInternalDispatch(true);
-    try {
-      CurrentRow_ = link.GetCurrentWindowPosition();
-      const rtl::Variant rs = link.GetRecordset();
-      HasSelection_ = !GetKeyValue().IsNull() || !rs.Get("BOF").AsBoolean() || !rs.Get("EOF").AsBoolean();
-    } catch (...) {
-      link.SetInternalDispatch(false);
-      throw;
-    }
-    link.SetInternalDispatch(false);
+    TDAODataLink::DispatchScope on(link);
+    currentRow_ = link.GetCurrentWindowPosition();
+    const rtl::Variant rs = link.GetRecordset();
+    hasSelection_ = !GetKeyValue().IsNull() || !rs.Get("BOF").AsBoolean() || !rs.Get("EOF").AsBoolean();
   }
   if (HandleAllocated()) {
     RefreshScrollBar();
@@ -132,7 +127,7 @@ void TDAOLookupListBox::ListLinkRecordPositionChanged() {
 }
 
 void TDAOLookupListBox::KeyValueChanged() {
-  if (!GetListActive() || KeepListPosition_ || !GetListLink().GetActive()) return;
+  if (!GetListActive() || keepListPosition_ || !GetListLink().GetActive()) return;
   // A key not in the list puts the list on its first record; an empty list has none.
   if (!LocateKey() && GetListLink().GetRecordCount() > 0) ListRecordset().Call("MoveFirst");
 }
@@ -160,19 +155,13 @@ int TDAOLookupListBox::FindKeyRow() const {
 }
 
 void TDAOLookupListBox::SelectListRecord() {
-  KeepListPosition_ = true;
-  try {
-    SelectKeyValue(GetKeyField().Get("Value"));
-  } catch (...) {
-    KeepListPosition_ = false;
-    throw;
-  }
-  KeepListPosition_ = false;
+  rtl::FlagScope keepListPosition(keepListPosition_);
+  SelectKeyValue(GetKeyField().Get("Value"));
 }
 
 void TDAOLookupListBox::SelectRowAt(int X, int Y) {
   Y = std::clamp(Y, 0, std::max(0, ClientHeight() - 1));
-  ListRecordset().Call("Move", Y / std::max(1, GetTextHeight()) - CurrentRow_);
+  ListRecordset().Call("Move", Y / std::max(1, GetTextHeight()) - currentRow_);
   SelectListRecord();
 }
 
@@ -187,8 +176,8 @@ void TDAOLookupListBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
     case ui::VK_LEFT: delta = -1; break;
     case ui::VK_DOWN:
     case ui::VK_RIGHT: delta = 1; break;
-    case ui::VK_PRIOR: delta = 1 - RowCount_; break;
-    case ui::VK_NEXT: delta = RowCount_ - 1; break;
+    case ui::VK_PRIOR: delta = 1 - rowCount_; break;
+    case ui::VK_NEXT: delta = rowCount_ - 1; break;
     case ui::VK_HOME:
     case ui::VK_END: break;
     default: return;
@@ -205,7 +194,7 @@ void TDAOLookupListBox::KeyDown(uint16_t& Key, ui::TShiftState Shift) {
     const int row = FindKeyRow();
     if (row >= 0) {
       // Back to the selected key's row first: the move is relative to the key.
-      rs.Call("Move", row - CurrentRow_);
+      rs.Call("Move", row - currentRow_);
     } else {
       // The key is out of view: the list goes to it and it stays selected.
       KeyValueChanged();
@@ -220,14 +209,8 @@ void TDAOLookupListBox::KeyPress(char32_t& Key) {
   TDAOLookupControl::KeyPress(Key);
   if (Key == 0) return;
   // The search selects the record it finds; the list stays on it.
-  KeepListPosition_ = true;
-  try {
-    ProcessSearchKey(Key);
-  } catch (...) {
-    KeepListPosition_ = false;
-    throw;
-  }
-  KeepListPosition_ = false;
+  rtl::FlagScope keepListPosition(keepListPosition_);
+  ProcessSearchKey(Key);
 }
 
 // ------------------------------------------------------------- mouse
@@ -235,16 +218,16 @@ void TDAOLookupListBox::KeyPress(char32_t& Key) {
 void TDAOLookupListBox::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   if (Button == ui::mbLeft) {
     ClearSearchText();
-    if (!IsPopup_) {
+    if (!isPopup_) {
       SetFocus();
       if (!GetHasFocus()) return;
     }
     if (CanModify() && !ListIsEmpty()) {
       if (Shift.Contains(ui::ssDouble)) {
-        if (Y / std::max(1, GetTextHeight()) == CurrentRow_) DblClick();
+        if (Y / std::max(1, GetTextHeight()) == currentRow_) DblClick();
       } else {
         SetMouseCapture(true);
-        Tracking_ = true;
+        tracking_ = true;
         SelectRowAt(X, Y);
       }
     }
@@ -253,16 +236,16 @@ void TDAOLookupListBox::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift
 }
 
 void TDAOLookupListBox::MouseMove(ui::TShiftState Shift, int X, int Y) {
-  if (Tracking_) {
+  if (tracking_) {
     SelectRowAt(X, Y);
-    LastMouseY_ = Y;
+    lastMouseY_ = Y;
     ScrollTimerStep();
   }
   TDAOLookupControl::MouseMove(Shift, X, Y);
 }
 
 void TDAOLookupListBox::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  if (Tracking_) {
+  if (tracking_) {
     EndTracking();
     SelectRowAt(X, Y);
   }
@@ -275,27 +258,27 @@ void TDAOLookupListBox::WMCancelMode(ui::TMessage& Message) {
 }
 
 void TDAOLookupListBox::EndTracking() {
-  if (!Tracking_) return;
+  if (!tracking_) return;
   KillScrollTimer();
-  Tracking_ = false;
+  tracking_ = false;
   SetMouseCapture(false);
 }
 
 void TDAOLookupListBox::KillScrollTimer() {
-  if (!ScrollTimerOn_) return;
+  if (!scrollTimerOn_) return;
   if (HandleAllocated()) ui::KillTimer(WindowHandle(), kScrollTimerId);
-  ScrollTimerOn_ = false;
+  scrollTimerOn_ = false;
 }
 
 void TDAOLookupListBox::ScrollTimerStep() {
   int delta = 0;
   int distance = 0;
-  if (LastMouseY_ < 0) {
+  if (lastMouseY_ < 0) {
     delta = -1;
-    distance = -LastMouseY_;
-  } else if (LastMouseY_ >= ClientHeight()) {
+    distance = -lastMouseY_;
+  } else if (lastMouseY_ >= ClientHeight()) {
     delta = 1;
-    distance = LastMouseY_ - ClientHeight() + 1;
+    distance = lastMouseY_ - ClientHeight() + 1;
   }
   if (delta == 0) {
     KillScrollTimer();
@@ -313,7 +296,7 @@ void TDAOLookupListBox::ScrollTimerStep() {
   // for each further pixel.
   const int interval = std::max(0, 200 - 15 * distance);
   if (HandleAllocated()) ui::SetTimer(WindowHandle(), kScrollTimerId, static_cast<unsigned>(interval));
-  ScrollTimerOn_ = true;
+  scrollTimerOn_ = true;
 }
 
 void TDAOLookupListBox::WMTimer(ui::TMessage& Message) {
@@ -332,7 +315,7 @@ void TDAOLookupListBox::WMVScroll(ui::TMessage& Message) {
   TDAOListDataLink& link = GetListLink();
   if (!link.GetActive() || ListIsEmpty()) return;
   const int w = link.GetWindowRowCount();
-  const int c = CurrentRow_;
+  const int c = currentRow_;
   const rtl::Variant rs = ListRecordset();
   const ui::TWMScroll s{Message};
   switch (s.ScrollCode()) {
@@ -363,7 +346,7 @@ void TDAOLookupListBox::RefreshScrollBar() {
   int max = 0;
   const int rows = link.GetWindowRowCount();
   const int count = link.GetRecordCount();
-  if (rows == RowCount_ && count != rows) {
+  if (rows == rowCount_ && count != rows) {
     max = 100;
     pos = static_cast<int>(std::trunc(static_cast<double>(link.GetCurrentRecordsetPosition() -
                                                           link.GetCurrentWindowPosition()) /
@@ -402,8 +385,8 @@ void TDAOLookupListBox::Paint() {
   // The focus rectangle marks the chosen key's row; while that row is not in view,
   // the list's current record (the row keys move from), or the first row when there
   // is nothing to select.
-  const int focusRow = FindKeyRow() >= 0 ? -1 : HasSelection_ ? CurrentRow_ : 0;
-  for (int i = 0; i < RowCount_; ++i) {
+  const int focusRow = FindKeyRow() >= 0 ? -1 : hasSelection_ ? currentRow_ : 0;
+  for (int i = 0; i < rowCount_; ++i) {
     const int top = i * lineHeight;
     const ui::TRect rowRect{0, top, clientWidth, top + lineHeight};
     canvas.GetFont().SetColor(Font()->GetColor());
@@ -446,7 +429,7 @@ void TDAOLookupListBox::Paint() {
     } else {
       canvas.FillRect(rowRect);
     }
-    if (focused && (GetHasFocus() || IsPopup_)) canvas.DrawFocusRect(rowRect);
+    if (focused && (GetHasFocus() || isPopup_)) canvas.DrawFocusRect(rowRect);
   }
 }
 

@@ -27,18 +27,18 @@ class TDAOLookupListBox : public TDAOLookupControl {
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // --- Published ---
-  int GetRowCount() const { return RowCount_; }
+  int GetRowCount() const { return rowCount_; }
   // Clamps to 1 .. 100 and fits the height to that many rows.
   void SetRowCount(int Value);
-  ui::TBorderStyle GetBorderStyle() const { return BorderStyle_; }
+  ui::TBorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(ui::TBorderStyle Value);
 
   // --- State ---
-  int GetCurrentRow() const { return CurrentRow_; }
-  bool GetIsPopup() const { return IsPopup_; }
-  bool GetHasSelection() const { return HasSelection_; }
-  bool GetTracking() const { return Tracking_; }
-  bool GetScrollTimerOn() const { return ScrollTimerOn_; }
+  int GetCurrentRow() const { return currentRow_; }
+  bool GetIsPopup() const { return isPopup_; }
+  bool GetHasSelection() const { return hasSelection_; }
+  bool GetTracking() const { return tracking_; }
+  bool GetScrollTimerOn() const { return scrollTimerOn_; }
 
   // Input handlers; public so that the combo box passes its keys to its list.
   void KeyDown(uint16_t& Key, ui::TShiftState Shift) override;
@@ -61,7 +61,7 @@ class TDAOLookupListBox : public TDAOLookupControl {
   void WMTimer(ui::TMessage& Message) override;
   void WMVScroll(ui::TMessage& Message) override;
 
-  void SetIsPopup(bool Value) { IsPopup_ = Value; }
+  void SetIsPopup(bool Value) { isPopup_ = Value; }
 
  private:
   // The list recordset (the list link's), called without InternalDispatch: every move
@@ -78,15 +78,15 @@ class TDAOLookupListBox : public TDAOLookupControl {
   void KillScrollTimer();
   void EndTracking();
 
-  int CurrentRow_ = 0;        // window row of the list's current record
-  int RowCount_ = 7;
-  ui::TBorderStyle BorderStyle_ = ui::bsSingle;
-  bool IsPopup_ = false;      // the drop-down list of a combo box
-  bool HasSelection_ = false; // a key is selected or the list is not empty
-  bool Tracking_ = false;     // left button down on the box, mouse captured
-  bool ScrollTimerOn_ = false;
-  bool KeepListPosition_ = false;  // the box itself is selecting a key
-  int LastMouseY_ = 0;
+  int currentRow_ = 0;        // window row of the list's current record
+  int rowCount_ = 7;
+  ui::TBorderStyle borderStyle_ = ui::bsSingle;
+  bool isPopup_ = false;      // the drop-down list of a combo box
+  bool hasSelection_ = false; // a key is selected or the list is not empty
+  bool tracking_ = false;     // left button down on the box, mouse captured
+  bool scrollTimerOn_ = false;
+  bool keepListPosition_ = false;  // the box itself is selecting a key
+  int lastMouseY_ = 0;
 };
 
 }  // namespace korvane

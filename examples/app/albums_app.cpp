@@ -39,19 +39,12 @@ std::string lastShown;
 // A field of the current record of a data control, read without moving it: calls made
 // with InternalDispatch on go straight to the engine.
 rtl::Variant CurrentValue(korvane::TDAOData& data, const std::string& field) {
-  data.SetInternalDispatch(true);
-  try {
-    rtl::Variant rs = data.GetRecordset();
-    rtl::Variant value = rtl::Variant::Null();
-    // A new record being added, or no record at all, has no key to follow yet.
-    if (!rs.Get("BOF").AsBoolean() && !rs.Get("EOF").AsBoolean() && rs.Get("EditMode").AsInteger() != 2)
-      value = rs.Get("Fields", field).Get("Value");
-    data.SetInternalDispatch(false);
-    return value;
-  } catch (...) {
-    data.SetInternalDispatch(false);
-    throw;
-  }
+  korvane::TDAODataLink::DispatchScope on(data);
+  rtl::Variant rs = data.GetRecordset();
+  // A new record being added, or no record at all, has no key to follow yet.
+  if (rs.Get("BOF").AsBoolean() || rs.Get("EOF").AsBoolean() || rs.Get("EditMode").AsInteger() == 2)
+    return rtl::Variant::Null();
+  return rs.Get("Fields", field).Get("Value");
 }
 
 std::string Duration(long long ms) {

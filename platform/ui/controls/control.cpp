@@ -2,6 +2,7 @@
 // message dispatch of every control.
 #include "ui/controls/control.h"
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/design_hook.h"
 #include "ui/controls/form.h"
 #include "ui/controls/win_control.h"
@@ -197,14 +198,8 @@ void TControl::SetParentFont(bool value) {
 void TControl::SetParentFontFromParent() {
   if (!parent_ || !parentFont_) return;
   if (font_->SameAs(*parent_->Font())) return;
-  updatingFont_ = true;
-  try {
-    font_->Assign(*parent_->Font());
-  } catch (...) {
-    updatingFont_ = false;
-    throw;
-  }
-  updatingFont_ = false;
+  rtl::FlagScope updatingFont(updatingFont_);
+  font_->Assign(*parent_->Font());
 }
 
 void TControl::SetCtl3D(bool value) {

@@ -1,6 +1,7 @@
 // TGraphicControl and TCustomControl: painting through a canvas.
 #include "ui/controls/custom_control.h"
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/window_internal.h"
 #include "ui/controls/window_system.h"
 #include "ui/core/class_builder.h"
@@ -45,15 +46,13 @@ void TGraphicControl::PaintOn(TCanvas& canvas) {
                      OffsetRect(canvas.GetClipRect(), canvas.GetOrigin().X, canvas.GetOrigin().Y));
   canvas_->GetFont().Assign(*Font());
   canvas_->GetBrush().SetColor(Color());
-  painting_ = true;
   try {
+    rtl::FlagScope painting(painting_);
     Paint();
   } catch (...) {
-    painting_ = false;
     canvas_->ReleaseDevice();
     throw;
   }
-  painting_ = false;
   canvas_->ReleaseDevice();
 }
 
@@ -79,15 +78,13 @@ void TCustomControl::PaintWindow(TCanvas& canvas) {
   canvas_->GetFont().Assign(*Font());
   canvas_->GetBrush().SetColor(Color());
   canvas_->GetBrush().SetStyle(bsSolid);
-  painting_ = true;
   try {
+    rtl::FlagScope painting(painting_);
     Paint();
   } catch (...) {
-    painting_ = false;
     canvas_->ReleaseDevice();
     throw;
   }
-  painting_ = false;
   canvas_->ReleaseDevice();
 }
 

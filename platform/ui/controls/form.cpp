@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/application.h"
 #include "ui/controls/pending_input.h"
 #include "ui/controls/screen.h"
@@ -186,15 +187,13 @@ void TCustomForm::PaintWindow(TCanvas& canvas) {
                      OffsetRect(canvas.GetClipRect(), canvas.GetOrigin().X, canvas.GetOrigin().Y));
   canvas_->GetFont().Assign(*Font());
   canvas_->GetBrush().SetColor(Color());
-  painting_ = true;
   try {
+    rtl::FlagScope painting(painting_);
     Paint();
   } catch (...) {
-    painting_ = false;
     canvas_->ReleaseDevice();
     throw;
   }
-  painting_ = false;
   canvas_->ReleaseDevice();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/form.h"
 #include "ui/controls/window_internal.h"
 #include "ui/controls/window_system.h"
@@ -130,16 +131,10 @@ void TWinControl::EnableAlign() {
 }
 
 void TWinControl::AlignChildren() {
-  aligning_ = true;
+  rtl::FlagScope aligning(aligning_);
   SetControlState(ControlState() - TControlState{csAlignmentNeeded});
-  try {
-    TRect rect = GetAlignRect();
-    AlignControls(nullptr, rect);
-  } catch (...) {
-    aligning_ = false;
-    throw;
-  }
-  aligning_ = false;
+  TRect rect = GetAlignRect();
+  AlignControls(nullptr, rect);
 }
 
 void TWinControl::AlignControls(TControl*, TRect& rect) {

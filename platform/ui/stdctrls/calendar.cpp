@@ -1,6 +1,7 @@
 // TCalendar: dates, the month's layout on the grid, picking and moving days.
 #include "ui/stdctrls/calendar.h"
 
+#include "rtl/flag_scope.h"
 #include "ui/core/class_builder.h"
 
 #include <algorithm>
@@ -166,14 +167,10 @@ std::string TCalendar::CellText(int col, int row) const {
 
 void TCalendar::UpdateCalendar() {
   int index = Day() - MonthOffset();
-  updating_ = true;
-  try {
+  {
+    rtl::FlagScope updating(updating_);
     FocusCell(index % 7, index / 7 + 1);
-  } catch (...) {
-    updating_ = false;
-    throw;
   }
-  updating_ = false;
   Invalidate();
 }
 

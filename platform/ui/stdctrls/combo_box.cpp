@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/form.h"
 #include "ui/controls/screen.h"
 #include "ui/controls/window_system.h"
@@ -339,14 +340,8 @@ std::string TCustomComboBox::GetText() const {
 
 void TCustomComboBox::SetTextQuietly(const std::string& value) {
   if (!edit_) return;
-  settingText_ = true;
-  try {
-    edit_->SetText(value);
-  } catch (...) {
-    settingText_ = false;
-    throw;
-  }
-  settingText_ = false;
+  rtl::FlagScope settingText(settingText_);
+  edit_->SetText(value);
 }
 
 void TCustomComboBox::SetText(const std::string& value) {

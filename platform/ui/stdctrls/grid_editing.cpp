@@ -1,6 +1,7 @@
 // TCustomGrid editing: showing, moving and hiding the in-place editor, loading it
 // with the cell's text and reporting its text back.
 #include "ui/stdctrls/grid.h"
+#include "rtl/flag_scope.h"
 #include "ui/stdctrls/inplace_edit.h"
 
 namespace ui {
@@ -41,18 +42,14 @@ void TCustomGrid::HideEditor() {
 
 void TCustomGrid::LoadEditor() {
   editorCell_ = current_;
-  updatingEditor_ = true;
-  try {
+  {
+    rtl::FlagScope updatingEditor(updatingEditor_);
     std::string text = GetEditText(current_.X, current_.Y);
     editOriginal_ = text;
     editor_->SetText(text);
     editor_->SetMaxLength(GetEditLimit());
     editor_->SetReadOnly(!CanEditModify());
-  } catch (...) {
-    updatingEditor_ = false;
-    throw;
   }
-  updatingEditor_ = false;
   editor_->SelectAll();
 }
 

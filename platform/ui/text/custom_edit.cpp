@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <glib.h>
 
+#include "rtl/flag_scope.h"
 #include "ui/controls/window_system.h"
 #include "ui/core/class_builder.h"
 #include "ui/graphics/canvas.h"
@@ -88,28 +89,20 @@ std::string TCustomEdit::GetText() const { return storage_->Text(); }
 
 void TCustomEdit::SetText(const std::string& value) {
   if (storage_->Text() == CaseConverted(value)) return;
-  settingText_ = true;
-  try {
+  {
+    rtl::FlagScope settingText(settingText_);
     core_.SetText(value);
-  } catch (...) {
-    settingText_ = false;
-    throw;
   }
-  settingText_ = false;
   modified_ = false;
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
 void TCustomEdit::ReplaceContent(const std::function<void()>& replace) {
-  settingText_ = true;
-  try {
+  {
+    rtl::FlagScope settingText(settingText_);
     replace();
     core_.ContentReplaced();
-  } catch (...) {
-    settingText_ = false;
-    throw;
   }
-  settingText_ = false;
   modified_ = false;
   Perform(CM_TEXTCHANGED, 0, 0);
 }
