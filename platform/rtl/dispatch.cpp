@@ -2,6 +2,7 @@
 // its two halves (name resolution, invocation), and status texts.
 #include "rtl/dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace rtl {
@@ -55,7 +56,7 @@ HResult OleCheck(HResult code) {
 
 IDispatch* DispatchOf(const Variant& instance) {
   if (instance.Type() != varDispatch) throw EVariantError("Variant does not reference an automation object");
-  IDispatch* d = instance.AsDispatch().get();
+  IDispatch* d = instance.DispatchPointer();
   if (!d) throw EVariantError("Variant does not reference an automation object");
   return d;
 }
@@ -63,31 +64,44 @@ IDispatch* DispatchOf(const Variant& instance) {
 namespace {
 
 // Identifiers remembered by type identity and member name: a small direct-mapped table
-// per thread. Entries of an older generation (before a library was unloaded) are stale.
+// per thread, of plain slots (no construction, nothing to destroy). Entries of an older
+// generation (before a library was unloaded) are stale; names longer than a slot holds
+// are asked for each time.
 struct RememberedId {
-  const void* type = nullptr;
-  uint64_t generation = 0;
-  std::string name;
-  DispId id = 0;
+  const void* type;
+  uint64_t generation;
+  DispId id;
+  uint8_t length;
+  char name[43];
 };
-constexpr size_t kRememberedSlots = 512;
+constexpr size_t kRememberedSlots = 256;
 std::atomic<uint64_t> rememberedGeneration{1};
+thread_local RememberedId rememberedIds[kRememberedSlots];
 
 RememberedId& RememberedSlot(const void* type, std::string_view name) {
-  thread_local std::vector<RememberedId> table(kRememberedSlots);
-  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) ^ name.size();
   for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-  return table[(h >> 17) & (kRememberedSlots - 1)];
+  h *= 0x9E3779B97F4A7C15ull;
+  return rememberedIds[h >> (64 - 8)];
+}
+static_assert(kRememberedSlots == 256, "the slot is the hash's top 8 bits");
+
+bool SameName(const RememberedId& slot, std::string_view name) {
+  if (slot.length != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (slot.name[i] != name[i]) return false;
+  return true;
 }
 
 std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
   std::vector<std::string> names;
   names.reserve(1 + desc.namedArgNames.size());
-  names.push_back(desc.name);
+  names.emplace_back(desc.name);
   for (const auto& n : desc.namedArgNames) names.push_back(n);
   std::vector<DispId> ids;
   HResult hr = target->GetIDsOfNames(IID_NULL, names, GetThreadLocale(), ids);
-  if (hr == DISP_E_UNKNOWNNAME) throw EOleError("Method '" + desc.name + "' not supported by automation object");
+  if (hr == DISP_E_UNKNOWNNAME)
+    throw EOleError("Method '" + std::string(desc.name) + "' not supported by automation object");
   OleCheck(hr);
   if (ids.size() != names.size()) OleError(E_UNEXPECTED);
   return ids;
@@ -97,15 +111,16 @@ std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
 // target's type has an identity.
 DispId MemberId(IDispatch* target, const CallDesc& desc) {
   const void* type = target->TypeIdentity();
-  if (!type) return AskDispIds(target, desc)[0];
+  if (!type || desc.name.size() > sizeof(RememberedId::name)) return AskDispIds(target, desc)[0];
   const uint64_t generation = rememberedGeneration.load(std::memory_order_relaxed);
   RememberedId& slot = RememberedSlot(type, desc.name);
-  if (slot.type == type && slot.generation == generation && slot.name == desc.name) return slot.id;
+  if (slot.type == type && slot.generation == generation && SameName(slot, desc.name)) return slot.id;
   DispId id = AskDispIds(target, desc)[0];
   slot.type = type;
   slot.generation = generation;
-  slot.name = desc.name;
   slot.id = id;
+  slot.length = static_cast<uint8_t>(desc.name.size());
+  std::copy(desc.name.begin(), desc.name.end(), slot.name);
   return id;
 }
 

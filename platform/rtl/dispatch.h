@@ -111,10 +111,11 @@ class IDispatch : public IUnknown {
 };
 
 // A late-bound call as the compiler would describe it: the kind, the member name,
-// the argument count and the names of the named arguments (which come last).
+// the argument count and the names of the named arguments (which come last). The
+// name is the caller's, valid for the call (a routine that keeps it makes a copy).
 struct CallDesc {
   DispatchKind kind = DISPATCH_METHOD;
-  std::string name;
+  std::string_view name;
   int argCount = 0;
   std::vector<std::string> namedArgNames;
 };

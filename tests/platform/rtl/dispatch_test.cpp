@@ -128,7 +128,7 @@ TVarDispProc g_saved = nullptr;
 void Recording(Variant* result, const Variant& instance, const CallDesc& desc, std::vector<Variant>& params) {
   IDispatch* target = DispatchOf(instance);
   auto ids = ResolveDispIds(target, desc);
-  g_seen->names.push_back(desc.name);
+  g_seen->names.emplace_back(desc.name);
   g_seen->ids.push_back(ids[0]);
   if (desc.name == "Deposit") return;  // replaced: the call is not made, the result untouched
   DispatchInvoke(target, desc, ids, params, result);
