@@ -36,14 +36,6 @@ const Variant& Args::Absent() {
   return empty;
 }
 
-void Args::Lend(const Variant* values, size_t n, size_t size) {
-  owned_.clear();
-  present_.clear();
-  items_ = values;
-  lent_ = n;
-  size_ = std::max(n, size);
-}
-
 void Args::Resize(size_t n) {
   if (present_.empty() && size_ > 0) {
     // Lent values become copies before the list changes.

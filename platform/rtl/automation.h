@@ -84,7 +84,13 @@ class Args {
 
   // Lending: the first n slots are the caller's values, which must outlive the call
   // (an error value among them marks an omitted one); slots up to size are absent.
-  void Lend(const Variant* values, size_t n, size_t size);
+  void Lend(const Variant* values, size_t n, size_t size) {
+    owned_.clear();
+    present_.clear();
+    items_ = values;
+    lent_ = n;
+    size_ = std::max(n, size);
+  }
   // Filling copies: Resize makes n absent slots (growing only), Set fills one.
   void Resize(size_t n);
   void Set(size_t i, const Variant& v);
@@ -236,20 +242,29 @@ class DispatchObject : public IDispatch {
         m->put(self, a, params.args.back());
         return S_OK;
       }
-      detail::ArrangeArgs(m->params, params, false, a);
-      Variant r;
+      if (params.namedIds.empty()) {
+        a.Lend(params.args.data(), params.args.size(), m->params.size());
+      } else {
+        detail::ArrangeArgs(m->params, params, false, a);
+      }
+      const std::function<Variant(T&, Args&)>* handler = nullptr;
       if ((kind & DISPATCH_METHOD) && m->method) {
-        r = m->method(self, a);
+        handler = &m->method;
       } else if ((kind & DISPATCH_PROPERTYGET) && m->get) {
-        r = m->get(self, a);
+        handler = &m->get;
       } else if ((kind & DISPATCH_METHOD) && m->get) {
-        r = m->get(self, a);  // automation lets a property be read with a method call
+        handler = &m->get;  // automation lets a property be read with a method call
       } else if ((kind & DISPATCH_PROPERTYGET) && m->method && m->params.empty()) {
-        r = m->method(self, a);
+        handler = &m->method;
       } else {
         return DISP_E_MEMBERNOTFOUND;
       }
-      if (result) *result = std::move(r);
+      // The result slot is written only once the handler has returned.
+      if (result) {
+        *result = (*handler)(self, a);
+      } else {
+        (*handler)(self, a);
+      }
       return S_OK;
     } catch (const std::exception& e) {
       return detail::Fail(excep, e);

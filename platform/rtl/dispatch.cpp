@@ -144,8 +144,18 @@ void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const Dis
                     std::vector<Variant>& params, Variant* result) {
   if (ids.empty()) OleError(E_UNEXPECTED);
   DispParams dp;
-  for (size_t i = 1; i < ids.size(); ++i) dp.namedIds.push_back(ids[i]);
-  if (desc.kind == DISPATCH_PROPERTYPUT) dp.namedIds.push_back(DISPID_PROPERTYPUT);
+  // The named identifiers follow the member's in ids; a put names its value last.
+  static constexpr DispId kPutOnly[] = {DISPID_PROPERTYPUT};
+  std::vector<DispId> named;
+  if (desc.kind != DISPATCH_PROPERTYPUT) {
+    dp.namedIds = ids.subspan(1);
+  } else if (ids.size() == 1) {
+    dp.namedIds = kPutOnly;
+  } else {
+    named.assign(ids.begin() + 1, ids.end());
+    named.push_back(DISPID_PROPERTYPUT);
+    dp.namedIds = named;
+  }
   if (dp.namedIds.size() > params.size()) OleError(DISP_E_BADPARAMCOUNT);
   dp.args = std::move(params);
   LentArgs lent{params, dp};

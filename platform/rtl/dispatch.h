@@ -76,7 +76,7 @@ struct ExcepInfo {
 // last argument and the last named identifier is DISPID_PROPERTYPUT.
 struct DispParams {
   std::vector<Variant> args;
-  std::vector<DispId> namedIds;
+  std::span<const DispId> namedIds;  // the caller's, valid for the call
   size_t positionalCount() const { return args.size() - namedIds.size(); }
 };
 
