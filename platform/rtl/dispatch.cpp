@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace rtl {
 
@@ -67,31 +68,58 @@ namespace {
 // per thread, of plain slots (no construction, nothing to destroy). Entries of an older
 // generation (before a library was unloaded) are stale; names longer than a slot holds
 // are asked for each time.
+//
+// A name is keyed by two words read from its start and its end; for names of up to 16
+// bytes they cover every byte, so the key alone tells the name (longer ones are
+// compared in full as well).
+struct NameKey {
+  uint64_t head;
+  uint64_t tail;
+  uint64_t length;
+  friend bool operator==(const NameKey&, const NameKey&) = default;
+};
+constexpr size_t kKeyedWhole = 16;
+
+NameKey KeyOf(std::string_view name) {
+  const char* p = name.data();
+  const size_t n = name.size();
+  NameKey k{};
+  k.length = n;
+  if (n >= 8) {
+    std::memcpy(&k.head, p, 8);
+    std::memcpy(&k.tail, p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    k.head = a;
+    k.tail = b;
+  } else if (n > 0) {
+    k.head = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+             static_cast<unsigned char>(p[n - 1]) << 16;
+  }
+  return k;
+}
+
 struct RememberedId {
   const void* type;
   uint64_t generation;
+  NameKey key;
   DispId id;
-  uint8_t length;
-  char name[43];
+  char rest[36];  // a longer name, compared in full
 };
 constexpr size_t kRememberedSlots = 256;
+constexpr size_t kLongestRemembered = sizeof(RememberedId::rest);
 std::atomic<uint64_t> rememberedGeneration{1};
 thread_local RememberedId rememberedIds[kRememberedSlots];
 
-RememberedId& RememberedSlot(const void* type, std::string_view name) {
-  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) ^ name.size();
-  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-  h *= 0x9E3779B97F4A7C15ull;
+RememberedId& RememberedSlot(const void* type, const NameKey& key) {
+  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) ^ key.length;
+  h = (h ^ key.head) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ key.tail) * 0xC2B2AE3D27D4EB4Full;
   return rememberedIds[h >> (64 - 8)];
 }
 static_assert(kRememberedSlots == 256, "the slot is the hash's top 8 bits");
-
-bool SameName(const RememberedId& slot, std::string_view name) {
-  if (slot.length != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (slot.name[i] != name[i]) return false;
-  return true;
-}
 
 std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
   std::vector<std::string> names;
@@ -111,16 +139,19 @@ std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
 // target's type has an identity.
 DispId MemberId(IDispatch* target, const CallDesc& desc) {
   const void* type = target->TypeIdentity();
-  if (!type || desc.name.size() > sizeof(RememberedId::name)) return AskDispIds(target, desc)[0];
+  if (!type || desc.name.size() > kLongestRemembered) return AskDispIds(target, desc)[0];
   const uint64_t generation = rememberedGeneration.load(std::memory_order_relaxed);
-  RememberedId& slot = RememberedSlot(type, desc.name);
-  if (slot.type == type && slot.generation == generation && SameName(slot, desc.name)) return slot.id;
+  const NameKey key = KeyOf(desc.name);
+  RememberedId& slot = RememberedSlot(type, key);
+  if (slot.type == type && slot.generation == generation && slot.key == key &&
+      (key.length <= kKeyedWhole || std::memcmp(slot.rest, desc.name.data(), key.length) == 0))
+    return slot.id;
   DispId id = AskDispIds(target, desc)[0];
   slot.type = type;
   slot.generation = generation;
+  slot.key = key;
   slot.id = id;
-  slot.length = static_cast<uint8_t>(desc.name.size());
-  std::copy(desc.name.begin(), desc.name.end(), slot.name);
+  std::copy(desc.name.begin(), desc.name.end(), slot.rest);
   return id;
 }
 

@@ -528,25 +528,28 @@ namespace detail {
 namespace {
 constexpr size_t kPooledArgLists = 16;  // calls nest only a few deep
 constexpr size_t kPooledArgCapacity = 16;  // longer lists are not kept
-thread_local std::vector<std::vector<Variant>> pooledArgLists;
+struct ArgListPool {
+  std::vector<Variant> spare[kPooledArgLists];
+  size_t count = 0;
+};
+thread_local ArgListPool argLists;
 }  // namespace
 
 std::vector<Variant> TakeArgList() {
-  if (pooledArgLists.empty()) {
+  ArgListPool& pool = argLists;
+  if (pool.count == 0) {
     std::vector<Variant> list;
     list.reserve(4);
     return list;
   }
-  std::vector<Variant> list = std::move(pooledArgLists.back());
-  pooledArgLists.pop_back();
-  return list;
+  return std::move(pool.spare[--pool.count]);
 }
 
 void GiveArgList(std::vector<Variant>&& list) {
-  if (pooledArgLists.size() >= kPooledArgLists || list.capacity() > kPooledArgCapacity) return;
+  ArgListPool& pool = argLists;
+  if (pool.count == kPooledArgLists || list.capacity() > kPooledArgCapacity) return;
   list.clear();
-  if (pooledArgLists.capacity() < kPooledArgLists) pooledArgLists.reserve(kPooledArgLists);
-  pooledArgLists.push_back(std::move(list));
+  pool.spare[pool.count++] = std::move(list);
 }
 
 }  // namespace detail

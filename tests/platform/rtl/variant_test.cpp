@@ -202,7 +202,9 @@ TEST(Variant, CopyAndMoveKeepEveryKind) {
       EXPECT_EQ(Describe(target2), want) << "moved over " << Describe(over);
       EXPECT_TRUE(source.IsEmpty());  // NOLINT
       // What the target held before is gone: its string does not show through.
-      if (!from.IsString()) EXPECT_TRUE(target.StringRef().empty()) << Describe(over);
+      if (!from.IsString()) {
+        EXPECT_TRUE(target.StringRef().empty()) << Describe(over);
+      }
     }
   }
   // Every copy made above has let its reference go again.
