@@ -111,7 +111,9 @@ struct RememberedId {
 constexpr size_t kRememberedSlots = 256;
 constexpr size_t kLongestRemembered = sizeof(RememberedId::rest);
 std::atomic<uint64_t> rememberedGeneration{1};
-thread_local RememberedId rememberedIds[kRememberedSlots];
+// The run-time library is loaded with the program, never opened later, so its
+// per-thread data may sit in the initial block and be reached without a call.
+[[gnu::tls_model("initial-exec")]] thread_local RememberedId rememberedIds[kRememberedSlots];
 
 RememberedId& RememberedSlot(const void* type, const NameKey& key) {
   uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) ^ key.length;

@@ -532,7 +532,8 @@ struct ArgListPool {
   std::vector<Variant> spare[kPooledArgLists];
   size_t count = 0;
 };
-thread_local ArgListPool argLists;
+// Reached without a call, as the run-time library is loaded with the program.
+[[gnu::tls_model("initial-exec")]] thread_local ArgListPool argLists;
 }  // namespace
 
 std::vector<Variant> TakeArgList() {
