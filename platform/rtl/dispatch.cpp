@@ -157,13 +157,6 @@ DispId MemberId(IDispatch* target, const CallDesc& desc) {
   return id;
 }
 
-// Hands the caller's arguments to the target and takes them back, whatever happens.
-struct LentArgs {
-  std::vector<Variant>& owner;
-  DispParams& dp;
-  ~LentArgs() { owner = std::move(dp.args); }
-};
-
 }  // namespace
 
 void ForgetRememberedDispIds() { rememberedGeneration.fetch_add(1, std::memory_order_relaxed); }
@@ -190,8 +183,7 @@ void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const Dis
     dp.namedIds = named;
   }
   if (dp.namedIds.size() > params.size()) OleError(DISP_E_BADPARAMCOUNT);
-  dp.args = std::move(params);
-  LentArgs lent{params, dp};
+  dp.args = params;
   ExcepInfo ei;
   uint32_t argErr = 0;
   Variant r;

@@ -75,7 +75,7 @@ struct ExcepInfo {
 // the order they follow the positional ones. For a property put the value is the
 // last argument and the last named identifier is DISPID_PROPERTYPUT.
 struct DispParams {
-  std::vector<Variant> args;
+  std::span<Variant> args;           // the caller's, lent for the call
   std::span<const DispId> namedIds;  // the caller's, valid for the call
   size_t positionalCount() const { return args.size() - namedIds.size(); }
 };
