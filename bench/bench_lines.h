@@ -17,6 +17,13 @@ inline void Report(const std::string& what, double engine, double raw, double go
   std::fflush(stdout);
 }
 
+// A line whose goal is a time of the engine's, not a ratio (the ratio is shown all the same).
+inline void ReportMillis(const std::string& what, double engine, double raw, double goalMs) {
+  std::printf("%-52s %10.2f %10.2f %8.2fx   goal <= %.0f ms %s\n", what.c_str(), engine, raw, engine / raw, goalMs,
+              engine <= goalMs ? "" : "(missed)");
+  std::fflush(stdout);
+}
+
 // Runs one line of the table; an engine that cannot do the work says why.
 inline void Line(const std::string& what, const std::function<void()>& run) {
   try {

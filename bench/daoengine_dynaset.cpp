@@ -82,6 +82,7 @@ int64_t SumRow(sqlite3_stmt* st, int nf) {
 
 using korvane::bench::Line;
 using korvane::bench::Report;
+using korvane::bench::ReportMillis;
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
       if (sqlite3_step(st) == SQLITE_ROW) sink += SumRow(st, nf);
       sqlite3_finalize(st);
     });
-    Report("first row shown (ms, goal also <= 10 ms)", e, r, 10);
+    ReportMillis("first row shown", e, r, 10);
   });
 
   // Memory: the heap an open dynaset takes with every key collected.

@@ -437,6 +437,10 @@ void Recordset::LoadCurrent() {
 }
 
 const rtl::Variant& Recordset::CurrentValue(int index) {
+  // Reading the fields of a record already fetched, as a scan does field after field.
+  if (rowLoaded_ && where_ == Where::kOn && editMode_ == dbEditNone && !closed_ && !db_->IsClosed() &&
+      index >= 0 && index < FieldCount())
+    return (*current_)[static_cast<size_t>(index)];
   CheckOpen();
   if (index < 0 || index >= FieldCount()) RaiseDaoError(kItemNotFound);
   if (editMode_ != dbEditNone) return editValues_[static_cast<size_t>(index)];

@@ -123,6 +123,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   void NeedKeys(int64_t n) const;
   void NeedAllKeys() const;
   bool NoKeys() const {
+    if (!keys_.empty()) return false;
     NeedKeys(1);
     return keys_.empty();
   }

@@ -31,40 +31,31 @@ Args::Args(std::vector<Variant> values, std::vector<bool> present) {
     if (i < present.size() && present[i]) Set(i, values[i]);
 }
 
-const Variant& Args::operator[](size_t i) const {
+const Variant& Args::Absent() {
   static const Variant empty;
-  if (!Has(i)) return empty;
-  return size_ <= kInline ? small_[i] : values_[i];
+  return empty;
 }
 
 void Args::Resize(size_t n) {
-  if (n <= size_) return;
-  if (n > kInline) {
-    if (size_ <= kInline) {
-      // Moving to the heap: what the inline slots hold moves along.
-      values_.resize(n);
-      present_.assign(n, false);
-      for (size_t i = 0; i < size_; ++i) {
-        values_[i] = std::move(small_[i]);
-        present_[i] = smallPresent_[i];
-      }
-    } else {
-      values_.resize(n);
-      present_.resize(n, false);
-    }
+  if (present_.empty() && size_ > 0) {
+    // Lent values become copies before the list changes.
+    owned_.assign(items_, items_ + lent_);
+    owned_.resize(size_);
+    present_.resize(size_);
+    for (size_t i = 0; i < lent_; ++i) present_[i] = owned_[i].Type() != varError;
   }
-  size_ = n;
+  if (n > size_) {
+    owned_.resize(n);
+    present_.resize(n, false);
+    size_ = n;
+  }
+  items_ = owned_.data();
 }
 
 void Args::Set(size_t i, const Variant& v) {
-  if (i >= size_) Resize(i + 1);
-  if (size_ <= kInline) {
-    small_[i] = v;
-    smallPresent_[i] = true;
-  } else {
-    values_[i] = v;
-    present_[i] = true;
-  }
+  Resize(std::max(size_, i + 1));
+  owned_[i] = v;
+  present_[i] = true;
 }
 
 void Args::Require(size_t n) const {
@@ -78,6 +69,10 @@ void ArrangeArgs(const std::vector<std::string>& params, DispParams& dp, bool is
   size_t total = dp.args.size() - (isPut ? 1 : 0);
   size_t named = dp.namedIds.size() - (isPut && !dp.namedIds.empty() && dp.namedIds.back() == DISPID_PROPERTYPUT ? 1 : 0);
   size_t positional = total >= named ? total - named : 0;
+  if (named == 0) {
+    out.Lend(dp.args.data(), positional, params.size());
+    return;
+  }
   out.Resize(std::max(params.size(), positional));
   for (size_t i = 0; i < positional; ++i) {
     // An error value of "parameter not found" marks an omitted optional argument.

@@ -62,8 +62,9 @@ struct FoldedNameEqual {
   }
 };
 
-// Arguments of one call, reordered by parameter position: named arguments land in
-// the slot of their parameter. A missing optional argument is Empty (Missing() tells).
+// Arguments of one call, by parameter position: named arguments land in the slot of
+// their parameter. A missing optional argument is Empty (Missing() tells). Calls
+// without named arguments lend their arguments in place; nothing is copied.
 class Args {
  public:
   Args() = default;
@@ -72,24 +73,35 @@ class Args {
   Args& operator=(const Args&) = delete;
   size_t size() const { return size_; }
   // The argument at a position; an absent one reads as Empty.
-  const Variant& operator[](size_t i) const;
-  bool Has(size_t i) const { return i < size_ && (size_ <= kInline ? smallPresent_[i] : present_[i]); }
+  const Variant& operator[](size_t i) const { return Has(i) ? items_[i] : Absent(); }
+  bool Has(size_t i) const {
+    if (i >= size_) return false;
+    return present_.empty() ? i < lent_ && items_[i].Type() != varError : static_cast<bool>(present_[i]);
+  }
   bool Missing(size_t i) const { return !Has(i); }
   // Raises DISP_E_BADPARAMCOUNT (as an EOleSysError) unless at least n are present.
   void Require(size_t n) const;
 
-  // Filling: Resize makes n absent slots (growing only), Set fills one.
+  // Lending: the first n slots are the caller's values, which must outlive the call
+  // (an error value among them marks an omitted one); slots up to size are absent.
+  void Lend(const Variant* values, size_t n, size_t size) {
+    owned_.clear();
+    present_.clear();
+    items_ = values;
+    lent_ = n;
+    size_ = std::max(n, size);
+  }
+  // Filling copies: Resize makes n absent slots (growing only), Set fills one.
   void Resize(size_t n);
   void Set(size_t i, const Variant& v);
 
  private:
-  // Calls with a few parameters keep them here and allocate nothing.
-  static constexpr size_t kInline = 4;
+  static const Variant& Absent();
+  const Variant* items_ = nullptr;  // the lent values, or owned_'s
+  size_t lent_ = 0;
   size_t size_ = 0;
-  Variant small_[kInline];
-  bool smallPresent_[kInline] = {};
-  std::vector<Variant> values_;  // more than kInline slots
-  std::vector<bool> present_;
+  std::vector<Variant> owned_;
+  std::vector<bool> present_;  // empty while the values are lent
 };
 
 // One member: a method, or a property with a getter and optionally a setter.
@@ -230,20 +242,29 @@ class DispatchObject : public IDispatch {
         m->put(self, a, params.args.back());
         return S_OK;
       }
-      detail::ArrangeArgs(m->params, params, false, a);
-      Variant r;
+      if (params.namedIds.empty()) {
+        a.Lend(params.args.data(), params.args.size(), m->params.size());
+      } else {
+        detail::ArrangeArgs(m->params, params, false, a);
+      }
+      const std::function<Variant(T&, Args&)>* handler = nullptr;
       if ((kind & DISPATCH_METHOD) && m->method) {
-        r = m->method(self, a);
+        handler = &m->method;
       } else if ((kind & DISPATCH_PROPERTYGET) && m->get) {
-        r = m->get(self, a);
+        handler = &m->get;
       } else if ((kind & DISPATCH_METHOD) && m->get) {
-        r = m->get(self, a);  // automation lets a property be read with a method call
+        handler = &m->get;  // automation lets a property be read with a method call
       } else if ((kind & DISPATCH_PROPERTYGET) && m->method && m->params.empty()) {
-        r = m->method(self, a);
+        handler = &m->method;
       } else {
         return DISP_E_MEMBERNOTFOUND;
       }
-      if (result) *result = std::move(r);
+      // The result slot is written only once the handler has returned.
+      if (result) {
+        *result = (*handler)(self, a);
+      } else {
+        (*handler)(self, a);
+      }
       return S_OK;
     } catch (const std::exception& e) {
       return detail::Fail(excep, e);

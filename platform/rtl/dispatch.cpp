@@ -2,7 +2,9 @@
 // its two halves (name resolution, invocation), and status texts.
 #include "rtl/dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace rtl {
 
@@ -55,7 +57,7 @@ HResult OleCheck(HResult code) {
 
 IDispatch* DispatchOf(const Variant& instance) {
   if (instance.Type() != varDispatch) throw EVariantError("Variant does not reference an automation object");
-  IDispatch* d = instance.AsDispatch().get();
+  IDispatch* d = instance.DispatchPointer();
   if (!d) throw EVariantError("Variant does not reference an automation object");
   return d;
 }
@@ -63,31 +65,73 @@ IDispatch* DispatchOf(const Variant& instance) {
 namespace {
 
 // Identifiers remembered by type identity and member name: a small direct-mapped table
-// per thread. Entries of an older generation (before a library was unloaded) are stale.
-struct RememberedId {
-  const void* type = nullptr;
-  uint64_t generation = 0;
-  std::string name;
-  DispId id = 0;
+// per thread, of plain slots (no construction, nothing to destroy). Entries of an older
+// generation (before a library was unloaded) are stale; names longer than a slot holds
+// are asked for each time.
+//
+// A name is keyed by two words read from its start and its end; for names of up to 16
+// bytes they cover every byte, so the key alone tells the name (longer ones are
+// compared in full as well).
+struct NameKey {
+  uint64_t head;
+  uint64_t tail;
+  uint64_t length;
+  friend bool operator==(const NameKey&, const NameKey&) = default;
 };
-constexpr size_t kRememberedSlots = 512;
-std::atomic<uint64_t> rememberedGeneration{1};
+constexpr size_t kKeyedWhole = 16;
 
-RememberedId& RememberedSlot(const void* type, std::string_view name) {
-  thread_local std::vector<RememberedId> table(kRememberedSlots);
-  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-  return table[(h >> 17) & (kRememberedSlots - 1)];
+NameKey KeyOf(std::string_view name) {
+  const char* p = name.data();
+  const size_t n = name.size();
+  NameKey k{};
+  k.length = n;
+  if (n >= 8) {
+    std::memcpy(&k.head, p, 8);
+    std::memcpy(&k.tail, p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    k.head = a;
+    k.tail = b;
+  } else if (n > 0) {
+    k.head = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+             static_cast<unsigned char>(p[n - 1]) << 16;
+  }
+  return k;
 }
+
+struct RememberedId {
+  const void* type;
+  uint64_t generation;
+  NameKey key;
+  DispId id;
+  char rest[36];  // a longer name, compared in full
+};
+constexpr size_t kRememberedSlots = 256;
+constexpr size_t kLongestRemembered = sizeof(RememberedId::rest);
+std::atomic<uint64_t> rememberedGeneration{1};
+// The run-time library is loaded with the program, never opened later, so its
+// per-thread data may sit in the initial block and be reached without a call.
+[[gnu::tls_model("initial-exec")]] thread_local RememberedId rememberedIds[kRememberedSlots];
+
+RememberedId& RememberedSlot(const void* type, const NameKey& key) {
+  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) ^ key.length;
+  h = (h ^ key.head) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ key.tail) * 0xC2B2AE3D27D4EB4Full;
+  return rememberedIds[h >> (64 - 8)];
+}
+static_assert(kRememberedSlots == 256, "the slot is the hash's top 8 bits");
 
 std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
   std::vector<std::string> names;
   names.reserve(1 + desc.namedArgNames.size());
-  names.push_back(desc.name);
+  names.emplace_back(desc.name);
   for (const auto& n : desc.namedArgNames) names.push_back(n);
   std::vector<DispId> ids;
   HResult hr = target->GetIDsOfNames(IID_NULL, names, GetThreadLocale(), ids);
-  if (hr == DISP_E_UNKNOWNNAME) throw EOleError("Method '" + desc.name + "' not supported by automation object");
+  if (hr == DISP_E_UNKNOWNNAME)
+    throw EOleError("Method '" + std::string(desc.name) + "' not supported by automation object");
   OleCheck(hr);
   if (ids.size() != names.size()) OleError(E_UNEXPECTED);
   return ids;
@@ -97,24 +141,21 @@ std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
 // target's type has an identity.
 DispId MemberId(IDispatch* target, const CallDesc& desc) {
   const void* type = target->TypeIdentity();
-  if (!type) return AskDispIds(target, desc)[0];
+  if (!type || desc.name.size() > kLongestRemembered) return AskDispIds(target, desc)[0];
   const uint64_t generation = rememberedGeneration.load(std::memory_order_relaxed);
-  RememberedId& slot = RememberedSlot(type, desc.name);
-  if (slot.type == type && slot.generation == generation && slot.name == desc.name) return slot.id;
+  const NameKey key = KeyOf(desc.name);
+  RememberedId& slot = RememberedSlot(type, key);
+  if (slot.type == type && slot.generation == generation && slot.key == key &&
+      (key.length <= kKeyedWhole || std::memcmp(slot.rest, desc.name.data(), key.length) == 0))
+    return slot.id;
   DispId id = AskDispIds(target, desc)[0];
   slot.type = type;
   slot.generation = generation;
-  slot.name = desc.name;
+  slot.key = key;
   slot.id = id;
+  std::copy(desc.name.begin(), desc.name.end(), slot.rest);
   return id;
 }
-
-// Hands the caller's arguments to the target and takes them back, whatever happens.
-struct LentArgs {
-  std::vector<Variant>& owner;
-  DispParams& dp;
-  ~LentArgs() { owner = std::move(dp.args); }
-};
 
 }  // namespace
 
@@ -129,11 +170,20 @@ void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const Dis
                     std::vector<Variant>& params, Variant* result) {
   if (ids.empty()) OleError(E_UNEXPECTED);
   DispParams dp;
-  for (size_t i = 1; i < ids.size(); ++i) dp.namedIds.push_back(ids[i]);
-  if (desc.kind == DISPATCH_PROPERTYPUT) dp.namedIds.push_back(DISPID_PROPERTYPUT);
+  // The named identifiers follow the member's in ids; a put names its value last.
+  static constexpr DispId kPutOnly[] = {DISPID_PROPERTYPUT};
+  std::vector<DispId> named;
+  if (desc.kind != DISPATCH_PROPERTYPUT) {
+    dp.namedIds = ids.subspan(1);
+  } else if (ids.size() == 1) {
+    dp.namedIds = kPutOnly;
+  } else {
+    named.assign(ids.begin() + 1, ids.end());
+    named.push_back(DISPID_PROPERTYPUT);
+    dp.namedIds = named;
+  }
   if (dp.namedIds.size() > params.size()) OleError(DISP_E_BADPARAMCOUNT);
-  dp.args = std::move(params);
-  LentArgs lent{params, dp};
+  dp.args = params;
   ExcepInfo ei;
   uint32_t argErr = 0;
   Variant r;

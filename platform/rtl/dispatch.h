@@ -75,8 +75,8 @@ struct ExcepInfo {
 // the order they follow the positional ones. For a property put the value is the
 // last argument and the last named identifier is DISPID_PROPERTYPUT.
 struct DispParams {
-  std::vector<Variant> args;
-  std::vector<DispId> namedIds;
+  std::span<Variant> args;           // the caller's, lent for the call
+  std::span<const DispId> namedIds;  // the caller's, valid for the call
   size_t positionalCount() const { return args.size() - namedIds.size(); }
 };
 
@@ -111,10 +111,11 @@ class IDispatch : public IUnknown {
 };
 
 // A late-bound call as the compiler would describe it: the kind, the member name,
-// the argument count and the names of the named arguments (which come last).
+// the argument count and the names of the named arguments (which come last). The
+// name is the caller's, valid for the call (a routine that keeps it makes a copy).
 struct CallDesc {
   DispatchKind kind = DISPATCH_METHOD;
-  std::string name;
+  std::string_view name;
   int argCount = 0;
   std::vector<std::string> namedArgNames;
 };

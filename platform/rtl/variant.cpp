@@ -101,17 +101,19 @@ Variant Variant::Array(const std::vector<VarArrayBound>& bounds, VarType elemTyp
   return v;
 }
 
-Variant::Variant(const Variant& o) : type_(o.type_), u_(o.u_), str_(o.str_), array_(o.array_) {
+void Variant::CopyParts(const Variant& o) {
+  str_ = o.str_;
+  array_ = o.array_;
   if (type_ == varDispatch && u_.disp) u_.disp->AddRef();
 }
 
-Variant::Variant(Variant&& o) noexcept
-    : type_(o.type_), u_(o.u_), str_(std::move(o.str_)), array_(std::move(o.array_)) {
-  o.type_ = varEmpty;
-  o.u_.i64 = 0;
+void Variant::MoveParts(Variant& o) noexcept {
+  str_ = std::move(o.str_);
+  array_ = std::move(o.array_);
+  o.u_.i64 = 0;  // an interface moved along is no longer the source's to release
 }
 
-Variant& Variant::operator=(const Variant& o) {
+Variant& Variant::CopyAssign(const Variant& o) {
   if (this != &o) {
     Variant tmp(o);
     *this = std::move(tmp);
@@ -119,7 +121,7 @@ Variant& Variant::operator=(const Variant& o) {
   return *this;
 }
 
-Variant& Variant::operator=(Variant&& o) noexcept {
+Variant& Variant::MoveAssign(Variant& o) noexcept {
   if (this != &o) {
     IDispatch* old = type_ == varDispatch ? u_.disp : nullptr;
     type_ = o.type_;
@@ -134,9 +136,7 @@ Variant& Variant::operator=(Variant&& o) noexcept {
   return *this;
 }
 
-Variant::~Variant() {
-  if (type_ == varDispatch && u_.disp) u_.disp->Release();
-}
+void Variant::ReleaseInterface() noexcept { u_.disp->Release(); }
 
 void Variant::Clear() { *this = Variant(); }
 
@@ -528,34 +528,38 @@ namespace detail {
 namespace {
 constexpr size_t kPooledArgLists = 16;  // calls nest only a few deep
 constexpr size_t kPooledArgCapacity = 16;  // longer lists are not kept
-thread_local std::vector<std::vector<Variant>> pooledArgLists;
+struct ArgListPool {
+  std::vector<Variant> spare[kPooledArgLists];
+  size_t count = 0;
+};
+// Reached without a call, as the run-time library is loaded with the program.
+[[gnu::tls_model("initial-exec")]] thread_local ArgListPool argLists;
 }  // namespace
 
 std::vector<Variant> TakeArgList() {
-  if (pooledArgLists.empty()) {
+  ArgListPool& pool = argLists;
+  if (pool.count == 0) {
     std::vector<Variant> list;
     list.reserve(4);
     return list;
   }
-  std::vector<Variant> list = std::move(pooledArgLists.back());
-  pooledArgLists.pop_back();
-  return list;
+  return std::move(pool.spare[--pool.count]);
 }
 
 void GiveArgList(std::vector<Variant>&& list) {
-  if (pooledArgLists.size() >= kPooledArgLists || list.capacity() > kPooledArgCapacity) return;
+  ArgListPool& pool = argLists;
+  if (pool.count == kPooledArgLists || list.capacity() > kPooledArgCapacity) return;
   list.clear();
-  if (pooledArgLists.capacity() < kPooledArgLists) pooledArgLists.reserve(kPooledArgLists);
-  pooledArgLists.push_back(std::move(list));
+  pool.spare[pool.count++] = std::move(list);
 }
 
 }  // namespace detail
 
 Variant Variant::InvokeLate(int kind, std::string_view name, std::vector<Variant>& args,
-                            std::vector<std::string> names) const {
+                            std::vector<std::string>&& names) const {
   CallDesc desc;
   desc.kind = static_cast<DispatchKind>(kind);
-  desc.name = std::string(name);
+  desc.name = name;
   desc.argCount = static_cast<int>(args.size());
   desc.namedArgNames = std::move(names);
   Variant result;

@@ -160,11 +160,33 @@ class Variant {
   static Variant Array(std::initializer_list<VarArrayBound> bounds, VarType elemType = varVariant);
   static Variant Array(const std::vector<VarArrayBound>& bounds, VarType elemType = varVariant);
 
-  Variant(const Variant& o);
-  Variant(Variant&& o) noexcept;
-  Variant& operator=(const Variant& o);
-  Variant& operator=(Variant&& o) noexcept;
-  ~Variant();
+  // Copying, moving and destroying a value held wholly in the tag and the union
+  // (numbers, dates, Booleans, Empty, Null, errors) takes no call; strings, arrays and
+  // interfaces go the long way.
+  Variant(const Variant& o) : type_(o.type_), u_(o.u_) {
+    if (!Plain(type_)) CopyParts(o);
+  }
+  Variant(Variant&& o) noexcept : type_(o.type_), u_(o.u_) {
+    if (!Plain(type_)) MoveParts(o);
+    o.type_ = varEmpty;
+  }
+  Variant& operator=(const Variant& o) {
+    if (!Plain(type_) || !Plain(o.type_)) return CopyAssign(o);
+    type_ = o.type_;
+    u_ = o.u_;
+    return *this;
+  }
+  Variant& operator=(Variant&& o) noexcept {
+    if (!Plain(type_) || !Plain(o.type_)) return MoveAssign(o);
+    const VarType t = o.type_;
+    o.type_ = varEmpty;  // before taking the kind over, so that v = std::move(v) keeps v
+    type_ = t;
+    u_ = o.u_;
+    return *this;
+  }
+  ~Variant() {
+    if (type_ == varDispatch && u_.disp) ReleaseInterface();
+  }
 
   VarType Type() const { return type_; }
   bool IsEmpty() const { return type_ == varEmpty; }
@@ -187,6 +209,8 @@ class Variant {
   DateTime AsDate() const;
   std::string AsString(const FormatSettings& fs = DefaultFormatSettings()) const;
   DispatchPtr AsDispatch() const;
+  // The interface held, without taking a reference; null unless the variant holds one.
+  IDispatch* DispatchPointer() const { return type_ == varDispatch ? u_.disp : nullptr; }
   // Byte array contents (varArray|varByte).
   std::vector<uint8_t> AsBytes() const;
   // Direct access to a byte array's storage without copying; raises if not a byte array.
@@ -228,8 +252,18 @@ class Variant {
 
  private:
   struct ArrayData;
+  template <class... A>
+  Variant Late(int kind, std::string_view name, A&&... args) const;
   Variant InvokeLate(int kind, std::string_view name, std::vector<Variant>& args,
-                     std::vector<std::string> names) const;
+                     std::vector<std::string>&& names) const;
+  // Kinds whose whole value is the tag and the union: all but strings, interfaces
+  // and arrays (whose string and array members stay empty otherwise).
+  static bool Plain(VarType t) { return t < varOleStr || (t > varDispatch && t < varString); }
+  void CopyParts(const Variant& o);
+  void MoveParts(Variant& o) noexcept;
+  Variant& CopyAssign(const Variant& o);
+  Variant& MoveAssign(Variant& o) noexcept;
+  void ReleaseInterface() noexcept;
   [[noreturn]] void ConvertError(VarType to) const;
   ArrayData& MutableArray();
   const ArrayData& ArrayRef() const;

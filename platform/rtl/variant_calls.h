@@ -23,27 +23,30 @@ void AddArg(std::vector<Variant>& pos, std::vector<Variant>& named, std::vector<
 }  // namespace detail
 
 template <class... A>
+Variant Variant::Late(int kind, std::string_view name, A&&... args) const {
+  if constexpr (sizeof...(A) == 0) {
+    std::vector<Variant> none;
+    return InvokeLate(kind, name, none, {});
+  } else {
+    std::vector<Variant> pos = detail::TakeArgList();
+    std::vector<Variant> named;
+    std::vector<std::string> names;
+    (detail::AddArg(pos, named, names, std::forward<A>(args)), ...);
+    for (auto& n : named) pos.push_back(std::move(n));
+    Variant result = InvokeLate(kind, name, pos, std::move(names));
+    detail::GiveArgList(std::move(pos));
+    return result;
+  }
+}
+
+template <class... A>
 Variant Variant::Call(std::string_view name, A&&... args) const {
-  std::vector<Variant> pos = sizeof...(A) ? detail::TakeArgList() : std::vector<Variant>();
-  std::vector<Variant> named;
-  std::vector<std::string> names;
-  (detail::AddArg(pos, named, names, std::forward<A>(args)), ...);
-  for (auto& n : named) pos.push_back(std::move(n));
-  Variant result = InvokeLate(1, name, pos, std::move(names));
-  if (sizeof...(A)) detail::GiveArgList(std::move(pos));
-  return result;
+  return Late(1, name, std::forward<A>(args)...);
 }
 
 template <class... A>
 Variant Variant::Get(std::string_view name, A&&... args) const {
-  std::vector<Variant> pos = sizeof...(A) ? detail::TakeArgList() : std::vector<Variant>();
-  std::vector<Variant> named;
-  std::vector<std::string> names;
-  (detail::AddArg(pos, named, names, std::forward<A>(args)), ...);
-  for (auto& n : named) pos.push_back(std::move(n));
-  Variant result = InvokeLate(2, name, pos, std::move(names));
-  if (sizeof...(A)) detail::GiveArgList(std::move(pos));
-  return result;
+  return Late(2, name, std::forward<A>(args)...);
 }
 
 template <class... A>

@@ -134,6 +134,47 @@ TEST_P(DaoNavigationTest, BookmarksReturnToTheirRecord) {
   EXPECT_DAO_ERROR(3021, rs.Get("Bookmark"));
 }
 
+// A field object kept by the caller (as bound controls keep theirs) reads whichever
+// record is current: after moves either way, during an edit, on a deleted record,
+// after another connection changed the row, and not at all once the recordset closed.
+TEST_P(DaoNavigationTest, HeldFieldReadsTheCurrentRecord) {
+  engine_ = Engine(GetParam());
+  std::string sql = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);";
+  for (int i = 0; i < 5; ++i) sql += "INSERT INTO t VALUES (" + std::to_string(i * 10 + 10) + ", 'r" + std::to_string(i) + "');";
+  const std::string path = MakeDatabase("held.db", sql);
+  db_ = Open(path);
+  rtl::Variant rs = db_.Call("OpenRecordset", "t", 2);
+  rtl::Variant name = rs.Get("Fields", "name");
+  rtl::Variant id = rs.Get("Fields", 0);
+  EXPECT_EQ(name.DispatchPointer(), rs.Get("Fields", 1).DispatchPointer());  // one object per field
+  std::vector<std::string> seen;
+  while (!rs.Get("EOF").AsBoolean()) {
+    seen.push_back(name.Get("Value").AsString() + "/" + id.Get("Value").AsString());
+    rs.Call("MoveNext");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"r0/10", "r1/20", "r2/30", "r3/40", "r4/50"}));
+  EXPECT_DAO_ERROR(3021, name.Get("Value"));
+  rs.Call("MovePrevious");
+  EXPECT_EQ(name.Get("Value").AsString(), "r4");
+  rs.Call("MovePrevious");
+  EXPECT_EQ(name.Get("Value").AsString(), "r3");
+  rs.Call("Edit");
+  name.Put("Value", "edited");
+  EXPECT_EQ(name.Get("Value").AsString(), "edited");
+  EXPECT_EQ(rs.Get("Fields", "name").Get("Value").AsString(), "edited");
+  rs.Call("CancelUpdate");
+  EXPECT_EQ(name.Get("Value").AsString(), "r3");
+  RunSql(path, "UPDATE t SET name = 'changed' WHERE id = 30");
+  rs.Call("MovePrevious");
+  EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  rs.Call("Delete");
+  EXPECT_DAO_ERROR(3167, name.Get("Value"));
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "r3");
+  rs.Call("Close");
+  EXPECT_DAO_ERROR(3420, name.Get("Value"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, DaoNavigationTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Dao35" : "Dao30"; });
 

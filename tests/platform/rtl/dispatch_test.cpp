@@ -128,7 +128,7 @@ TVarDispProc g_saved = nullptr;
 void Recording(Variant* result, const Variant& instance, const CallDesc& desc, std::vector<Variant>& params) {
   IDispatch* target = DispatchOf(instance);
   auto ids = ResolveDispIds(target, desc);
-  g_seen->names.push_back(desc.name);
+  g_seen->names.emplace_back(desc.name);
   g_seen->ids.push_back(ids[0]);
   if (desc.name == "Deposit") return;  // replaced: the call is not made, the result untouched
   DispatchInvoke(target, desc, ids, params, result);
@@ -215,6 +215,56 @@ TEST(LateBound, IdentifiersAreAskedOncePerTypeAndName) {
   EXPECT_EQ(Asked::asked, 8);
 }
 
+// Another type with a member of the same name under another identifier, and a name
+// longer than a remembered slot holds.
+class Ledger : public DispatchObject<Ledger> {
+ public:
+  static const MemberTable<Ledger>& Members() {
+    static const auto t =
+        MemberTable<Ledger>()
+            .Property("Name", 40, [](Ledger&, Args&) { return Variant("ledger"); })
+            .Property("Value", 41, [](Ledger&, Args&) { return Variant("ledger value"); })
+            .Property(kLongName, 42, [](Ledger&, Args&) { return Variant("long"); });
+    return t;
+  }
+  static constexpr const char* kLongName = "TheTotalOfEveryEntryPostedSinceTheLedgerWasOpened";
+  HResult GetIDsOfNames(const GUID& iid, const std::vector<std::string>& names, uint32_t lcid,
+                        std::vector<DispId>& ids) override {
+    ++asked;
+    return DispatchObject<Ledger>::GetIDsOfNames(iid, names, lcid, ids);
+  }
+  static inline int asked = 0;
+};
+
+TEST(LateBound, RememberedIdentifiersStayWithTheirType) {
+  ForgetRememberedDispIds();
+  auto* asked = new Asked;
+  asked->value = 5;
+  Variant a(static_cast<IDispatch*>(asked));
+  Variant l(static_cast<IDispatch*>(new Ledger));
+  Ledger::asked = 0;
+  // The same names on two types, in turn: each call reaches its own type's member.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(a.Get("Value").AsInteger(), 5);
+    EXPECT_EQ(l.Get("Value").AsString(), "ledger value");
+    EXPECT_EQ(a.Get("Name").AsString(), "asked");
+    EXPECT_EQ(l.Get("Name").AsString(), "ledger");
+  }
+  EXPECT_EQ(Ledger::asked, 2);
+  // A name too long to remember is still found, asked for each time.
+  std::string longName = Ledger::kLongName;
+  EXPECT_EQ(l.Get(longName).AsString(), "long");
+  EXPECT_EQ(l.Get(longName).AsString(), "long");
+  EXPECT_EQ(Ledger::asked, 4);
+  // A name given from a buffer that then holds another name is not mistaken for it.
+  std::string buffer = "Value";
+  EXPECT_EQ(l.Get(buffer).AsString(), "ledger value");
+  buffer = "Name!";
+  EXPECT_THROW(l.Get(buffer), EOleError);
+  buffer = "Name";
+  EXPECT_EQ(l.Get(buffer).AsString(), "ledger");
+}
+
 struct ArgCase {
   const char* name;
   std::function<Variant(const Variant&)> call;
@@ -234,6 +284,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"None", [](const Variant& v) { return v.Call("Join"); }, "------"},
         ArgCase{"Two", [](const Variant& v) { return v.Call("Join", "a", "b"); }, "ab----"},
         ArgCase{"Four", [](const Variant& v) { return v.Call("Join", "a", "b", "c", "d"); }, "abcd--"},
+        ArgCase{"Omitted",
+                [](const Variant& v) { return v.Call("Join", "a", Variant::Error(DISP_E_PARAMNOTFOUND), "c"); },
+                "a-c---"},
+        ArgCase{"OmittedThenNamed",
+                [](const Variant& v) {
+                  return v.Call("Join", Variant::Error(DISP_E_PARAMNOTFOUND), "b", Named("D", "d"));
+                },
+                "-b-d--"},
         ArgCase{"Six", [](const Variant& v) { return v.Call("Join", "a", "b", "c", "d", "e", "f"); }, "abcdef"},
         ArgCase{"NamedBeyondTheFew", [](const Variant& v) { return v.Call("Join", "a", Named("F", "f")); }, "a----f"},
         ArgCase{"NamedOutOfOrder",

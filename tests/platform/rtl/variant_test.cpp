@@ -1,6 +1,7 @@
 // Variant conversions, comparisons and arrays.
 #include <gtest/gtest.h>
 
+#include "rtl/automation.h"
 #include "rtl/variant.h"
 
 using namespace rtl;
@@ -141,6 +142,73 @@ TEST(Variant, KindsAreDistinguished) {
   EXPECT_TRUE(Variant::Null().IsNull());
   EXPECT_FALSE(Variant(true).IsNumeric());
   EXPECT_TRUE(Variant(Currency{}).IsNumeric());
+}
+
+// One value of every kind, each told apart by its description (kind and value).
+class Probe : public DispatchObject<Probe> {
+ public:
+  static const MemberTable<Probe>& Members() {
+    static const auto t = MemberTable<Probe>();
+    return t;
+  }
+};
+
+std::string Describe(const Variant& v) {
+  std::string d = VarTypeName(v.Type()) + ":";
+  if (v.IsDispatch()) return d + std::to_string(reinterpret_cast<uintptr_t>(v.DispatchPointer()));
+  if (v.Type() == (varArray | varByte)) return d + std::string(v.Bytes().begin(), v.Bytes().end());
+  if (v.IsArray()) return d + Describe(v.At(v.ArrayLowBound(1))) + "," + Describe(v.At(v.ArrayHighBound(1)));
+  if (v.IsEmptyOrNull() || v.Type() == varError) return d;
+  return d + v.AsString();
+}
+
+std::vector<Variant> EveryKind(IDispatch* probe) {
+  Variant list = Variant::Array({VarArrayBound{1, 2}});
+  list.SetAt(1, Variant("first element, longer than a short string's own room"));
+  list.SetAt(2, Variant(7));
+  const uint8_t bytes[] = {'b', 'y', 't', 'e', 's'};
+  return {Variant(), Variant::Null(), Variant(static_cast<int16_t>(-3)), Variant(int32_t{70000}),
+          Variant(int64_t{1} << 40), Variant(2.5f), Variant(-0.125), Variant(Currency::FromScaled(12345)),
+          Variant(EncodeDate(2024, 2, 29)), Variant::Error(DISP_E_PARAMNOTFOUND), Variant(true),
+          Variant(static_cast<uint8_t>(200)), Variant("short"),
+          Variant("a string well past the length kept inside the object"), Variant::OleStr("ole text"),
+          Variant(probe), Variant::ByteArray(bytes), list};
+}
+
+TEST(Variant, CopyAndMoveKeepEveryKind) {
+  auto* probe = new Probe;
+  Variant holder(static_cast<IDispatch*>(probe));  // the reference the checks start from
+  const std::vector<Variant> kinds = EveryKind(probe);
+  for (const Variant& from : kinds) {
+    const std::string want = Describe(from);
+    Variant copied(from);
+    EXPECT_EQ(Describe(copied), want);
+    Variant moved(std::move(copied));
+    EXPECT_EQ(Describe(moved), want);
+    EXPECT_TRUE(copied.IsEmpty()) << want;  // NOLINT: a moved-from variant is Empty
+    Variant& alias = moved;
+    moved = std::move(alias);
+    EXPECT_EQ(Describe(moved), want) << "moved onto itself";
+    moved = static_cast<const Variant&>(alias);
+    EXPECT_EQ(Describe(moved), want) << "copied onto itself";
+    // Assigned over a value of every kind, by copy and by move.
+    for (const Variant& over : kinds) {
+      Variant target(over);
+      target = from;
+      EXPECT_EQ(Describe(target), want) << "copied over " << Describe(over);
+      Variant source(from);
+      Variant target2(over);
+      target2 = std::move(source);
+      EXPECT_EQ(Describe(target2), want) << "moved over " << Describe(over);
+      EXPECT_TRUE(source.IsEmpty());  // NOLINT
+      // What the target held before is gone: its string does not show through.
+      if (!from.IsString()) {
+        EXPECT_TRUE(target.StringRef().empty()) << Describe(over);
+      }
+    }
+  }
+  // Every copy made above has let its reference go again.
+  EXPECT_EQ(probe->RefCount(), 2u);  // holder and the list of kinds
 }
 
 TEST(VariantArray, TwoDimensionalBounds) {
