@@ -5,6 +5,8 @@
 # Usage: layers_guard_test.sh GUARD_SCRIPT
 set -uo pipefail
 guard=${1:?usage: layers_guard_test.sh GUARD_SCRIPT}
+# shellcheck source=guard_case.sh
+source "$(dirname "${BASH_SOURCE[0]}")/guard_case.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,17 +30,7 @@ for c in "${cases[@]}"; do
   tree="$work/${name// /_}"
   mkdir -p "$tree/$(dirname "$file")"
   printf '// A file of the case.\n#include "%s"\n' "$header" > "$tree/$file"
-  out=$(bash "$guard" "$tree" 2>&1)
-  status=$?
-  if [ "$status" != "$expected" ]; then
-    echo "FAIL $name: exit status $status, expected $expected"
-    echo "$out"
-    failures=$((failures + 1))
-  elif [ "$expected" = 1 ] && ! grep -q -- "$file" <<<"$out"; then
-    echo "FAIL $name: the report does not name $file"
-    echo "$out"
-    failures=$((failures + 1))
-  fi
+  judge_guard "$name" "$guard" "$tree" "$file" "$expected"
 done
 [ "$failures" -eq 0 ] && echo "All ${#cases[@]} trees judged right."
 exit $((failures > 0))
