@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataTestSupport.h"
 #include "data/DAOData.h"
 #include "host/headless_host.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/application.h"
 #include "ui/controls/form.h"
 #include "ui/controls/input_router.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataTestSupport.h"
 #include "ChunkCallLog.h"
 #include "controls/DAOUtil.h"
 #include "engine/Dao.h"
 #include "rtl/classes.h"
+#include "support/package_fixtures.h"
 
 namespace korvane::test {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "ControlsTestSupport.h"
 #include "controls/DAOCheck.h"
 #include "controls/DAORadio.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "rtl/classes.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/messages.h"
 
 namespace korvane::test {

@@ -4,22 +4,15 @@
 // stored record, and a second Update writes the typed text on purpose.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "ControlsTestSupport.h"
 #include "controls/DAOEdit.h"
 #include "engine/DaoConst.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/messages.h"
 
 namespace korvane::test {
 namespace {
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 struct ConflictCase {
   const char* name;
@@ -51,8 +44,9 @@ class BoundEditConflict : public ::testing::TestWithParam<ConflictCase> {
     data_.reset();
   }
   void OtherProcess(const std::string& sql) {
-    const std::string command = "sqlite3 " + ShellQuote(db_.string()) + " " + ShellQuote(sql);
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int status = 0;
+    const std::string out = Sqlite3(db_, sql, status);
+    ASSERT_EQ(status, 0) << sql << "\n" << out;
   }
   std::string StoredName() {
     return QueryValue(db_, "SELECT coalesce((SELECT Name FROM People WHERE Id = 1), '(none)')");

@@ -1,29 +1,16 @@
 // The test program's environment: the engine as the build tree registers it, the
-// data-control unit and the field-bound controls' unit initialized for the program.
-#include <gtest/gtest.h>
-
+// data-control unit and the field-bound controls' unit initialized for the program,
+// and the platform's control classes registered for stored forms.
 #include "controls/Controls.h"
-#include "data/DAOData.h"
-#include "engine/Dao.h"
-#include "ui/controls/control_registration.h"
+#include "support/package_environment.h"
 
 namespace {
 
-class ControlsEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    korvane::DaoInitialization();
-    korvane::DAODataInitialization();
-    korvane::ControlsInitialization();
-    ui::RegisterControlClasses();  // TForm for stored forms
-  }
-  void TearDown() override {
-    korvane::ControlsFinalization();
-    korvane::DAODataFinalization();
-    korvane::DaoFinalization();
-  }
-};
+using korvane::testsupport::FormClasses;
+using korvane::testsupport::PackageEnvironment;
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new PackageEnvironment({{&korvane::ControlsInitialization, &korvane::ControlsFinalization}},
+                           FormClasses::Registered));
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ControlsTestSupport.h"
 #include "controls/DAOEdit.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/messages.h"
 
 namespace korvane::test {

@@ -10,7 +10,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "ControlsTestSupport.h"
 #include "controls/DAOEdit.h"
 #include "controls/DAOLabel.h"
 #include "controls/DAOMemo.h"
@@ -19,10 +18,10 @@
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "rtl/classes.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/messages.h"
 #include "ui/controls/panel.h"
 #include "ui/richtext/rich_text_error.h"
-#include "support/fixtures.h"
 
 namespace korvane::test {
 namespace {

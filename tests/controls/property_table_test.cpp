@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "ControlsTestSupport.h"
 
 #include "controls/DAOCheck.h"
 #include "controls/DAOClndr.h"
@@ -27,6 +26,7 @@
 #include "controls/StandardProperties.h"
 #include "controls/daocombo.h"
 #include "controls/daolist.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/form.h"
 #include "ui/core/class_info.h"
 #include "ui/stdctrls/stdctrls_registration.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ControlsTestSupport.h"
 #include "controls/DAOCheck.h"
 #include "controls/DAOEdit.h"
 #include "controls/DAOLabel.h"
@@ -16,6 +15,7 @@
 #include "controls/DAORadio.h"
 #include "controls/DAORich.h"
 #include "rtl/classes.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/form.h"
 #include "ui/core/class_info.h"
 #include "ui/streaming/form_file.h"

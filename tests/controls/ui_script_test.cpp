@@ -5,51 +5,14 @@
 
 #include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "ControlsTestSupport.h"
-#include "support/fixtures.h"
+#include "support/package_fixtures.h"
 
 namespace korvane::test {
 namespace {
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  status = ::pclose(p);
-  return out;
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string FormQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 // The form of the test (and of the committed screenshot) over db.
 std::string FieldControlsForm(const std::filesystem::path& db) {
@@ -94,8 +57,7 @@ std::string FieldControlsForm(const std::filesystem::path& db) {
 
 TEST(FieldControlsScript, EditCheckAndRadioSavedThroughTheNavigator) {
   TempDir dir;
-  const auto db = dir.Path() / "chinook.sqlite";
-  std::filesystem::copy_file(testsupport::ChinookDatabase(), db);
+  const auto db = CopyChinook(dir);
   ExecSql(db, "ALTER TABLE Employee ADD COLUMN Active BOOLEAN NOT NULL DEFAULT 1");
   const auto form = dir.Path() / "employees.txt";
   const auto script = dir.Path() / "edit.script";
@@ -116,23 +78,19 @@ TEST(FieldControlsScript, EditCheckAndRadioSavedThroughTheNavigator) {
                            "expect EditLastName.Text = 'Edwardsson'\n"
                            "quit\n";
   int status = 0;
-  const std::string out = RunCommand(std::string(KORVANE_RUN) + " --host=headless --script=" + ShellQuote(script.string()) + " " +
-                                         ShellQuote(form.string()) + " 2>&1",
-                                     status);
+  const std::string out = RunFormScript(KORVANE_RUN, form, script, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_TRUE(std::filesystem::exists(shot));
   if (const char* keep = std::getenv("KORVANE_KEEP_SCREENSHOT")) std::filesystem::copy_file(shot, keep,
       std::filesystem::copy_options::overwrite_existing);
 
-  const std::string sqlite = "sqlite3 " + ShellQuote(db.string()) + " ";
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT LastName, Active, Country, Address FROM Employee "
-                                           "WHERE EmployeeId = 2;"),
-                       status),
+  EXPECT_EQ(Sqlite3(db, "SELECT LastName, Active, Country, Address FROM Employee WHERE EmployeeId = 2;", status),
             "Edwardsson|0|USA|825 8 Ave SW\n");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT LastName, Active, Country FROM Employee WHERE EmployeeId <> 2 "
-                                           "AND (Active <> 1 OR LastName LIKE '%son%son');"),
-                       status),
+  EXPECT_EQ(Sqlite3(db,
+                    "SELECT LastName, Active, Country FROM Employee WHERE EmployeeId <> 2 "
+                    "AND (Active <> 1 OR LastName LIKE '%son%son');",
+                    status),
             "");
 }
 
@@ -185,14 +143,9 @@ TEST(FieldControlsScript, AConflictKeepsTheTypedTextUntilSavedAgainOrCancelled) 
                            "expect EditName1.Text = 'Bobbie'\n"
                            "quit\n";
   int status = 0;
-  const std::string out = RunCommand(std::string(KORVANE_RUN) + " --host=headless --script=" +
-                                         ShellQuote(script.string()) + " " + ShellQuote(form.string()) + " 2>&1",
-                                     status);
+  const std::string out = RunFormScript(KORVANE_RUN, form, script, status);
   ASSERT_EQ(status, 0) << out;
-  EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
-                           ShellQuote("SELECT group_concat(Id || '=' || Name, ' ') FROM People;"),
-                       status),
-            "1=Annie 2=Bobbie\n");
+  EXPECT_EQ(Sqlite3(db, "SELECT group_concat(Id || '=' || Name, ' ') FROM People;", status), "1=Annie 2=Bobbie\n");
   EXPECT_EQ(status, 0);
 }
 
@@ -244,19 +197,14 @@ TEST(FieldControlsScript, QuitSavesWhatWasTypedOrFailsLoudly) {
                            "end\n";
     std::ofstream(script) << c.script;
     int status = 0;
-    const std::string out = RunCommand(std::string(KORVANE_RUN) + " --host=headless --script=" +
-                                           ShellQuote(script.string()) + " " + ShellQuote(form.string()) + " 2>&1",
-                                       status);
+    const std::string out = RunFormScript(KORVANE_RUN, form, script, status);
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << out;
     if (*c.message) {
       EXPECT_NE(out.find(c.message), std::string::npos) << out;
     }
     int sqlStatus = 0;
-    EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
-                             ShellQuote("SELECT Id, Name, Count FROM Needs ORDER BY Id;"),
-                         sqlStatus),
-              c.rows);
+    EXPECT_EQ(Sqlite3(db, "SELECT Id, Name, Count FROM Needs ORDER BY Id;", sqlStatus), c.rows);
   }
 }
 

@@ -1,16 +1,13 @@
-// Shared fixtures of the data-control tests: the engine and the unit set up once per
-// test program, small SQLite databases in a temporary folder, and a recording link
-// that writes every notification it receives into one log together with the data
-// control's events.
+// The data-control tests' recording links, which write every notification they
+// receive into one log together with the data control's events; and what the
+// package's test folders share (support/package_fixtures.h).
 #pragma once
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/DAOData.h"
-#include "rtl/variant.h"
+#include "support/package_fixtures.h"
 
 namespace korvane::test {
 
@@ -54,33 +51,5 @@ class RecordingFieldLink : public TDAOFieldDataLink {
 
 // Records a data control's OnReposition ("OnReposition") and OnValidate ("OnValidate").
 void RecordControlEvents(TDAOData& control, EventLog& log);
-
-// A temporary folder removed at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Runs SQL on a database file (created when missing); throws on failure.
-void ExecSql(const std::filesystem::path& db, const std::string& sql);
-// The rows of a query, each row's columns joined with '|'.
-std::vector<std::string> QueryRows(const std::filesystem::path& db, const std::string& sql);
-// A database with table People(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL) holding
-// rows 1..count named "P1".."Pn", and an empty table Empty(Id INTEGER PRIMARY KEY, Name TEXT).
-std::filesystem::path MakePeopleDb(const TempDir& dir, int count, const std::string& file = "people.db");
-// The sample database copied into dir.
-std::filesystem::path CopyChinook(const TempDir& dir);
-
-// A data control over table of db (not yet active), owned by nothing.
-std::unique_ptr<TDAOData> MakeDataControl(const std::filesystem::path& db, const std::string& table);
-
-// The current record's Id read with InternalDispatch on (no interception).
-int CurrentId(TDAOData& control);
-int AbsolutePosition(TDAOData& control);
 
 }  // namespace korvane::test

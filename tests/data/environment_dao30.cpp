@@ -10,15 +10,14 @@
 #include <fstream>
 #include <string>
 
-#include "data/DAOData.h"
-#include "engine/Dao.h"
 #include "rtl/comobj.h"
+#include "support/package_environment.h"
 
 namespace {
 
 const char* const kDao30Class = "{00025E15-0000-0000-C000-000000000046}";
 
-class Dao30Environment : public ::testing::Environment {
+class Dao30Environment : public korvane::testsupport::PackageEnvironment {
  public:
   void SetUp() override {
     const char* reg = std::getenv("KORVANE_CLASS_REGISTRY");
@@ -38,12 +37,10 @@ class Dao30Environment : public ::testing::Environment {
     ASSERT_TRUE(found) << "the build's registration file has no DAO 3.0 class";
     ::setenv("KORVANE_CLASS_REGISTRY", path_.c_str(), 1);
     rtl::ReloadClassRegistry();
-    korvane::DaoInitialization();
-    korvane::DAODataInitialization();
+    PackageEnvironment::SetUp();
   }
   void TearDown() override {
-    korvane::DAODataFinalization();
-    korvane::DaoFinalization();
+    PackageEnvironment::TearDown();
     std::error_code ec;
     std::filesystem::remove(path_, ec);
   }

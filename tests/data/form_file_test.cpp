@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "DataTestSupport.h"
-#include "PositionProbe.h"
 #include "engine/DaoWS.h"
 #include "rtl/classes.h"
+#include "support/position_probe.h"
 #include "ui/controls/application.h"
 #include "ui/controls/control_registration.h"
 #include "ui/controls/form.h"

@@ -6,8 +6,6 @@
 // the sqlite3 command.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -15,25 +13,6 @@
 
 namespace korvane::test {
 namespace {
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  status = ::pclose(p);
-  return out;
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // The form: albums with their navigator and title, the album's tracks in an edit and
 // a grid. masterOfAlbums names a MasterControl for the albums (for the refused forms).
@@ -98,7 +77,7 @@ class MasterDetailScript : public ::testing::Test {
   }
   std::string Sqlite(const std::string& sql) {
     int status = 0;
-    return RunCommand("sqlite3 " + ShellQuote(db.string()) + " " + ShellQuote(sql), status);
+    return Sqlite3(db, sql, status);
   }
   TempDir dir;
   std::filesystem::path db;

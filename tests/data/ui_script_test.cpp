@@ -3,8 +3,6 @@
 // database file checked with the sqlite3 command.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -12,41 +10,6 @@
 
 namespace korvane::test {
 namespace {
-
-// Output of a shell command; the exit status in status.
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  status = ::pclose(p);
-  return out;
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string FormQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 TEST(UiScript, NavigatorClicksOverTheSampleDatabase) {
   TempDir dir;
@@ -97,23 +60,17 @@ TEST(UiScript, NavigatorClicksOverTheSampleDatabase) {
                            "print Probe1.Moves\n"
                            "quit\n";
   int status = 0;
-  const std::string out = RunCommand(std::string(KORVANE_DATA_FORM_RUNNER) + " " + ShellQuote(form.string()) +
-                                  " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
-                              status);
+  const std::string out = RunFormScript(KORVANE_DATA_FORM_RUNNER, form, script, status);
   ASSERT_EQ(status, 0) << out;
 
   // The last line (2240) is gone; everything else is as it was.
-  const std::string sqlite = "sqlite3 " + ShellQuote(db.string()) + " ";
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*), MIN(InvoiceLineId), MAX(InvoiceLineId) FROM InvoiceLine;"),
-                status),
+  EXPECT_EQ(Sqlite3(db, "SELECT COUNT(*), MIN(InvoiceLineId), MAX(InvoiceLineId) FROM InvoiceLine;", status),
             "2239|1|2239\n");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT InvoiceId, TrackId, UnitPrice, Quantity FROM InvoiceLine "
-                                    "WHERE InvoiceLineId = 2239;"),
-                status),
+  EXPECT_EQ(Sqlite3(db, "SELECT InvoiceId, TrackId, UnitPrice, Quantity FROM InvoiceLine WHERE InvoiceLineId = 2239;",
+                    status),
             "411|3163|0.99|1\n");
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*) FROM Invoice; SELECT COUNT(*) FROM Track;"), status),
-            "412\n3503\n");
+  EXPECT_EQ(Sqlite3(db, "SELECT COUNT(*) FROM Invoice; SELECT COUNT(*) FROM Track;", status), "412\n3503\n");
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <map>
 
-#include "DataTestSupport.h"
 #include "DesignTestSupport.h"
 #include "data/DAOData.h"
 #include "design/DAODataEditors.h"
 #include "engine/Dao.h"
 #include "rtl/automation.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/dialogs.h"
 #include "ui/controls/screen.h"
 #include "ui/core/class_builder.h"

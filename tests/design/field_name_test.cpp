@@ -3,13 +3,13 @@
 // control; failures appear in a message box and never in the inspector.
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
 #include "DesignTestSupport.h"
 #include "controls/DAOEdit.h"
 #include "data/DAOData.h"
 #include "design/fnmeprop.h"
 #include "engine/Dao.h"
 #include "lookup/daolkup.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/application.h"
 #include "ui/controls/dialogs.h"
 

@@ -3,10 +3,10 @@
 // MasterFieldNames offers the master's fields, DetailFieldNames the control's own.
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
 #include "DesignTestSupport.h"
 #include "data/DAOData.h"
 #include "design/MasterProp.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/dialogs.h"
 #include "ui/controls/form.h"
 

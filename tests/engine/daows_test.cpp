@@ -2,35 +2,27 @@
 // after the component, guarded login settings, failing logins, deactivation that
 // cascades to its data controls, and destruction that detaches them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-#include <random>
 
 #include "data/DAOData.h"
 #include "engine/Dao.h"
 #include "engine/DaoWS.h"
+#include "support/databases.h"
+#include "support/package_environment.h"
 #include "ui/controls/application.h"
 
 namespace korvane {
 namespace {
 
-class WorkspaceEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    DaoInitialization();
-    DAODataInitialization();
-  }
-  void TearDown() override {
-    DAODataFinalization();
-    DaoFinalization();
-  }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WorkspaceEnvironment);
+using testsupport::ExecSql;
+using testsupport::QueryValue;
+using testsupport::TempDir;
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new testsupport::PackageEnvironment);
 
 // Counts ActiveChanged notifications.
 class CountingLink : public TDAODataLink {
@@ -45,21 +37,8 @@ class CountingLink : public TDAODataLink {
 class Workspace : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() /
-          ("korvane-ws-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    db = dir / "ws.db";
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T(Id INTEGER PRIMARY KEY, Name TEXT); INSERT INTO T VALUES(1, 'a');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(h);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    db = dir.Path() / "ws.db";
+    ExecSql(db, "CREATE TABLE T(Id INTEGER PRIMARY KEY, Name TEXT); INSERT INTO T VALUES(1, 'a');");
   }
   std::unique_ptr<TDAOData> Control(TDaoWorkspace& ws) {
     auto c = std::make_unique<TDAOData>(nullptr);
@@ -68,7 +47,7 @@ class Workspace : public ::testing::Test {
     c->SetDAOWorkspace(&ws);
     return c;
   }
-  std::filesystem::path dir;
+  TempDir dir;
   std::filesystem::path db;
 };
 
@@ -192,11 +171,7 @@ TEST_F(Workspace, DestroyingAnActiveWorkspaceDetachesItsControls) {
 // its validation raises) does not throw: the failure is shown through the
 // application, and the control is taken down and detached regardless.
 TEST_F(Workspace, DestroyingReportsAControlThatCannotGoAndDetachesItAnyway) {
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE R(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL);", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(h);
+  ExecSql(db, "CREATE TABLE R(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL);");
   struct Case {
     const char* name;
     const char* source;
@@ -271,19 +246,7 @@ TEST_F(Workspace, StreamedActiveWaitsForLoaded) {
 
 // The stored Name of record 1 and the number of rows, seen by another connection.
 std::string StoredNames(const std::filesystem::path& db) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open(db.c_str(), &h) == SQLITE_OK) {
-    sqlite3_exec(
-        h, "SELECT group_concat(Name, ',') FROM (SELECT Name FROM T ORDER BY Id)",
-        [](void* o, int, char** v, char**) {
-          *static_cast<std::string*>(o) = v[0] ? v[0] : "";
-          return 0;
-        },
-        &out, nullptr);
-  }
-  sqlite3_close(h);
-  return out;
+  return QueryValue(db, "SELECT coalesce(group_concat(Name, ','), '') FROM (SELECT Name FROM T ORDER BY Id)");
 }
 
 struct TransactionEnd {

@@ -8,14 +8,11 @@ namespace korvane::test {
 
 std::filesystem::path MakeGridDb(const TempDir& dir, int count) {
   auto db = dir.Path() / "grid.db";
-  std::string sql =
-      "BEGIN;CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL);"
-      "CREATE TABLE Empty(Id INTEGER PRIMARY KEY, Name TEXT);"
-      "CREATE TABLE Mixed(Id INTEGER PRIMARY KEY, Notes MEMO, Pic LONGBINARY, Tag GUID, Name TEXT);"
-      "INSERT INTO Mixed VALUES(1, 'note', x'0102', NULL, 'a'), (2, NULL, NULL, NULL, 'b');";
-  for (int i = 1; i <= count; ++i)
-    sql += "INSERT INTO People VALUES(" + std::to_string(i) + ", 'P" + std::to_string(i) + "');";
-  ExecSql(db, sql + "COMMIT;");
+  ExecSql(db, "BEGIN;" + PeopleTableSql(count) +
+                  "CREATE TABLE Empty(Id INTEGER PRIMARY KEY, Name TEXT);"
+                  "CREATE TABLE Mixed(Id INTEGER PRIMARY KEY, Notes MEMO, Pic LONGBINARY, Tag GUID, Name TEXT);"
+                  "INSERT INTO Mixed VALUES(1, 'note', x'0102', NULL, 'a'), (2, NULL, NULL, NULL, 'b');"
+                  "COMMIT;");
   return db;
 }
 

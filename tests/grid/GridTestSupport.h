@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "DataTestSupport.h"
 #include "grid/DAOGrid.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/form.h"
 
 namespace korvane::test {

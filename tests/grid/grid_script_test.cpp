@@ -5,43 +5,13 @@
 // sqlite3 command.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
+#include "support/package_fixtures.h"
 
-#include "DataTestSupport.h"
 
 namespace korvane::test {
 namespace {
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  status = ::pclose(p);
-  return out;
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string FormQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 TEST(GridScript, EditACellOfTheTrackTableAndSaveWithTheNavigator) {
   TempDir dir;
@@ -90,19 +60,13 @@ TEST(GridScript, EditACellOfTheTrackTableAndSaveWithTheNavigator) {
                            "expect Probe1.EditMode = 0\n"
                            "quit\n";
   int status = 0;
-  const std::string out = RunCommand(std::string(KORVANE_GRID_FORM_RUNNER) + " " + ShellQuote(form.string()) +
-                                         " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
-                                     status);
+  const std::string out = RunFormScript(KORVANE_GRID_FORM_RUNNER, form, script, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("28\n16\n"), std::string::npos) << out;
 
-  const std::string sqlite = "sqlite3 " + ShellQuote(db.string()) + " ";
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT TrackId, Name FROM Track WHERE Name = 'Edited Track';"), status),
-            "17|Edited Track\n");
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*), SUM(Milliseconds) FROM Track;"), status),
-            "3503|1378778040\n");
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT Name FROM Track WHERE TrackId IN (16, 18) ORDER BY TrackId;"),
-                       status),
+  EXPECT_EQ(Sqlite3(db, "SELECT TrackId, Name FROM Track WHERE Name = 'Edited Track';", status), "17|Edited Track\n");
+  EXPECT_EQ(Sqlite3(db, "SELECT COUNT(*), SUM(Milliseconds) FROM Track;", status), "3503|1378778040\n");
+  EXPECT_EQ(Sqlite3(db, "SELECT Name FROM Track WHERE TrackId IN (16, 18) ORDER BY TrackId;", status),
             "Dog Eat Dog\nBad Boy Boogie\n");
 }
 

@@ -9,13 +9,10 @@ namespace korvane::test {
 
 std::filesystem::path MakeLookupDb(const TempDir& dir, int count, int pick) {
   auto path = dir.Path() / "lookup.db";
-  std::string sql =
-      "BEGIN;CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL);"
-      "CREATE TABLE Picks(Id INTEGER PRIMARY KEY, PersonId INTEGER);";
-  for (int i = 1; i <= count; ++i)
-    sql += "INSERT INTO People VALUES(" + std::to_string(i) + ", 'P" + std::to_string(i) + "');";
-  sql += "INSERT INTO Picks VALUES(1, " + (pick == 0 ? std::string("NULL") : std::to_string(pick)) + ");";
-  ExecSql(path, sql + "COMMIT;");
+  ExecSql(path, "BEGIN;" + PeopleTableSql(count) +
+                    "CREATE TABLE Picks(Id INTEGER PRIMARY KEY, PersonId INTEGER);"
+                    "INSERT INTO Picks VALUES(1, " + (pick == 0 ? std::string("NULL") : std::to_string(pick)) +
+                    ");COMMIT;");
   return path;
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "DataTestSupport.h"
 #include "lookup/daolkup.h"
+#include "support/package_fixtures.h"
 #include "ui/controls/form.h"
 
 namespace korvane::test {

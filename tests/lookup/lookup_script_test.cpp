@@ -1,52 +1,31 @@
-// A UI script over a form file: an Album form with a lookup combo box for the artist.
-// The script drops the list down, types to search, accepts with Enter and saves with
-// the navigator; the database file is then checked with the sqlite3 command.
+// UI scripts over form files: an Album form with a lookup combo box for the artist,
+// whose script drops the list down, types to search, accepts with Enter (or gives up
+// with Escape) and saves with the navigator; and lookups over an empty list. The
+// database file is then checked with the sqlite3 command.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "DataTestSupport.h"
-#include "support/fixtures.h"
+#include "support/package_fixtures.h"
 
 namespace korvane::test {
 namespace {
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  status = ::pclose(p);
-  return out;
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  return out + "'";
-}
-
-std::string FormQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
+// The form text of an active data control over source of db, at the form's left edge.
+std::string DataControlText(const std::string& name, int top, const std::filesystem::path& db,
+                            const std::string& source) {
+  return "  object " + name + ": TDAOData\n"
+         "    Left = 8\n"
+         "    Top = " + std::to_string(top) + "\n"
+         "    Width = 240\n"
+         "    Height = 25\n"
+         "    Active = True\n"
+         "    DatabaseName = " + FormQuote(db.string()) + "\n"
+         "    RecordSource = " + FormQuote(source) + "\n"
+         "  end\n";
 }
 
 void WriteAlbumForm(const std::filesystem::path& form, const std::filesystem::path& db) {
@@ -56,29 +35,8 @@ void WriteAlbumForm(const std::filesystem::path& form, const std::filesystem::pa
                          "  Width = 360\n"
                          "  Height = 260\n"
                          "  Caption = 'Album'\n"
-                         "  object DAOData1: TDAOData\n"
-                         "    Left = 8\n"
-                         "    Top = 8\n"
-                         "    Width = 240\n"
-                         "    Height = 25\n"
-                         "    Active = True\n"
-                         "    DatabaseName = "
-                      << FormQuote(db.string())
-                      << "\n"
-                         "    RecordSource = 'Album'\n"
-                         "  end\n"
-                         "  object ArtistData: TDAOData\n"
-                         "    Left = 8\n"
-                         "    Top = 200\n"
-                         "    Width = 240\n"
-                         "    Height = 25\n"
-                         "    Active = True\n"
-                         "    DatabaseName = "
-                      << FormQuote(db.string())
-                      << "\n"
-                         "    RecordSource = 'Artist'\n"
-                         "  end\n"
-                         "  object ArtistCombo: TDAOLookupComboBox\n"
+                      << DataControlText("DAOData1", 8, db, "Album") << DataControlText("ArtistData", 200, db, "Artist")
+                      << "  object ArtistCombo: TDAOLookupComboBox\n"
                          "    Left = 90\n"
                          "    Top = 40\n"
                          "    Width = 180\n"
@@ -93,61 +51,56 @@ void WriteAlbumForm(const std::filesystem::path& form, const std::filesystem::pa
                          "end\n";
 }
 
-TEST(LookupScript, ChooseAnArtistAndSaveTheAlbum) {
+// A script over the album form and album 1 after it (AlbumId|Title|ArtistId); every
+// other album and every artist stay as they were.
+struct AlbumScriptCase {
+  const char* name;
+  const char* script;
+  const char* album1;
+};
+
+class LookupAlbumScript : public ::testing::TestWithParam<AlbumScriptCase> {};
+
+TEST_P(LookupAlbumScript, SavesTheArtistTheComboHolds) {
+  const AlbumScriptCase& c = GetParam();
   TempDir dir;
   const auto db = CopyChinook(dir);
   const auto form = dir.Path() / "album.txt";
-  const auto script = dir.Path() / "choose.script";
+  const auto script = dir.Path() / "album.script";
   WriteAlbumForm(form, db);
-  // Update is the seventh navigator button: 30 pixels each, its centre at 195.
-  std::ofstream(script) << "expect ArtistCombo.KeyFieldName = 'ArtistId'\n"
-                           "click ArtistCombo 10 8\n"
-                           "type ArtistCombo \"ben\"\n"
-                           "key ArtistCombo Enter\n"
-                           "click DAOData1 195 12\n"
-                           "quit\n";
+  std::ofstream(script) << c.script;
   int status = 0;
-  const std::string out =
-      RunCommand(std::string(KORVANE_LOOKUP_FORM_RUNNER) + " " + ShellQuote(form.string()) +
-                     " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
-                 status);
+  const std::string out = RunFormScript(KORVANE_LOOKUP_FORM_RUNNER, form, script, status);
   ASSERT_EQ(status, 0) << out;
 
-  const std::string sqlite = "sqlite3 " + ShellQuote(db.string()) + " ";
-  // Album 1 now belongs to Ben Harper (171); nothing else changed.
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT AlbumId, Title, ArtistId FROM Album WHERE AlbumId = 1;"), status),
-            "1|For Those About To Rock We Salute You|171\n");
+  EXPECT_EQ(Sqlite3(db, "SELECT AlbumId, Title, ArtistId FROM Album WHERE AlbumId = 1;", status), c.album1);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*), SUM(ArtistId) FROM Album WHERE AlbumId <> 1;"), status),
-            RunCommand("sqlite3 " +
-                           ShellQuote(testsupport::ChinookDatabase().string()) +
-                           " " + ShellQuote("SELECT COUNT(*), SUM(ArtistId) FROM Album WHERE AlbumId <> 1;"),
-                       status));
-  EXPECT_EQ(RunCommand(sqlite + ShellQuote("SELECT COUNT(*) FROM Artist;"), status), "275\n");
+  const std::string others = "SELECT COUNT(*), SUM(ArtistId) FROM Album WHERE AlbumId <> 1;";
+  EXPECT_EQ(Sqlite3(db, others, status), Sqlite3(ChinookDatabase(), others, status));
+  EXPECT_EQ(Sqlite3(db, "SELECT COUNT(*) FROM Artist;", status), "275\n");
 }
 
-TEST(LookupScript, EscapeLeavesTheAlbumAsItWas) {
-  TempDir dir;
-  const auto db = CopyChinook(dir);
-  const auto form = dir.Path() / "album.txt";
-  const auto script = dir.Path() / "cancel.script";
-  WriteAlbumForm(form, db);
-  std::ofstream(script) << "click ArtistCombo 10 8\n"
-                           "type ArtistCombo \"ben\"\n"
-                           "key ArtistCombo Escape\n"
-                           "click DAOData1 195 12\n"
-                           "quit\n";
-  int status = 0;
-  const std::string out =
-      RunCommand(std::string(KORVANE_LOOKUP_FORM_RUNNER) + " " + ShellQuote(form.string()) +
-                     " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
-                 status);
-  ASSERT_EQ(status, 0) << out;
-  EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
-                           ShellQuote("SELECT ArtistId FROM Album WHERE AlbumId = 1;"),
-                       status),
-            "1\n");
-}
+// Update is the seventh navigator button: 30 pixels each, its centre at 195.
+INSTANTIATE_TEST_SUITE_P(
+    LookupScript, LookupAlbumScript,
+    ::testing::Values(
+        // Album 1 now belongs to Ben Harper (171).
+        AlbumScriptCase{"ChooseAnArtistAndSaveTheAlbum",
+                        "expect ArtistCombo.KeyFieldName = 'ArtistId'\n"
+                        "click ArtistCombo 10 8\n"
+                        "type ArtistCombo \"ben\"\n"
+                        "key ArtistCombo Enter\n"
+                        "click DAOData1 195 12\n"
+                        "quit\n",
+                        "1|For Those About To Rock We Salute You|171\n"},
+        AlbumScriptCase{"EscapeLeavesTheAlbumAsItWas",
+                        "click ArtistCombo 10 8\n"
+                        "type ArtistCombo \"ben\"\n"
+                        "key ArtistCombo Escape\n"
+                        "click DAOData1 195 12\n"
+                        "quit\n",
+                        "1|For Those About To Rock We Salute You|1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Lookups over an artist list with no rows: a click, Down and End in the list box and
 // Down in the dropped combo list are no errors (a message box would take the focus,
@@ -163,29 +116,9 @@ TEST(LookupScript, AnEmptyListIsANormalState) {
                          "  Width = 360\n"
                          "  Height = 230\n"
                          "  Caption = 'Album'\n"
-                         "  object DAOData1: TDAOData\n"
-                         "    Left = 8\n"
-                         "    Top = 8\n"
-                         "    Width = 240\n"
-                         "    Height = 25\n"
-                         "    Active = True\n"
-                         "    DatabaseName = "
-                      << FormQuote(db.string())
-                      << "\n"
-                         "    RecordSource = 'Album'\n"
-                         "  end\n"
-                         "  object NoArtists: TDAOData\n"
-                         "    Left = 8\n"
-                         "    Top = 170\n"
-                         "    Width = 240\n"
-                         "    Height = 25\n"
-                         "    Active = True\n"
-                         "    DatabaseName = "
-                      << FormQuote(db.string())
-                      << "\n"
-                         "    RecordSource = 'SELECT ArtistId, Name FROM Artist WHERE ArtistId < 0'\n"
-                         "  end\n"
-                         "  object ArtistList: TDAOLookupListBox\n"
+                      << DataControlText("DAOData1", 8, db, "Album")
+                      << DataControlText("NoArtists", 170, db, "SELECT ArtistId, Name FROM Artist WHERE ArtistId < 0")
+                      << "  object ArtistList: TDAOLookupListBox\n"
                          "    Left = 8\n"
                          "    Top = 40\n"
                          "    Width = 160\n"
@@ -222,18 +155,12 @@ TEST(LookupScript, AnEmptyListIsANormalState) {
                            "click DAOData1 195 12\n"
                            "quit\n";
   int status = 0;
-  const std::string output =
-      RunCommand(std::string(KORVANE_LOOKUP_FORM_RUNNER) + " " + ShellQuote(form.string()) +
-                     " --host=headless --script=" + ShellQuote(script.string()) + " 2>&1",
-                 status);
+  const std::string output = RunFormScript(KORVANE_LOOKUP_FORM_RUNNER, form, script, status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(output.find("No current record"), std::string::npos) << output;
   EXPECT_TRUE(std::filesystem::exists(shot));
   // The album keeps its artist.
-  EXPECT_EQ(RunCommand("sqlite3 " + ShellQuote(db.string()) + " " +
-                           ShellQuote("SELECT ArtistId FROM Album WHERE AlbumId = 1;"),
-                       status),
-            "1\n");
+  EXPECT_EQ(Sqlite3(db, "SELECT ArtistId FROM Album WHERE AlbumId = 1;", status), "1\n");
 }
 
 }  // namespace

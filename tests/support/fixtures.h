@@ -1,7 +1,7 @@
 // Where tests find their fixtures: the tree's fixture folder (tests/data, named by
 // KORVANE_TEST_DATA) and the unchanged Chinook database the build makes from the
 // examples' script (KORVANE_TEST_CHINOOK). Every test program sets both by default
-// (cmake/test_environment.cpp); a missing one is an error that names it, never a skip.
+// (support/test_environment.cpp); a missing one is an error that names it, never a skip.
 #pragma once
 
 #include <cstdlib>

@@ -6,6 +6,8 @@
 # Usage: no_outside_folder_guard_test.sh GUARD_SCRIPT
 set -uo pipefail
 guard=${1:?usage: no_outside_folder_guard_test.sh GUARD_SCRIPT}
+# shellcheck source=guard_case.sh
+source "$(dirname "${BASH_SOURCE[0]}")/guard_case.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ref='..''/shared'
@@ -33,17 +35,7 @@ for c in "${cases[@]}"; do
   mkdir -p "$tree/$(dirname "$file")"
   printf '%s\n' "$text" > "$tree/$file"
   if [ "$mode" = add ]; then git -C "$tree" add "$file"; fi
-  out=$(bash "$guard" "$tree" 2>&1)
-  status=$?
-  if [ "$status" != "$expected" ]; then
-    echo "FAIL $name: exit status $status, expected $expected"
-    echo "$out"
-    failures=$((failures + 1))
-  elif [ "$expected" = 1 ] && ! grep -q -- "$file" <<<"$out"; then
-    echo "FAIL $name: the report does not name $file"
-    echo "$out"
-    failures=$((failures + 1))
-  fi
+  judge_guard "$name" "$guard" "$tree" "$file" "$expected"
 done
 # Without git: every file outside the build folders.
 plain="$work/plain"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "rtl/classes.h"
-#include "tools/designer/form_designer.h"
+#include "tools/designer/design_rules.h"
 #include "ui/controls/form.h"
 #include "ui/core/class_registry.h"
 #include "ui/core/type_info.h"

@@ -18,12 +18,6 @@ namespace formdesigner {
 
 // --- Geometry ------------------------------------------------------------------------
 
-int SnapToGrid(int v, int grid) {
-  if (grid <= 1) return v;
-  int q = v >= 0 ? (v + grid / 2) / grid : -((-v + grid / 2) / grid);
-  return q * grid;
-}
-
 ui::TRect GrabHandleRect(const ui::TRect& b, TGrabPosition pos) {
   int half = kGrabSize / 2;
   int cx = b.Left + b.Width() / 2;
@@ -59,22 +53,6 @@ ui::TRect ResizedBounds(const ui::TRect& start, TGrabPosition pos, int dx, int d
   if (top) r.Top = std::min(SnapToGrid(start.Top + dy, grid), start.Bottom - kMinExtent);
   if (bottom) r.Bottom = std::max(SnapToGrid(start.Bottom + dy, grid), start.Top + kMinExtent);
   return r;
-}
-
-std::string FreeComponentName(const std::string& className, const std::function<bool(const std::string&)>& taken) {
-  std::string base = className;
-  if (base.size() > 1 && (base[0] == 'T' || base[0] == 't')) base.erase(0, 1);
-  if (base.empty()) base = "Component";
-  for (int n = 1;; ++n) {
-    std::string name = base + std::to_string(n);
-    if (!taken(name)) return name;
-  }
-}
-
-std::string UniqueComponentName(const ui::TComponent& root, const std::string& className) {
-  return FreeComponentName(className, [&root](const std::string& name) {
-    return root.FindComponent(name) || ui::SameText(root.Name(), name);
-  });
 }
 
 std::unique_ptr<ui::TBitmap> PaletteGlyph(const ui::TClassInfo& cls) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "designer/property_editor.h"
+#include "tools/designer/design_rules.h"
 #include "tools/designer/designed_form.h"
 #include "ui/controls/design_hook.h"
 #include "ui/controls/form.h"
@@ -27,11 +28,8 @@ namespace formdesigner {
 enum TGrabPosition { gpTopLeft, gpTop, gpTopRight, gpRight, gpBottomRight, gpBottom, gpBottomLeft, gpLeft };
 
 inline constexpr int kGrabSize = 6;    // side of a grab handle's square
-inline constexpr int kGridSize = 4;    // positions and sizes snap to this grid
 inline constexpr int kMinExtent = 4;   // a control is never made smaller than this
 
-// v rounded to the nearest multiple of grid (grid <= 1: v itself).
-int SnapToGrid(int v, int grid);
 // The square of a grab handle, centred on the selection's border (parent coordinates).
 ui::TRect GrabHandleRect(const ui::TRect& bounds, TGrabPosition pos);
 // Bounds of a control dragged by its body by (dx, dy): the top-left corner snaps to
@@ -40,12 +38,6 @@ ui::TRect MovedBounds(const ui::TRect& start, int dx, int dy, int grid);
 // Bounds after dragging one handle by (dx, dy): the edges the handle holds move and
 // snap to the grid, the opposite edges stay; the size never goes below kMinExtent.
 ui::TRect ResizedBounds(const ui::TRect& start, TGrabPosition pos, int dx, int dy, int grid);
-// The first free name for a new component of the class on root: the class name
-// without its leading T and the smallest number from 1 that no component of root
-// (nor root itself) is named with ("TDAOEdit" -> "DAOEdit1").
-std::string UniqueComponentName(const ui::TComponent& root, const std::string& className);
-// The same rule against any set of names: the first such name for which taken is false.
-std::string FreeComponentName(const std::string& className, const std::function<bool(const std::string&)>& taken);
 
 // The palette picture of a registered class as a bitmap, or null when it has none.
 std::unique_ptr<ui::TBitmap> PaletteGlyph(const ui::TClassInfo& cls);

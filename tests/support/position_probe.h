@@ -5,7 +5,7 @@
 #include "data/DAOData.h"
 #include "ui/core/component.h"
 
-namespace korvane::test {
+namespace korvane::testsupport {
 
 class TPositionProbe : public ui::TComponent {
   KORVANE_PUBLISHED
@@ -29,4 +29,4 @@ class TPositionProbe : public ui::TComponent {
   int moves_ = 0;
 };
 
-}  // namespace korvane::test
+}  // namespace korvane::testsupport

@@ -1,26 +1,13 @@
-// Shared fixtures of the field-bound control tests.
-#include "ControlsTestSupport.h"
+// SQLite files of the tests, read and written through SQLite itself.
+#include "support/databases.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <random>
 #include <stdexcept>
 
-namespace korvane::test {
+#include "support/fixtures.h"
 
-TempDir::TempDir() {
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("korvane-controls-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
+namespace korvane::testsupport {
 
 void ExecSql(const std::filesystem::path& db, const std::string& sql) {
   sqlite3* h = nullptr;
@@ -54,11 +41,12 @@ std::vector<std::string> QueryRows(const std::filesystem::path& db, const std::s
     std::string row;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
       if (i) row += '|';
+      const unsigned char* t = sqlite3_column_text(st, i);
       if (sqlite3_column_type(st, i) == SQLITE_NULL) {
         row += "NULL";
-      } else {
-        const unsigned char* t = sqlite3_column_text(st, i);
-        row += std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, i)));
+      } else if (t) {
+        // Text with every byte, a zero included.
+        row.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, i)));
       }
     }
     rows.push_back(row);
@@ -72,6 +60,20 @@ std::string QueryValue(const std::filesystem::path& db, const std::string& sql) 
   auto rows = QueryRows(db, sql);
   if (rows.empty()) throw std::runtime_error("no row for " + sql);
   return rows.front();
+}
+
+std::string PeopleTableSql(int count) {
+  std::string sql = "CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL);";
+  for (int i = 1; i <= count; ++i) {
+    sql += "INSERT INTO People VALUES(" + std::to_string(i) + ", 'P" + std::to_string(i) + "');";
+  }
+  return sql;
+}
+
+std::filesystem::path MakePeopleDb(const TempDir& dir, int count, const std::string& file) {
+  auto db = dir.Path() / file;
+  ExecSql(db, PeopleTableSql(count) + "CREATE TABLE Empty(Id INTEGER PRIMARY KEY, Name TEXT);");
+  return db;
 }
 
 std::filesystem::path MakeAllTypesDb(const TempDir& dir, const std::string& file) {
@@ -88,30 +90,10 @@ std::filesystem::path MakeAllTypesDb(const TempDir& dir, const std::string& file
   return db;
 }
 
-std::unique_ptr<TDAOData> MakeDataControl(const std::filesystem::path& db, const std::string& source) {
-  auto control = std::make_unique<TDAOData>(nullptr);
-  control->SetDatabaseName(db.string());
-  control->SetRecordSource(source);
-  return control;
+std::filesystem::path CopyChinook(const TempDir& dir) {
+  auto target = dir.Path() / "chinook.sqlite";
+  std::filesystem::copy_file(ChinookDatabase(), target);
+  return target;
 }
 
-int CurrentId(TDAOData& control) {
-  control.SetInternalDispatch(true);
-  rtl::Variant v;
-  try {
-    v = control.GetRecordset().Get("Fields", "Id").Get("Value");
-  } catch (...) {
-    control.SetInternalDispatch(false);
-    throw;
-  }
-  control.SetInternalDispatch(false);
-  return v.AsInteger();
-}
-
-void MoveTo(TDAOData& control, int id) {
-  control.BtnClick(btFirst);
-  for (int guard = 0; guard < 1000 && CurrentId(control) != id; ++guard) control.BtnClick(btNext);
-  if (CurrentId(control) != id) throw std::runtime_error("no record " + std::to_string(id));
-}
-
-}  // namespace korvane::test
+}  // namespace korvane::testsupport

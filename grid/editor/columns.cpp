@@ -1,11 +1,11 @@
 // TfrmEditColumns: the "Column Editor" dialog, its layout resource and its handlers.
-#include "grid/columns.h"
+#include "grid/editor/columns.h"
 
 #include <algorithm>
 
-#include "grid/ColumnGlyphs.h"
-#include "grid/DialogLayout.h"
-#include "grid/EditCol.h"
+#include "grid/editor/ColumnGlyphs.h"
+#include "grid/editor/DialogLayout.h"
+#include "grid/editor/EditCol.h"
 #include "ui/controls/dialogs.h"
 #include "ui/core/class_builder.h"
 

@@ -1,13 +1,13 @@
 // TDAOColumnsPropertyEditor and the grid unit's registration.
-#include "grid/DAOGridEditor.h"
+#include "grid/editor/DAOGridEditor.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "design/UnitRegistration.h"
 #include "designer/registration.h"
-#include "grid/DialogLayout.h"
-#include "grid/columns.h"
+#include "grid/editor/DialogLayout.h"
+#include "grid/editor/columns.h"
 #include "ui/controls/application.h"
 #include "ui/controls/dialogs.h"
 

@@ -1,9 +1,9 @@
 // The position probe used by the form and script tests.
-#include "PositionProbe.h"
+#include "support/position_probe.h"
 
 #include "ui/core/class_builder.h"
 
-namespace korvane::test {
+namespace korvane::testsupport {
 
 const ui::TClassInfo& TPositionProbe::ClassInfo() {
   static const ui::TClassInfo info =
@@ -63,4 +63,4 @@ int TPositionProbe::GetEditMode() const {
   return mode;
 }
 
-}  // namespace korvane::test
+}  // namespace korvane::testsupport

@@ -1,7 +1,7 @@
 // TfrmChangeTitle: the "Change Column Title" dialog and its layout resource.
-#include "grid/EditCol.h"
+#include "grid/editor/EditCol.h"
 
-#include "grid/DialogLayout.h"
+#include "grid/editor/DialogLayout.h"
 #include "ui/core/class_builder.h"
 
 namespace korvane {

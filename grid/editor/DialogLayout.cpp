@@ -1,5 +1,5 @@
 // Reading a dialog's text form resource into the dialog.
-#include "grid/DialogLayout.h"
+#include "grid/editor/DialogLayout.h"
 
 #include "rtl/classes.h"
 #include "ui/controls/bevel.h"

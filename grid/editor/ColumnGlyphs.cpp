@@ -2,7 +2,7 @@
 // to its widest row 10 (15 pixels), a shaft 5 pixels wide down to row 20, and the
 // foot, two rows at the tail that reach 5 pixels left of the shaft. The down arrow is
 // the same picture upside down.
-#include "grid/ColumnGlyphs.h"
+#include "grid/editor/ColumnGlyphs.h"
 
 #include <cstdlib>
 

@@ -1,28 +1,15 @@
-// Shared fixtures of the field-bound control tests: the engine and the units set up
-// once per program, a temporary folder, SQLite helpers, and one fixture database with
-// a column of every DAO type.
+// The tests' SQLite files: SQL run on a file and rows read back, written directly
+// through SQLite (never through the engine under test), and the fixture databases the
+// package's tests share.
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "data/DAOData.h"
-#include "rtl/variant.h"
+#include "support/temp_dir.h"
 
-namespace korvane::test {
-
-// A temporary folder removed at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+namespace korvane::testsupport {
 
 // Runs SQL on a database file (created when missing); throws on failure.
 void ExecSql(const std::filesystem::path& db, const std::string& sql);
@@ -31,18 +18,17 @@ std::vector<std::string> QueryRows(const std::filesystem::path& db, const std::s
 // The single value of a query ("NULL" for Null); throws when there is no row.
 std::string QueryValue(const std::filesystem::path& db, const std::string& sql);
 
+// The SQL that makes table People(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL) holding
+// rows 1..count named "P1".."Pn".
+std::string PeopleTableSql(int count);
+// A database with table People and an empty table Empty(Id INTEGER PRIMARY KEY, Name TEXT).
+std::filesystem::path MakePeopleDb(const TempDir& dir, int count, const std::string& file = "people.db");
 // Table AllTypes: Id (LONG key) and one column of every DAO type, named after it:
 //   Flag BOOLEAN, Small BYTE, Short SMALLINT, Num LONG, Price CURRENCY, Ratio SINGLE,
 //   Amount DOUBLE, Stamp DATETIME, Name TEXT(50), Blob LONGBINARY, Notes MEMO, Uid GUID.
 // Row 1 holds a value in each, row 2 is Null in each, row 3 holds other values.
 std::filesystem::path MakeAllTypesDb(const TempDir& dir, const std::string& file = "types.db");
+// The sample database copied into dir, so that the test may change it.
+std::filesystem::path CopyChinook(const TempDir& dir);
 
-// A data control over source of db (not yet active), owned by nothing.
-std::unique_ptr<TDAOData> MakeDataControl(const std::filesystem::path& db, const std::string& source);
-
-// Moves the data control's recordset as the navigator does (intercepted).
-void MoveTo(TDAOData& control, int id);
-// The current record's Id read with InternalDispatch on.
-int CurrentId(TDAOData& control);
-
-}  // namespace korvane::test
+}  // namespace korvane::testsupport
