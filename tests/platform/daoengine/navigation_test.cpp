@@ -1,8 +1,10 @@
 // Navigation through the late-bound surface: BOF/EOF at both ends, Move beyond the
-// ends, AbsolutePosition and PercentPosition writes, "No current record." errors.
+// ends, AbsolutePosition and PercentPosition writes, "No current record." errors, on
+// every storage backend.
+#include <tuple>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
@@ -21,14 +23,22 @@ struct NavigationCase {
   std::vector<Step> steps;
 };
 
-class DaoNavigationTest : public EngineTest, public ::testing::WithParamInterface<bool> {
+// Parameterised by the engine's version (true: 3.5) and the backend.
+class DaoNavigationTest : public BackendTestBase, public ::testing::WithParamInterface<std::tuple<bool, Store>> {
  protected:
+  void SetUp() override {
+    store_ = std::get<1>(GetParam());
+    BackendTestBase::SetUp();
+  }
+  // A table of its own for each row count, in one database.
   rtl::Variant OpenTable(int rows) {
-    std::string sql = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);";
-    for (int i = 0; i < rows; ++i) sql += "INSERT INTO t (id, name) VALUES (" + std::to_string(i * 10 + 10) + ", 'r" + std::to_string(i) + "');";
-    engine_ = Engine(GetParam());
-    db_ = Open(MakeDatabase("nav" + std::to_string(rows) + ".db", sql));
-    return db_.Call("OpenRecordset", "t", 2);
+    std::string table = "nav" + std::to_string(rows);
+    std::string sql = "CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, name TEXT);";
+    for (int i = 0; i < rows; ++i) sql += "INSERT INTO " + table + " (id, name) VALUES (" + std::to_string(i * 10 + 10) + ", 'r" + std::to_string(i) + "');";
+    Make(sql);
+    engine_ = Engine(std::get<0>(GetParam()));
+    db_ = OpenDb();
+    return db_.Call("OpenRecordset", table, 2);
   }
   rtl::Variant db_;
 };
@@ -134,8 +144,12 @@ TEST_P(DaoNavigationTest, BookmarksReturnToTheirRecord) {
   EXPECT_DAO_ERROR(3021, rs.Get("Bookmark"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, DaoNavigationTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Dao35" : "Dao30"; });
+INSTANTIATE_TEST_SUITE_P(Versions, DaoNavigationTest,
+                         ::testing::Combine(::testing::Values(true, false), ::testing::Values(Store::kSqlite, Store::kPostgres)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Dao35" : "Dao30") +
+                                  (std::get<1>(info.param) == Store::kSqlite ? "_Sqlite" : "_Postgres");
+                         });
 
 }  // namespace
 }  // namespace daoengine::testing
