@@ -466,14 +466,16 @@ std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described
     if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
     return 0;
   });
+  // Described only when asked: the description of a statement with thousands of
+  // parameters is longer than libpq accepts and would end the session.
+  if (!described) return name;
   PGresult* d = PQdescribePrepared(conn_, name.c_str());
   if (PQresultStatus(d) != PGRES_COMMAND_OK) {
     StorageError e = ErrorOf(d);
     PQclear(d);
     throw e;
   }
-  if (described) *described = d;
-  else PQclear(d);
+  *described = d;
   return name;
 }
 
