@@ -32,13 +32,16 @@ class DaoValuesTest : public EngineTest {
   rtl::Variant db_, rs_;
 };
 
-// Row windows and long values on every backend; the server's table has the long columns.
+// Refused numbers, row windows and long values on every backend; the server's table has
+// the columns these use.
 class DaoValuesBackendTest : public BackendTest {
  protected:
   void SetUp() override {
     BackendTest::SetUp();
     if (IsSkipped()) return;
-    Make(Server() ? "CREATE TABLE v (id {KEY}, bin {BIN}, m TEXT); INSERT INTO v (id) VALUES (1);" : kSqliteTypes);
+    Make(Server() ? "CREATE TABLE v (id {KEY}, b BOOLEAN, c {MONEY}, r REAL, d DOUBLE PRECISION, t {TIME}, l INTEGER, "
+                    "x VARCHAR(20), bin {BIN}, m TEXT, n NUMERIC(10,2), u {BIN}); INSERT INTO v (id) VALUES (1);"
+                  : kSqliteTypes);
     db_ = OpenDb();
     rs_ = db_.Call("OpenRecordset", "v", 2);
   }
@@ -199,7 +202,7 @@ TEST_F(DaoValuesTest, CurrencyIsExactOverItsWholeRange) {
   EXPECT_EQ(Field("c").Get("Value").AsCurrency().scaled, 9999999999999999);
 }
 
-TEST_F(DaoValuesTest, NotANumberAndInfinitiesAreRefused) {
+TEST_P(DaoValuesBackendTest, NotANumberAndInfinitiesAreRefused) {
   rs_.Call("Edit");
   Field("d").Put("Value", 2.5);
   Field("r").Put("Value", 1.5);
@@ -229,8 +232,10 @@ TEST_F(DaoValuesTest, NotANumberAndInfinitiesAreRefused) {
     EXPECT_DAO_ERROR(3421, Field(r.field).Put("Value", r.value));
     rs_.Call("Update");
   }
-  EXPECT_EQ(QueryText(path_, "SELECT d || '|' || r || '|' || c || '|' || t || '|' || l || '|' || b || '|' || x || '|' || "
-                             "ifnull(n, 'null') || '|' || ifnull(u, 'null') FROM v"),
+  EXPECT_EQ(Text(Server() ? "SELECT d || '|' || r || '|' || c::float8 || '|' || t || '|' || l || '|' || b::int || '|' || "
+                            "x || '|' || coalesce(n::text, 'null') || '|' || coalesce(u::text, 'null') FROM v"
+                          : "SELECT d || '|' || r || '|' || c || '|' || t || '|' || l || '|' || b || '|' || x || '|' || "
+                            "ifnull(n, 'null') || '|' || ifnull(u, 'null') FROM v"),
             "2.5|1.5|7|2020-01-02 00:00:00|3|1|kept|null|null");
 }
 
