@@ -479,10 +479,11 @@ class Compiler {
         } catch (const rtl::Exception&) {
           RaiseDaoError(kCriteriaTypeMismatch);
         }
-        return truth ? "(1)" : "(0)";
+        // A comparison, not a bare number: a server wants a Boolean where a condition stands.
+        return truth ? "(1 = 1)" : "(1 = 0)";
       }
     }
-    return "(0)";
+    return "(1 = 0)";
   }
 
   std::vector<rtl::Variant> params;

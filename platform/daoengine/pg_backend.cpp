@@ -375,12 +375,13 @@ PgBackend::PgBackend(const std::string& databaseName, const ServerConnect& conne
     // Dates in ISO form, times in UTC, money read without grouping surprises, doubles exact.
     Run("SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET extra_float_digits = 3; "
         "SET lc_monetary = 'C'");
-    if (options.readOnly) Run("SET default_transaction_read_only = on");
-    readOnly_ = options.readOnly;
     Result r(PQexec(conn_, "SELECT current_schema()"));
     if (PQresultStatus(r.res) == PGRES_TUPLES_OK && PQntuples(r.res) == 1 && !PQgetisnull(r.res, 0, 0))
       mainSchema_ = PQgetvalue(r.res, 0, 0);
+    // The session's own helpers are made before a read-only session refuses every CREATE.
     InstallHelpers();
+    if (options.readOnly) Run("SET default_transaction_read_only = on");
+    readOnly_ = options.readOnly;
   } catch (const StorageError& e) {
     PQfinish(conn_);
     conn_ = nullptr;
@@ -465,14 +466,16 @@ std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described
     if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
     return 0;
   });
+  // Described only when asked: the description of a statement with thousands of
+  // parameters is longer than libpq accepts and would end the session.
+  if (!described) return name;
   PGresult* d = PQdescribePrepared(conn_, name.c_str());
   if (PQresultStatus(d) != PGRES_COMMAND_OK) {
     StorageError e = ErrorOf(d);
     PQclear(d);
     throw e;
   }
-  if (described) *described = d;
-  else PQclear(d);
+  *described = d;
   return name;
 }
 

@@ -1,11 +1,13 @@
-// Two processes on one file: a record changed or deleted by the other process
-// between Edit and Update. The Update that meets the conflict writes nothing and
+// Two processes on one database (a file, or a server): a record changed or deleted by
+// the other process between Edit and Update. The Update that meets the conflict writes nothing and
 // keeps the edit with the user's values; CancelUpdate shows the stored record; a
 // second Update is the user's deliberate overwrite.
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine_fixture.h"
+#include <tuple>
+
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
@@ -18,14 +20,15 @@ struct ConflictCase {
   const char* storedAfterSecondUpdate;  // the file after the user's second Update
 };
 
-class DaoConflictTest : public EngineTest, public ::testing::WithParamInterface<ConflictCase> {
+// The shared table; store_ is set by the parameterised fixtures below.
+class DaoConflictBase : public BackendTestBase {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    path_ = MakeDatabase("shared.db",
-                         "CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, city TEXT, age SMALLINT);"
-                         "INSERT INTO people VALUES (1, 'Ann', 'Paris', 30);"
-                         "INSERT INTO people VALUES (2, 'Bob', 'Rome', 40);");
+    BackendTestBase::SetUp();
+    if (IsSkipped()) return;
+    Make("CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, city TEXT, age SMALLINT);"
+         "INSERT INTO people VALUES (1, 'Ann', 'Paris', 30);"
+         "INSERT INTO people VALUES (2, 'Bob', 'Rome', 40);");
   }
 
   // Runs sql through the engine in a child process, as another user of the file would.
@@ -35,7 +38,7 @@ class DaoConflictTest : public EngineTest, public ::testing::WithParamInterface<
     if (child == 0) {
       int code = 0;
       try {
-        rtl::Variant db = Engine().Call("OpenDatabase", path_, false, false, "");
+        rtl::Variant db = Engine().Call("OpenDatabase", DatabaseName(), false, false, Connect());
         db.Call("Execute", sql);
         db.Call("Close");
       } catch (...) {
@@ -49,20 +52,32 @@ class DaoConflictTest : public EngineTest, public ::testing::WithParamInterface<
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the other process failed";
   }
 
-  std::string Stored() {
-    return QueryText(path_, "SELECT coalesce((SELECT city || '/' || age FROM people WHERE id = 1), '')");
-  }
+  std::string Stored() { return Text("SELECT coalesce((SELECT city || '/' || age FROM people WHERE id = 1), '')"); }
+};
 
-  std::string path_;
+class DaoConflictTest : public DaoConflictBase, public ::testing::WithParamInterface<std::tuple<ConflictCase, Store>> {
+ protected:
+  void SetUp() override {
+    store_ = std::get<1>(GetParam());
+    DaoConflictBase::SetUp();
+  }
+};
+
+class DaoConflictOverwriteTest : public DaoConflictBase, public ::testing::WithParamInterface<Store> {
+ protected:
+  void SetUp() override {
+    store_ = GetParam();
+    DaoConflictBase::SetUp();
+  }
 };
 
 TEST_P(DaoConflictTest, TheUsersValuesStayUntilCancelledOrWrittenOnPurpose) {
-  const ConflictCase& c = GetParam();
+  const ConflictCase& c = std::get<0>(GetParam());
   // Each round starts from the same record; the user either gives up or saves again.
   for (bool overwrite : {false, true}) {
     SCOPED_TRACE(overwrite ? "second Update" : "CancelUpdate");
-    RunSql(path_, "DELETE FROM people; INSERT INTO people VALUES (1, 'Ann', 'Paris', 30), (2, 'Bob', 'Rome', 40)");
-    rtl::Variant db = Open(path_);
+    Sql("DELETE FROM people; INSERT INTO people VALUES (1, 'Ann', 'Paris', 30), (2, 'Bob', 'Rome', 40)");
+    rtl::Variant db = OpenDb();
     rtl::Variant rs = db.Call("OpenRecordset", "people", 2);
     rtl::Variant city = rs.Get("Fields", "city");
     rs.Call("Edit");
@@ -101,19 +116,23 @@ TEST_P(DaoConflictTest, TheUsersValuesStayUntilCancelledOrWrittenOnPurpose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DaoConflictTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         // The other user changed the edited field and one the user left alone: the
         // overwrite writes the user's field and keeps the other user's age.
         ConflictCase{"Changed", "UPDATE people SET city = 'Milan', age = 31 WHERE id = 1", 3197, "Milan/31",
                      "Naples/31"},
         ConflictCase{"ChangedElsewhere", "UPDATE people SET age = 55 WHERE id = 1", 3197, "Paris/55", "Naples/55"},
         ConflictCase{"Deleted", "DELETE FROM people WHERE id = 1", 3167, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(Store::kSqlite, Store::kPostgres)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == Store::kSqlite ? "_Sqlite" : "_Postgres");
+    });
 
-TEST_F(DaoConflictTest, TheOverwriteIsCheckedAgainstTheRecordItSaw) {
+TEST_P(DaoConflictOverwriteTest, TheOverwriteIsCheckedAgainstTheRecordItSaw) {
   // A third change after the conflict is a new conflict: the second Update is an
   // overwrite of what the user was told about, not of anything that comes later.
-  rtl::Variant db = Open(path_);
+  rtl::Variant db = OpenDb();
   rtl::Variant rs = db.Call("OpenRecordset", "people", 2);
   rs.Call("Edit");
   rs.Get("Fields", "city").Put("Value", "Naples");
@@ -127,6 +146,8 @@ TEST_F(DaoConflictTest, TheOverwriteIsCheckedAgainstTheRecordItSaw) {
   EXPECT_EQ(Stored(), "Naples/30");
   EXPECT_EQ(rs.Get("EditMode").AsInteger(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoConflictOverwriteTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing

@@ -1,28 +1,30 @@
 // FindFirst and its kin with DAO criteria: quotes, dates, wildcards, IN, BETWEEN,
 // NULL tests, Boolean logic, letter case, and injection attempts that find nothing
-// and change nothing.
+// and change nothing; on every storage backend.
 #include <functional>
 #include <iterator>
 #include <random>
 
-#include "engine_fixture.h"
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
 
-class DaoCriteriaTest : public EngineTest {
+class DaoCriteriaTest : public BackendTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    path_ = MakeDatabase("crit.db",
-                         "CREATE TABLE c (id INTEGER PRIMARY KEY, [Company Name] TEXT, City TEXT, Since DATETIME, "
-                         "Balance CURRENCY, Active BOOLEAN, Score DOUBLE);"
-                         "INSERT INTO c VALUES (1, 'O\"Brien', 'Paris', '2020-01-15 00:00:00', 5, 1, 1.5);"
-                         "INSERT INTO c VALUES (2, 'Smith & Co', 'paris', '2020-01-31 00:00:00', 12.5, 0, 2);"
-                         "INSERT INTO c VALUES (3, 'Smythe', 'Berlin', '2020-02-01', NULL, 1, NULL);"
-                         "INSERT INTO c VALUES (4, 'O''Hara', 'Zürich', '2021-06-30 12:00:00', 10, NULL, 3.25);"
-                         "INSERT INTO c VALUES (5, 'ÉCOLE', 'Åre', NULL, 0.5, 0, -1);");
-    db_ = Open(path_);
+    BackendTest::SetUp();
+    if (IsSkipped()) return;
+    Make(std::string("CREATE TABLE c (id INTEGER PRIMARY KEY, \"Company Name\" TEXT, City TEXT, Since {TIME}, "
+                     "Balance {MONEY}, Active BOOLEAN, Score ") +
+         (Server() ? "DOUBLE PRECISION" : "DOUBLE") +
+         ");"
+         "INSERT INTO c VALUES (1, 'O\"Brien', 'Paris', '2020-01-15 00:00:00', 5, TRUE, 1.5);"
+         "INSERT INTO c VALUES (2, 'Smith & Co', 'paris', '2020-01-31 00:00:00', 12.5, FALSE, 2);"
+         "INSERT INTO c VALUES (3, 'Smythe', 'Berlin', '2020-02-01', NULL, TRUE, NULL);"
+         "INSERT INTO c VALUES (4, 'O''Hara', 'Zürich', '2021-06-30 12:00:00', 10, NULL, 3.25);"
+         "INSERT INTO c VALUES (5, 'ÉCOLE', 'Åre', NULL, 0.5, FALSE, -1);");
+    db_ = OpenDb();
   }
   // Ids of all records matching criteria, found by FindFirst/FindNext over a dynaset or snapshot.
   std::string Matches(const std::string& criteria, int type = 2) {
@@ -35,9 +37,11 @@ class DaoCriteriaTest : public EngineTest {
     }
     return ids;
   }
-  std::string path_;
   rtl::Variant db_;
 };
+
+// Cases of the SQLite backend alone, each saying what the server does otherwise.
+class DaoCriteriaSqliteTest : public DaoCriteriaTest {};
 
 struct Case {
   const char* criteria;
@@ -82,6 +86,8 @@ const Case kCases[] = {
     {"Score = -1", "5"},
     {"id >= 4", "4,5"},
     {"City = Null", ""},
+    {"True", "1,2,3,4,5"},
+    {"id > 3 OR 0", "4,5"},
     // Injection attempts: the text is data, never SQL.
     {R"(City = "x"" OR 1=1 --")", ""},
     {"City = 'x'' OR ''1''=''1'", ""},
@@ -89,17 +95,17 @@ const Case kCases[] = {
     {"[Company Name] LIKE '%'", ""},
 };
 
-TEST_F(DaoCriteriaTest, TableOfCriteria) {
+TEST_P(DaoCriteriaTest, TableOfCriteria) {
   for (int type : {2, 4}) {
     for (const auto& c : kCases) {
       SCOPED_TRACE(std::string(c.criteria) + (type == 2 ? " (dynaset)" : " (snapshot)"));
       EXPECT_EQ(Matches(c.criteria, type), c.ids);
     }
   }
-  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM c"), "5");
+  EXPECT_EQ(Text("SELECT count(*) FROM c"), "5");
 }
 
-TEST_F(DaoCriteriaTest, FindLastAndFindPreviousWalkBackwards) {
+TEST_P(DaoCriteriaTest, FindLastAndFindPreviousWalkBackwards) {
   rtl::Variant rs = db_.Call("OpenRecordset", "c", 2);
   rs.Call("FindLast", "City LIKE '*i*'");
   EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 4);
@@ -110,7 +116,7 @@ TEST_F(DaoCriteriaTest, FindLastAndFindPreviousWalkBackwards) {
   EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 3);  // no match leaves the record current
 }
 
-TEST_F(DaoCriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
+TEST_P(DaoCriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
   struct Bad {
     const char* criteria;
     int error;
@@ -140,10 +146,14 @@ TEST_F(DaoCriteriaTest, BadCriteriaRaiseDaoErrorsAndChangeNothing) {
     }
     EXPECT_EQ(rs.Get("AbsolutePosition").AsInteger(), 2);
   }
-  EXPECT_EQ(QueryText(path_, "SELECT count(*) || group_concat(City) FROM c"), "5Paris,paris,Berlin,Zürich,Åre");
+  EXPECT_EQ(Text(Server() ? "SELECT count(*) || string_agg(City, ',' ORDER BY id) FROM c"
+                          : "SELECT count(*) || group_concat(City) FROM (SELECT City FROM c ORDER BY id)"),
+            "5Paris,paris,Berlin,Zürich,Åre");
 }
 
-TEST_F(DaoCriteriaTest, RandomTextNeverEscapesTheParser) {
+// A date or text field standing alone as a condition fails the server's type check (3075),
+// where SQLite reads it as true.
+TEST_P(DaoCriteriaSqliteTest, RandomTextNeverEscapesTheParser) {
   // Texts built from criteria pieces and stray characters: each one either finds
   // records or raises one of the criteria errors; none reaches SQL as text.
   const char* pieces[] = {"City", "[Company Name]", "Since", "Balance", " = ", " <> ", " < ", " >= ", "'Paris'",
@@ -164,7 +174,7 @@ TEST_F(DaoCriteriaTest, RandomTextNeverEscapesTheParser) {
   }
   EXPECT_GT(found, 0);
   EXPECT_GT(refused, 0);
-  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM c"), "5");
+  EXPECT_EQ(Text("SELECT count(*) FROM c"), "5");
 }
 
 // Repeats a piece n times.
@@ -182,7 +192,7 @@ std::string Chain(int n, const char* op, const std::function<std::string(int)>& 
   return out;
 }
 
-TEST_F(DaoCriteriaTest, LongChainsWorkAndDeepNestingIsRefused) {
+TEST_P(DaoCriteriaTest, LongChainsWorkAndDeepNestingIsRefused) {
   const int deepest = 16;  // the nesting the engine accepts
   auto nested = [](int levels, const std::string& open, const std::string& inner) {
     return Times(open, levels) + inner + Times(")", levels);
@@ -234,12 +244,11 @@ TEST_F(DaoCriteriaTest, LongChainsWorkAndDeepNestingIsRefused) {
   }
 }
 
-TEST_F(DaoCriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {
-  std::string sql = "CREATE TABLE big (id INTEGER PRIMARY KEY, v INTEGER);"
-                    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 30000) "
-                    "INSERT INTO big SELECT i, i % 7 FROM s;";
-  std::string p = MakeDatabase("big.db", sql);
-  rtl::Variant db = Open(p);
+TEST_P(DaoCriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {
+  Make("CREATE TABLE big (id INTEGER PRIMARY KEY, v INTEGER);"
+       "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 30000) "
+       "INSERT INTO big SELECT i, i % 7 FROM s;");
+  rtl::Variant db = OpenDb();
   rtl::Variant rs = db.Call("OpenRecordset", "SELECT * FROM big ORDER BY id DESC", 2);
   rs.Call("FindFirst", "v = 3");  // 4,286 matches: few enough to collect
   EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 29998);
@@ -250,6 +259,9 @@ TEST_F(DaoCriteriaTest, FindOnALargeTableUsesTheKeysNearTheCurrentRecord) {
   rs.Call("FindLast", "v <> 0");
   EXPECT_EQ(rs.Get("Fields", "id").Get("Value").AsInteger(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoCriteriaTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Backends, DaoCriteriaSqliteTest, ::testing::Values(Store::kSqlite), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing

@@ -1,51 +1,63 @@
 // The edit cycle through the late-bound surface: Edit/AddNew/Update/CancelUpdate/
-// Delete, every DAO error of the cycle, and that a refused change loses nothing.
+// Delete, every DAO error of the cycle, and that a refused change loses nothing, on
+// every storage backend (file locking on SQLite alone).
 #include <sqlite3.h>
 
-#include "engine_fixture.h"
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
 
-class DaoEditCycleTest : public EngineTest {
+class DaoEditCycleTest : public BackendTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    path_ = MakeDatabase("people.db",
-                         "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(10) NOT NULL, city TEXT, "
-                         "age SMALLINT, active BOOLEAN, code TEXT NOT NULL DEFAULT 'X');"
-                         "INSERT INTO people VALUES (1, 'Ann', 'Paris', 30, 1, 'A');"
-                         "INSERT INTO people VALUES (2, 'Bob', 'Rome', 40, 0, 'B');"
-                         "INSERT INTO people VALUES (3, 'Cy', NULL, NULL, NULL, 'C');");
-    db_ = Open(path_);
+    BackendTest::SetUp();
+    if (IsSkipped()) return;
+    Make("CREATE TABLE people (id {KEY}, name VARCHAR(10) NOT NULL, city TEXT, "
+         "age SMALLINT, active BOOLEAN, code TEXT NOT NULL DEFAULT 'X');"
+         "INSERT INTO people VALUES (1, 'Ann', 'Paris', 30, TRUE, 'A');"
+         "INSERT INTO people VALUES (2, 'Bob', 'Rome', 40, FALSE, 'B');"
+         "INSERT INTO people VALUES (3, 'Cy', NULL, NULL, NULL, 'C');");
+    db_ = OpenDb();
     rs_ = db_.Call("OpenRecordset", "people", 2);
   }
   // Everything the table holds, as one text, to show a refused change wrote nothing.
   std::string TableText() {
-    return QueryText(path_, "SELECT group_concat(quote(id)||quote(name)||quote(city)||quote(age)||quote(active)||quote(code), '|') "
-                            "FROM (SELECT * FROM people ORDER BY id)");
+    if (Server()) {
+      return Text("SELECT string_agg(quote_nullable(id)||quote_nullable(name)||quote_nullable(city)||quote_nullable(age)||"
+                  "quote_nullable(active)||quote_nullable(code), '|' ORDER BY id) FROM people");
+    }
+    return Text("SELECT group_concat(quote(id)||quote(name)||quote(city)||quote(age)||quote(active)||quote(code), '|') "
+                "FROM (SELECT * FROM people ORDER BY id)");
+  }
+  // The names left in the table, in key order, joined by commas.
+  std::string Names() {
+    return Text(Server() ? "SELECT string_agg(name, ',' ORDER BY id) FROM people"
+                         : "SELECT group_concat(name) FROM (SELECT name FROM people ORDER BY id)");
   }
   rtl::Variant Field(const char* name) { return rs_.Get("Fields", name); }
 
-  std::string path_;
   rtl::Variant db_, rs_;
 };
 
-TEST_F(DaoEditCycleTest, EditAndUpdateWriteTheRecord) {
+// Cases of the SQLite backend alone, each saying what the server does otherwise.
+class DaoEditCycleSqliteTest : public DaoEditCycleTest {};
+
+TEST_P(DaoEditCycleTest, EditAndUpdateWriteTheRecord) {
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
   rs_.Call("Edit");
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 1);
   Field("city").Put("Value", "Lyon");
   EXPECT_EQ(Field("city").Get("Value").AsString(), "Lyon");
-  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Paris");  // not before Update
+  EXPECT_EQ(Text("SELECT city FROM people WHERE id = 1"), "Paris");  // not before Update
   rs_.Call("Update");
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 0);
-  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Lyon");
+  EXPECT_EQ(Text("SELECT city FROM people WHERE id = 1"), "Lyon");
   EXPECT_EQ(rs_.Get("AbsolutePosition").AsInteger(), 0);
   EXPECT_EQ(Field("city").Get("Value").AsString(), "Lyon");
 }
 
-TEST_F(DaoEditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
+TEST_P(DaoEditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
   rs_.Put("AbsolutePosition", 1);
   rs_.Call("AddNew");
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 2);
@@ -60,14 +72,14 @@ TEST_F(DaoEditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
   EXPECT_EQ(rs_.Get("AbsolutePosition").AsInteger(), 3);
   EXPECT_EQ(Field("name").Get("Value").AsString(), "Dee");
   EXPECT_EQ(Field("id").Get("Value").AsInteger(), 4);
-  EXPECT_EQ(QueryText(path_, "SELECT name || code FROM people WHERE id = 4"), "DeeX");
+  EXPECT_EQ(Text("SELECT name || code FROM people WHERE id = 4"), "DeeX");
   // The added record stays in the dynaset after a move to the front and back.
   rs_.Call("MoveFirst");
   rs_.Call("MoveLast");
   EXPECT_EQ(Field("name").Get("Value").AsString(), "Dee");
 }
 
-TEST_F(DaoEditCycleTest, CancelUpdateAndMovesDiscardPendingChanges) {
+TEST_P(DaoEditCycleTest, CancelUpdateAndMovesDiscardPendingChanges) {
   rs_.Call("Edit");
   Field("city").Put("Value", "Oslo");
   rs_.Call("CancelUpdate");
@@ -82,8 +94,8 @@ TEST_F(DaoEditCycleTest, CancelUpdateAndMovesDiscardPendingChanges) {
   Field("name").Put("Value", "Gone");
   rs_.Call("CancelUpdate");
   EXPECT_EQ(rs_.Get("RecordCount").AsInteger(), 3);
-  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM people"), "3");
-  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Paris");
+  EXPECT_EQ(Text("SELECT count(*) FROM people"), "3");
+  EXPECT_EQ(Text("SELECT city FROM people WHERE id = 1"), "Paris");
 }
 
 struct ErrorCase {
@@ -94,7 +106,7 @@ struct ErrorCase {
   const char* message;  // exact text, or nullptr to check only the number
 };
 
-TEST_F(DaoEditCycleTest, ErrorsOfTheCycleLoseNothing) {
+TEST_P(DaoEditCycleTest, ErrorsOfTheCycleLoseNothing) {
   auto set = [](const char* f, rtl::Variant v) {
     return [f, v](rtl::Variant& rs) { rs.Get("Fields", f).Put("Value", v); };
   };
@@ -161,23 +173,23 @@ TEST_F(DaoEditCycleTest, ErrorsOfTheCycleLoseNothing) {
   }
 }
 
-TEST_F(DaoEditCycleTest, AFailedUpdateCanBeCorrectedAndRetried) {
+TEST_P(DaoEditCycleTest, AFailedUpdateCanBeCorrectedAndRetried) {
   rs_.Call("AddNew");
   EXPECT_DAO_ERROR(3314, rs_.Call("Update"));
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 2);
   Field("name").Put("Value", "Eve");
   rs_.Call("Update");
-  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM people WHERE name = 'Eve'"), "1");
+  EXPECT_EQ(Text("SELECT count(*) FROM people WHERE name = 'Eve'"), "1");
 }
 
-TEST_F(DaoEditCycleTest, TextLengthCountsCharactersNotBytes) {
+TEST_P(DaoEditCycleTest, TextLengthCountsCharactersNotBytes) {
   rs_.Call("Edit");
   Field("name").Put("Value", "ÄÖÜäöüßéèê");  // ten letters, twenty bytes
   rs_.Call("Update");
-  EXPECT_EQ(QueryText(path_, "SELECT name FROM people WHERE id = 1"), "ÄÖÜäöüßéèê");
+  EXPECT_EQ(Text("SELECT name FROM people WHERE id = 1"), "ÄÖÜäöüßéèê");
 }
 
-TEST_F(DaoEditCycleTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
+TEST_P(DaoEditCycleTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
   rs_.Put("AbsolutePosition", 1);
   rs_.Call("Delete");
   EXPECT_FALSE(rs_.Get("BOF").AsBoolean());
@@ -193,15 +205,15 @@ TEST_F(DaoEditCycleTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
   EXPECT_TRUE(rs_.Get("EOF").AsBoolean());
   rs_.Call("MovePrevious");
   EXPECT_EQ(Field("name").Get("Value").AsString(), "Ann");
-  EXPECT_EQ(QueryText(path_, "SELECT group_concat(name) FROM people"), "Ann");
+  EXPECT_EQ(Names(), "Ann");
 }
 
-TEST_F(DaoEditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
-  rtl::Variant db2 = Open(path_);
+TEST_P(DaoEditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
+  rtl::Variant db2 = OpenDb();
   rtl::Variant rs2 = db2.Call("OpenRecordset", "SELECT id, city FROM people ORDER BY id", 2);
   // The dynaset holds keys only: a change by another connection shows on the next read.
   rs2.Call("MoveLast");
-  RunSql(path_, "UPDATE people SET city = 'Turin' WHERE id = 1");
+  Sql("UPDATE people SET city = 'Turin' WHERE id = 1");
   rs2.Call("MoveFirst");
   EXPECT_EQ(rs2.Get("Fields", "city").Get("Value").AsString(), "Turin");
 
@@ -213,7 +225,7 @@ TEST_F(DaoEditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
   std::string message;
   EXPECT_EQ(DaoError([&] { rs_.Call("Update"); }, &message), 3197);
   EXPECT_EQ(message, "Data has changed; operation stopped.");
-  EXPECT_EQ(QueryText(path_, "SELECT city FROM people WHERE id = 1"), "Milan");
+  EXPECT_EQ(Text("SELECT city FROM people WHERE id = 1"), "Milan");
   // The edit stays with the user's value until the user gives it up.
   EXPECT_EQ(rs_.Get("EditMode").AsInteger(), 1);
   EXPECT_EQ(Field("city").Get("Value").AsString(), "Naples");
@@ -223,22 +235,23 @@ TEST_F(DaoEditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
   EXPECT_EQ(Field("city").Get("Value").AsString(), "Milan");
   Field("age").Put("Value", 31);
   rs_.Call("Update");
-  EXPECT_EQ(QueryText(path_, "SELECT city || age FROM people WHERE id = 1"), "Milan31");
+  EXPECT_EQ(Text("SELECT city || age FROM people WHERE id = 1"), "Milan31");
 }
 
-TEST_F(DaoEditCycleTest, ReadingRecordByRecordStillSeesEveryChange) {
-  std::string sql = "CREATE TABLE seq (id INTEGER PRIMARY KEY, v INTEGER);"
-                    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 200) "
-                    "INSERT INTO seq SELECT i, i FROM s;";
-  std::string p = MakeDatabase("seq.db", sql);
-  rtl::Variant db = Open(p);
+// A server's rows read ahead are reused for a short refresh interval, so another client's
+// change is not seen on the very next move.
+TEST_P(DaoEditCycleSqliteTest, ReadingRecordByRecordStillSeesEveryChange) {
+  Make("CREATE TABLE seq (id {KEY}, v INTEGER);"
+       "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 200) "
+       "INSERT INTO seq SELECT i, i FROM s;");
+  rtl::Variant db = OpenDb();
   rtl::Variant reader = db.Call("OpenRecordset", "seq", 2);
   rtl::Variant writer = db.Call("OpenRecordset", "seq", 2);
   rtl::Variant v = reader.Get("Fields", "v");
   EXPECT_EQ(v.Get("Value").AsInteger(), 1);
   reader.Call("MoveNext");
   EXPECT_EQ(v.Get("Value").AsInteger(), 2);  // rows ahead are read now
-  RunSql(p, "UPDATE seq SET v = -3 WHERE id = 3");  // another connection
+  Sql("UPDATE seq SET v = -3 WHERE id = 3");  // another connection
   reader.Call("MoveNext");
   EXPECT_EQ(v.Get("Value").AsInteger(), -3);
   writer.Put("AbsolutePosition", 3);  // another recordset of the same database
@@ -263,7 +276,8 @@ TEST_F(DaoEditCycleTest, ReadingRecordByRecordStillSeesEveryChange) {
   }
 }
 
-TEST_F(DaoEditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
+// A file locked by another connection; a server locks rows, not the database.
+TEST_P(DaoEditCycleSqliteTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
   rs_.Call("Edit");
   Field("city").Put("Value", "Bern");
   sqlite3* other = nullptr;
@@ -276,12 +290,12 @@ TEST_F(DaoEditCycleTest, LockedDatabaseRefusesTheUpdateAndKeepsTheEdit) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   rs_.Call("Update");
-  EXPECT_EQ(QueryText(path_, "SELECT city || age FROM people WHERE id = 1"), "Bern30");
-  EXPECT_EQ(QueryText(path_, "SELECT age FROM people WHERE id = 2"), "40");
+  EXPECT_EQ(Text("SELECT city || age FROM people WHERE id = 1"), "Bern30");
+  EXPECT_EQ(Text("SELECT age FROM people WHERE id = 2"), "40");
 }
 
-TEST_F(DaoEditCycleTest, RequeryAndAppendOnlyDecideWhichRecordsShow) {
-  RunSql(path_, "INSERT INTO people (id, name) VALUES (10, 'Tom')");
+TEST_P(DaoEditCycleTest, RequeryAndAppendOnlyDecideWhichRecordsShow) {
+  Sql("INSERT INTO people (id, name) VALUES (10, 'Tom')");
   EXPECT_EQ(rs_.Get("RecordCount").AsInteger(), 3);  // membership is fixed when opened
   rs_.Call("MoveLast");
   rs_.Call("Requery");
@@ -298,8 +312,8 @@ TEST_F(DaoEditCycleTest, RequeryAndAppendOnlyDecideWhichRecordsShow) {
   EXPECT_EQ(add.Get("Fields", "name").Get("Value").AsString(), "New");
 }
 
-TEST_F(DaoEditCycleTest, ReadOnlyDatabaseRefusesEveryWrite) {
-  rtl::Variant ro = Open(path_, false, true);
+TEST_P(DaoEditCycleTest, ReadOnlyDatabaseRefusesEveryWrite) {
+  rtl::Variant ro = OpenDb(true);
   rtl::Variant rs = ro.Call("OpenRecordset", "people", 2);
   EXPECT_FALSE(rs.Get("Updatable").AsBoolean());
   EXPECT_DAO_ERROR(3027, rs.Call("Edit"));
@@ -307,9 +321,14 @@ TEST_F(DaoEditCycleTest, ReadOnlyDatabaseRefusesEveryWrite) {
   EXPECT_DAO_ERROR(3027, rs.Call("Delete"));
   EXPECT_DAO_ERROR(3027, ro.Call("Execute", "DELETE FROM people"));
   EXPECT_DAO_ERROR(3027, ro.Call("CreateQueryDef", "q", "SELECT * FROM people"));
-  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM people"), "3");
-  EXPECT_EQ(QueryText(path_, "SELECT count(*) FROM sqlite_master WHERE type = 'view'"), "0");
+  EXPECT_EQ(Text("SELECT count(*) FROM people"), "3");
+  EXPECT_EQ(Text(Server() ? "SELECT count(*) FROM pg_views WHERE schemaname = current_schema()"
+                          : "SELECT count(*) FROM sqlite_master WHERE type = 'view'"),
+            "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoEditCycleTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Backends, DaoEditCycleSqliteTest, ::testing::Values(Store::kSqlite), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing

@@ -1,8 +1,10 @@
 // Navigation through the late-bound surface: BOF/EOF at both ends, Move beyond the
-// ends, AbsolutePosition and PercentPosition writes, "No current record." errors.
+// ends, AbsolutePosition and PercentPosition writes, "No current record." errors, on
+// every storage backend.
+#include <tuple>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
@@ -21,14 +23,22 @@ struct NavigationCase {
   std::vector<Step> steps;
 };
 
-class DaoNavigationTest : public EngineTest, public ::testing::WithParamInterface<bool> {
+// Parameterised by the engine's version (true: 3.5) and the backend.
+class DaoNavigationTest : public BackendTestBase, public ::testing::WithParamInterface<std::tuple<bool, Store>> {
  protected:
+  void SetUp() override {
+    store_ = std::get<1>(GetParam());
+    BackendTestBase::SetUp();
+  }
+  // A table of its own for each row count, in one database.
   rtl::Variant OpenTable(int rows) {
-    std::string sql = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);";
-    for (int i = 0; i < rows; ++i) sql += "INSERT INTO t (id, name) VALUES (" + std::to_string(i * 10 + 10) + ", 'r" + std::to_string(i) + "');";
-    engine_ = Engine(GetParam());
-    db_ = Open(MakeDatabase("nav" + std::to_string(rows) + ".db", sql));
-    return db_.Call("OpenRecordset", "t", 2);
+    std::string table = "nav" + std::to_string(rows);
+    std::string sql = "CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, name TEXT);";
+    for (int i = 0; i < rows; ++i) sql += "INSERT INTO " + table + " (id, name) VALUES (" + std::to_string(i * 10 + 10) + ", 'r" + std::to_string(i) + "');";
+    Make(sql);
+    engine_ = Engine(std::get<0>(GetParam()));
+    db_ = OpenDb();
+    return db_.Call("OpenRecordset", table, 2);
   }
   rtl::Variant db_;
 };
@@ -136,14 +146,10 @@ TEST_P(DaoNavigationTest, BookmarksReturnToTheirRecord) {
 
 // A field object kept by the caller (as bound controls keep theirs) reads whichever
 // record is current: after moves either way, during an edit, on a deleted record,
-// after another connection changed the row, and not at all once the recordset closed.
+// after another connection changed the row (on SQLite), and not at all once the
+// recordset closed.
 TEST_P(DaoNavigationTest, HeldFieldReadsTheCurrentRecord) {
-  engine_ = Engine(GetParam());
-  std::string sql = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);";
-  for (int i = 0; i < 5; ++i) sql += "INSERT INTO t VALUES (" + std::to_string(i * 10 + 10) + ", 'r" + std::to_string(i) + "');";
-  const std::string path = MakeDatabase("held.db", sql);
-  db_ = Open(path);
-  rtl::Variant rs = db_.Call("OpenRecordset", "t", 2);
+  rtl::Variant rs = OpenTable(5);
   rtl::Variant name = rs.Get("Fields", "name");
   rtl::Variant id = rs.Get("Fields", 0);
   EXPECT_EQ(name.DispatchPointer(), rs.Get("Fields", 1).DispatchPointer());  // one object per field
@@ -164,9 +170,11 @@ TEST_P(DaoNavigationTest, HeldFieldReadsTheCurrentRecord) {
   EXPECT_EQ(rs.Get("Fields", "name").Get("Value").AsString(), "edited");
   rs.Call("CancelUpdate");
   EXPECT_EQ(name.Get("Value").AsString(), "r3");
-  RunSql(path, "UPDATE t SET name = 'changed' WHERE id = 30");
+  Sql("UPDATE nav5 SET name = 'changed' WHERE id = 30");
   rs.Call("MovePrevious");
-  EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  // A server backend reuses rows read ahead for a moment, so another client's change
+  // shows there only later or after Requery.
+  if (!Server()) EXPECT_EQ(name.Get("Value").AsString(), "changed");
   rs.Call("Delete");
   EXPECT_DAO_ERROR(3167, name.Get("Value"));
   rs.Call("MoveNext");
@@ -175,8 +183,12 @@ TEST_P(DaoNavigationTest, HeldFieldReadsTheCurrentRecord) {
   EXPECT_DAO_ERROR(3420, name.Get("Value"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, DaoNavigationTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Dao35" : "Dao30"; });
+INSTANTIATE_TEST_SUITE_P(Versions, DaoNavigationTest,
+                         ::testing::Combine(::testing::Values(true, false), ::testing::Values(Store::kSqlite, Store::kPostgres)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Dao35" : "Dao30") +
+                                  (std::get<1>(info.param) == Store::kSqlite ? "_Sqlite" : "_Postgres");
+                         });
 
 }  // namespace
 }  // namespace daoengine::testing

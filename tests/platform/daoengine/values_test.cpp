@@ -1,29 +1,55 @@
 // Field types from declared column types, values round-tripping through fields,
-// values written by other SQLite tools, GetRows windows and chunked long values.
+// values written by other SQLite tools, GetRows windows and chunked long values (these
+// two on every storage backend).
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
 
-#include "engine_fixture.h"
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
 
+// One row of every declared type an SQLite file can hold.
+constexpr const char* kSqliteTypes =
+    "CREATE TABLE v (id INTEGER PRIMARY KEY, b BOOLEAN, y BYTE, s SMALLINT, l LONG, c CURRENCY, "
+    "r REAL, d DOUBLE, t DATETIME, x VARCHAR(20), bin LONGBINARY, m MEMO, g GUID, n NUMERIC(10,2), "
+    "u, w WEIRDTYPE, big BIGINT, txt TEXT);"
+    "INSERT INTO v (id) VALUES (1);";
+
+// The types of an SQLite file: declared types, loose values, storage classes.
 class DaoValuesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    path_ = MakeDatabase("types.db",
-                         "CREATE TABLE v (id INTEGER PRIMARY KEY, b BOOLEAN, y BYTE, s SMALLINT, l LONG, c CURRENCY, "
-                         "r REAL, d DOUBLE, t DATETIME, x VARCHAR(20), bin LONGBINARY, m MEMO, g GUID, n NUMERIC(10,2), "
-                         "u, w WEIRDTYPE, big BIGINT, txt TEXT);"
-                         "INSERT INTO v (id) VALUES (1);");
+    path_ = MakeDatabase("types.db", kSqliteTypes);
     db_ = Open(path_);
     rs_ = db_.Call("OpenRecordset", "v", 2);
   }
   rtl::Variant Field(const char* name) { return rs_.Get("Fields", name); }
   std::string path_;
+  rtl::Variant db_, rs_;
+};
+
+// Refused numbers, row windows and long values on every backend; the server's table has
+// the columns these use.
+class DaoValuesBackendTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    BackendTest::SetUp();
+    if (IsSkipped()) return;
+    Make(Server() ? "CREATE TABLE v (id {KEY}, b BOOLEAN, c {MONEY}, r REAL, d DOUBLE PRECISION, t {TIME}, l INTEGER, "
+                    "x VARCHAR(20), bin {BIN}, m TEXT, n NUMERIC(10,2), u {BIN}); INSERT INTO v (id) VALUES (1);"
+                  : kSqliteTypes);
+    db_ = OpenDb();
+    rs_ = db_.Call("OpenRecordset", "v", 2);
+  }
+  rtl::Variant Field(const char* name) { return rs_.Get("Fields", name); }
+  // The stored bytes of bin, in upper-case hex.
+  std::string Hex(const std::string& where) {
+    return Text((Server() ? "SELECT upper(encode(bin, 'hex')) FROM v WHERE " : "SELECT hex(bin) FROM v WHERE ") + where);
+  }
   rtl::Variant db_, rs_;
 };
 
@@ -176,7 +202,7 @@ TEST_F(DaoValuesTest, CurrencyIsExactOverItsWholeRange) {
   EXPECT_EQ(Field("c").Get("Value").AsCurrency().scaled, 9999999999999999);
 }
 
-TEST_F(DaoValuesTest, NotANumberAndInfinitiesAreRefused) {
+TEST_P(DaoValuesBackendTest, NotANumberAndInfinitiesAreRefused) {
   rs_.Call("Edit");
   Field("d").Put("Value", 2.5);
   Field("r").Put("Value", 1.5);
@@ -206,17 +232,18 @@ TEST_F(DaoValuesTest, NotANumberAndInfinitiesAreRefused) {
     EXPECT_DAO_ERROR(3421, Field(r.field).Put("Value", r.value));
     rs_.Call("Update");
   }
-  EXPECT_EQ(QueryText(path_, "SELECT d || '|' || r || '|' || c || '|' || t || '|' || l || '|' || b || '|' || x || '|' || "
-                             "ifnull(n, 'null') || '|' || ifnull(u, 'null') FROM v"),
+  EXPECT_EQ(Text(Server() ? "SELECT d || '|' || r || '|' || c::float8 || '|' || t || '|' || l || '|' || b::int || '|' || "
+                            "x || '|' || coalesce(n::text, 'null') || '|' || coalesce(u::text, 'null') FROM v"
+                          : "SELECT d || '|' || r || '|' || c || '|' || t || '|' || l || '|' || b || '|' || x || '|' || "
+                            "ifnull(n, 'null') || '|' || ifnull(u, 'null') FROM v"),
             "2.5|1.5|7|2020-01-02 00:00:00|3|1|kept|null|null");
 }
 
-TEST_F(DaoValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {
-  std::string p = MakeDatabase("rows.db",
-                               "CREATE TABLE r (id INTEGER PRIMARY KEY, name TEXT);"
-                               "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 100) "
-                               "INSERT INTO r SELECT i, 'n' || i FROM s;");
-  rtl::Variant db = Open(p);
+TEST_P(DaoValuesBackendTest, GetRowsReturnsWindowsAndMovesPastThem) {
+  Make("CREATE TABLE r (id {KEY}, name TEXT);"
+       "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 100) "
+       "INSERT INTO r SELECT i, 'n' || i FROM s;");
+  rtl::Variant db = OpenDb();
   for (const char* source : {"r", "SELECT name, id FROM r ORDER BY id DESC"}) {
     SCOPED_TRACE(source);
     rtl::Variant rs = db.Call("OpenRecordset", source, 2);
@@ -246,7 +273,7 @@ TEST_F(DaoValuesTest, GetRowsReturnsWindowsAndMovesPastThem) {
   }
 }
 
-TEST_F(DaoValuesTest, ChunksRoundTripAtEverySize) {
+TEST_P(DaoValuesBackendTest, ChunksRoundTripAtEverySize) {
   for (int size : {0, 1, 32768, 32769, 100000}) {
     SCOPED_TRACE(size);
     std::vector<uint8_t> data(static_cast<size_t>(size));
@@ -273,25 +300,25 @@ TEST_F(DaoValuesTest, ChunksRoundTripAtEverySize) {
       back.insert(back.end(), bytes.begin(), bytes.end());
     }
     EXPECT_EQ(back, data);
-    EXPECT_EQ(QueryText(path_, "SELECT length(bin) FROM v"), std::to_string(size));
+    EXPECT_EQ(Text("SELECT length(bin) FROM v"), std::to_string(size));
   }
   EXPECT_EQ(Field("bin").Call("GetChunk", 200000, 10).AsBytes().size(), 0u);
   EXPECT_DAO_ERROR(3001, Field("bin").Call("GetChunk", -1, 10));
   EXPECT_DAO_ERROR(3020, Field("bin").Call("AppendChunk", rtl::Variant::ByteArray(std::vector<uint8_t>{1})));
 }
 
-TEST_F(DaoValuesTest, MemoChunksAppendText) {
+TEST_P(DaoValuesBackendTest, MemoChunksAppendText) {
   rs_.Call("Edit");
   Field("m").Call("AppendChunk", "abc");
   Field("m").Call("AppendChunk", "déf");
   rs_.Call("Update");
-  EXPECT_EQ(QueryText(path_, "SELECT m FROM v"), "abcdéf");
+  EXPECT_EQ(Text("SELECT m FROM v"), "abcdéf");
   EXPECT_EQ(Field("m").Call("GetChunk", 3, 3).AsString(), "dé");
 }
 
 // A field holding a value: the first chunk after Edit or AddNew replaces it, the later
 // ones append; a new edit starts over.
-TEST_F(DaoValuesTest, FirstChunkAfterEditOrAddNewReplacesTheValueAndLaterOnesAppend) {
+TEST_P(DaoValuesBackendTest, FirstChunkAfterEditOrAddNewReplacesTheValueAndLaterOnesAppend) {
   struct Case {
     const char* start;  // "Edit" or "AddNew"
     const char* field;
@@ -331,12 +358,14 @@ TEST_F(DaoValuesTest, FirstChunkAfterEditOrAddNewReplacesTheValueAndLaterOnesApp
         hex += digits[ch >> 4];
         hex += digits[ch & 15];
       }
-      EXPECT_EQ(QueryText(path_, "SELECT hex(bin) FROM v WHERE id = " + last), hex);
+      EXPECT_EQ(Hex("id = " + last), hex);
     } else {
-      EXPECT_EQ(QueryText(path_, "SELECT m FROM v WHERE id = " + last), c.expected);
+      EXPECT_EQ(Text("SELECT m FROM v WHERE id = " + last), c.expected);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoValuesBackendTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing
