@@ -174,7 +174,9 @@ TEST_P(DaoNavigationTest, HeldFieldReadsTheCurrentRecord) {
   rs.Call("MovePrevious");
   // A server backend reuses rows read ahead for a moment, so another client's change
   // shows there only later or after Requery.
-  if (!Server()) EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  if (!Server()) {
+    EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  }
   rs.Call("Delete");
   EXPECT_DAO_ERROR(3167, name.Get("Value"));
   rs.Call("MoveNext");
