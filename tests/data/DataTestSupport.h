@@ -3,8 +3,12 @@
 // package's test folders share (support/package_fixtures.h).
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "data/DAOData.h"
 #include "support/package_fixtures.h"
@@ -47,6 +51,32 @@ class RecordingFieldLink : public TDAOFieldDataLink {
  private:
   std::string name_;
   EventLog& log_;
+};
+
+// A data control over a fresh three-row People table, not yet active. The log is
+// declared first so it outlives the control, whose handlers may write into it.
+class PeopleControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = MakePeopleDb(dir, 3);
+    control = MakeDataControl(db, "People");
+  }
+  EventLog log;
+  TempDir dir;
+  std::filesystem::path db;
+  std::unique_ptr<TDAOData> control;
+};
+
+// The same control, active, with one plain link attached for the test's own calls.
+class LinkedPeopleControlTest : public PeopleControlTest {
+ protected:
+  void SetUp() override {
+    PeopleControlTest::SetUp();
+    link.SetDAOData(control.get());
+    control->SetActive(true);
+  }
+  void TearDown() override { link.SetDAOData(nullptr); }
+  TDAODataLink link;
 };
 
 // Records a data control's OnReposition ("OnReposition") and OnValidate ("OnValidate").

@@ -12,17 +12,7 @@ namespace {
 
 using Seq = std::vector<std::string>;
 
-class DataLink : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db = MakePeopleDb(dir, 3);
-    control = MakeDataControl(db, "People");
-  }
-  EventLog log;  // outlives the control and the links
-  TempDir dir;
-  std::filesystem::path db;
-  std::unique_ptr<TDAOData> control;
-};
+using DataLink = PeopleControlTest;
 
 TEST_F(DataLink, AttachingToAnActiveControlSendsActiveChangedThenPositionToThatLinkOnly) {
   RecordingLink first("A", log);

@@ -13,20 +13,7 @@
 namespace korvane::test {
 namespace {
 
-class DispatchScope : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db = MakePeopleDb(dir, 3);
-    control = MakeDataControl(db, "People");
-    link.SetDAOData(control.get());
-    control->SetActive(true);
-  }
-  void TearDown() override { link.SetDAOData(nullptr); }
-  TempDir dir;
-  std::filesystem::path db;
-  std::unique_ptr<TDAOData> control;
-  TDAODataLink link;
-};
+using DispatchScope = LinkedPeopleControlTest;
 
 TEST_F(DispatchScope, PutsTheSwitchBackAsItWasAlsoWhenNestedOrLeftByAnError) {
   {

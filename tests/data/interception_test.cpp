@@ -29,11 +29,10 @@ class VersionedMembers : public rtl::DispatchObject<VersionedMembers> {
   std::vector<int> invoked;
 };
 
-class Interception : public ::testing::Test {
+class Interception : public PeopleControlTest {
  protected:
   void SetUp() override {
-    db = MakePeopleDb(dir, 3);
-    control = MakeDataControl(db, "People");
+    PeopleControlTest::SetUp();
     link.SetDAOData(control.get());
     control->SetActive(true);
     control->OnReposition = [this](rtl::TObject*) { log.Add("OnReposition"); };
@@ -52,10 +51,6 @@ class Interception : public ::testing::Test {
     return result;
   }
 
-  EventLog log;  // outlives the control, whose handlers write into it
-  TempDir dir;
-  std::filesystem::path db;
-  std::unique_ptr<TDAOData> control;
   RecordingLink link{"L", log};
 };
 

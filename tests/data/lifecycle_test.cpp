@@ -15,17 +15,7 @@ namespace {
 
 using Seq = std::vector<std::string>;
 
-class Lifecycle : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db = MakePeopleDb(dir, 3);
-    control = MakeDataControl(db, "People");
-  }
-  EventLog log;  // outlives the control, whose handlers write into it
-  TempDir dir;
-  std::filesystem::path db;
-  std::unique_ptr<TDAOData> control;
-};
+using Lifecycle = PeopleControlTest;
 
 TEST_F(Lifecycle, NewControlHasTheDocumentedDefaults) {
   TDAOData fresh(nullptr);
