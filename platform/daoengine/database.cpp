@@ -96,6 +96,18 @@ std::string KeyColumnFor(const std::vector<FieldDef>& tableFields) {
   return {};
 }
 
+// A statement's parameters as a query definition lists them: :who is "who", an
+// unnamed one "?N".
+std::vector<std::string> ParameterNames(const Statement& stmt) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= stmt.ParameterCount(); ++i) {
+    std::string n = stmt.ParameterName(i);
+    if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
+    out.push_back(n.empty() ? "?" + std::to_string(i) : n);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText, int type, int options) {
@@ -328,19 +340,14 @@ std::vector<QueryDefInfo> Database::QueryDefs() {
     for (const auto& t : backend_->Tables())
       if (rtl::SameText(t.name, kQueryCatalogueTable)) hasCatalogue = true;
     if (hasCatalogue) {
-      auto st = backend_->Prepare(std::string("SELECT name, sql FROM main.") + kQueryCatalogueTable + " ORDER BY name");
+      auto st = backend_->Prepare("SELECT name, sql FROM " + backend_->Qualified("main", kQueryCatalogueTable));
       while (st->Step()) {
         QueryDefInfo q;
         q.name = st->Column(0).AsString();
         q.sql = st->Column(1).AsString();
         q.stored = true;
         try {
-          auto p = backend_->Prepare(q.sql);
-          for (int i = 1; i <= p->ParameterCount(); ++i) {
-            std::string n = p->ParameterName(i);
-            if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
-            q.parameters.push_back(n.empty() ? "?" + std::to_string(i) : n);
-          }
+          q.parameters = ParameterNames(*backend_->Prepare(q.sql));
         } catch (const StorageError&) {
           // A stored query whose tables are gone still lists; opening it reports why.
         }
@@ -371,19 +378,16 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
     auto stmt = backend_->Prepare(sql);
     int params = stmt->ParameterCount();
     bool select = stmt->ReadsOnly() && stmt->ColumnCount() > 0;
-    for (int i = 1; i <= params; ++i) {
-      std::string n = stmt->ParameterName(i);
-      if (!n.empty() && (n[0] == ':' || n[0] == '@' || n[0] == '$')) n.erase(0, 1);
-      info.parameters.push_back(n.empty() ? "?" + std::to_string(i) : n);
-    }
+    info.parameters = ParameterNames(*stmt);
     stmt.reset();
     if (params == 0 && select) {
       backend_->Execute("CREATE VIEW " + backend_->Qualified("main", name) + " AS " + sql);
     } else {
-      backend_->Execute(std::string("CREATE TABLE IF NOT EXISTS main.") + kQueryCatalogueTable +
-                        " (name TEXT PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL)");
-      backend_->Execute(std::string("INSERT INTO main.") + kQueryCatalogueTable + " (name, sql) VALUES (?, ?)",
-                        {rtl::Variant(name), rtl::Variant(sql)});
+      // Names are compared without regard to case above, so the table needs no collation
+      // of its own and reads the same on every storage.
+      const std::string catalogue = backend_->Qualified("main", kQueryCatalogueTable);
+      backend_->Execute("CREATE TABLE IF NOT EXISTS " + catalogue + " (name TEXT PRIMARY KEY, sql TEXT NOT NULL)");
+      backend_->Execute("INSERT INTO " + catalogue + " (name, sql) VALUES (?, ?)", {rtl::Variant(name), rtl::Variant(sql)});
       info.stored = true;
     }
   } catch (const StorageError& e) {

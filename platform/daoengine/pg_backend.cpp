@@ -154,6 +154,7 @@ class PgStatement : public Statement {
       cols_.push_back(std::move(c));
     }
     params_.resize(static_cast<size_t>(nparams_));
+    PgTranslate(sql_, &names_);
   }
   ~PgStatement() override {
     PQclear(res_);
@@ -185,7 +186,10 @@ class PgStatement : public Statement {
   }
   std::vector<ResultColumnInfo> Columns() const override { return cols_; }
   int ParameterCount() const override { return nparams_; }
-  std::string ParameterName(int) const override { return {}; }
+  std::string ParameterName(int index) const override {
+    if (index < 1 || static_cast<size_t>(index) > names_.size() || names_[static_cast<size_t>(index - 1)].empty()) return {};
+    return ":" + names_[static_cast<size_t>(index - 1)];
+  }
   bool ReadsOnly() const override {
     return StartsWithWord(sql_, "SELECT") || StartsWithWord(sql_, "WITH") || StartsWithWord(sql_, "VALUES") ||
            StartsWithWord(sql_, "TABLE") || StartsWithWord(sql_, "SHOW");
@@ -198,6 +202,7 @@ class PgStatement : public Statement {
   int nparams_ = 0;
   std::vector<ResultColumnInfo> cols_;
   std::vector<rtl::Variant> params_;
+  std::vector<std::string> names_;  // parameter names, by number ("" for unnamed)
   PGresult* res_ = nullptr;
   int row_ = -1;
 };
@@ -293,10 +298,16 @@ rtl::Variant PgValue(const PGresult* res, int row, int col) {
   }
 }
 
-std::string PgTranslate(const std::string& sql) {
+std::string PgTranslate(const std::string& sql, std::vector<std::string>* names) {
   std::string out;
   out.reserve(sql.size() + 16);
   int highest = 0;
+  std::vector<std::string> named;  // the name of each $N ("" for ? and ?N)
+  auto nameAt = [&](int n) -> std::string& {
+    if (named.size() < static_cast<size_t>(n)) named.resize(static_cast<size_t>(n));
+    return named[static_cast<size_t>(n - 1)];
+  };
+  auto identChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || (ch & 0x80) != 0; };
   auto word = [&](size_t i, const char* w) {
     size_t n = std::strlen(w);
     if (sql.size() - i < n) return false;
@@ -329,8 +340,40 @@ std::string PgTranslate(const std::string& sql) {
       while (j < sql.size() && std::isdigit(static_cast<unsigned char>(sql[j]))) n = n * 10 + (sql[j++] - '0');
       if (j == i + 1) n = highest + 1;
       highest = std::max(highest, n);
+      nameAt(n);
       out += "$" + std::to_string(n);
       i = j;
+    } else if ((c == ':' || c == '@') && i + 1 < sql.size() && (i == 0 || sql[i - 1] != ':') &&
+               (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
+      // A named parameter (:who, @who): one number per name, in order of first use.
+      size_t j = i + 1;
+      while (j < sql.size() && identChar(sql[j])) ++j;
+      std::string name = sql.substr(i + 1, j - i - 1);
+      auto it = std::find(named.begin(), named.end(), name);
+      int n = it != named.end() ? static_cast<int>(it - named.begin()) + 1 : ++highest;
+      highest = std::max(highest, n);
+      nameAt(n) = name;
+      out += "$" + std::to_string(n);
+      i = j;
+    } else if (c == '[' && (i == 0 || !(identChar(sql[i - 1]) || sql[i - 1] == ']' || sql[i - 1] == ')')) &&
+               sql.find(']', i) != std::string::npos &&
+               (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_' || sql[i + 1] == ' ' ||
+                (sql[i + 1] & 0x80) != 0) &&
+               sql.find_first_of(",'\"[(", i + 1) > sql.find(']', i)) {
+      // A bracketed name ([Order Lines]) is a quoted one; subscripts and array types
+      // follow a name or a bracket directly and stay as they are. A plain word is folded
+      // to lower case as the server folds unquoted names, so [Clients] finds clients
+      // (and [Order], a reserved word, stays a name).
+      size_t j = sql.find(']', i);
+      bool plain = std::all_of(sql.begin() + static_cast<std::ptrdiff_t>(i) + 1, sql.begin() + static_cast<std::ptrdiff_t>(j),
+                               [&](char ch) { return identChar(ch) && (ch & 0x80) == 0; });
+      out += '"';
+      for (size_t k = i + 1; k < j; ++k) {
+        if (sql[k] == '"') out += '"';
+        out += plain ? static_cast<char>(std::tolower(static_cast<unsigned char>(sql[k]))) : sql[k];
+      }
+      out += '"';
+      i = j + 1;
     } else if (word(i, "dao_like(")) {
       out += "pg_temp.dao_like(";
       i += 9;
@@ -345,6 +388,7 @@ std::string PgTranslate(const std::string& sql) {
       ++i;
     }
   }
+  if (names) *names = std::move(named);
   return out;
 }
 

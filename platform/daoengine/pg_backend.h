@@ -102,8 +102,10 @@ class PgBackend : public Backend {
   std::unordered_map<unsigned, std::pair<std::string, std::string>> relNames_;  // oid -> schema, table
 };
 
-// Engine SQL (positional ? and ?N parameters, the engine's criteria functions) as the
-// server reads it: $N parameters, helpers in the session's temporary schema.
-std::string PgTranslate(const std::string& sql);
+// Engine SQL (positional ? and ?N parameters, named :name and @name ones, [bracketed]
+// names, the engine's criteria functions) as the server reads it: $N parameters, quoted
+// names, helpers in the session's temporary schema. names, when given, receives the name
+// of each parameter by number ("" for positional ones).
+std::string PgTranslate(const std::string& sql, std::vector<std::string>* names = nullptr);
 
 }  // namespace daoengine
