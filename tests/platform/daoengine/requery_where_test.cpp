@@ -1,22 +1,23 @@
 // RequeryWhere: a recordset requeried down to the records whose named fields equal
 // given values, over tables, updatable queries with their own WHERE and ORDER BY,
-// and read-only copies; values with quotes and SQL in them are parameters.
-#include "engine_fixture.h"
+// and read-only copies; values with quotes and SQL in them are parameters; on every
+// storage backend.
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
 
-class DaoRequeryWhereTest : public EngineTest {
+class DaoRequeryWhereTest : public BackendTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    path_ = MakeDatabase("md.db",
-                         "CREATE TABLE Cust (Code TEXT PRIMARY KEY, Name TEXT);"
-                         "CREATE TABLE Ord (id INTEGER PRIMARY KEY, Code TEXT, Part INTEGER, Qty INTEGER);"
-                         "INSERT INTO Ord VALUES (1, 'A', 1, 5), (2, 'B', 1, 7), (3, 'A', 2, 1), (4, 'A', 1, 9),"
-                         " (5, 'O''Brien\"; DROP TABLE Cust; --', 1, 2), (6, 'O''Brien', 1, 3),"
-                         " (7, 'x'' OR ''1''=''1', 1, 4), (8, NULL, 1, 6), (9, 'o''brien\"; drop table cust; --', 1, 8);");
-    db_ = Open(path_);
+    BackendTest::SetUp();
+    if (IsSkipped()) return;
+    Make("CREATE TABLE Cust (Code TEXT PRIMARY KEY, Name TEXT);"
+         "CREATE TABLE Ord (id {KEY}, Code TEXT, Part INTEGER, Qty INTEGER);"
+         "INSERT INTO Ord VALUES (1, 'A', 1, 5), (2, 'B', 1, 7), (3, 'A', 2, 1), (4, 'A', 1, 9),"
+         " (5, 'O''Brien\"; DROP TABLE Cust; --', 1, 2), (6, 'O''Brien', 1, 3),"
+         " (7, 'x'' OR ''1''=''1', 1, 4), (8, NULL, 1, 6), (9, 'o''brien\"; drop table cust; --', 1, 8);");
+    db_ = OpenDb();
   }
   // The ids of the recordset's records, in its order.
   static std::string Ids(rtl::Variant& rs) {
@@ -35,11 +36,10 @@ class DaoRequeryWhereTest : public EngineTest {
     for (const auto& v : items) a.SetAt(i++, v);
     return a;
   }
-  std::string path_;
   rtl::Variant db_;
 };
 
-TEST_F(DaoRequeryWhereTest, KeepsTheSourcesOrderAndItsOwnConditionsForEveryKindOfSource) {
+TEST_P(DaoRequeryWhereTest, KeepsTheSourcesOrderAndItsOwnConditionsForEveryKindOfSource) {
   struct Case {
     const char* source;
     int type;
@@ -71,7 +71,7 @@ TEST_F(DaoRequeryWhereTest, KeepsTheSourcesOrderAndItsOwnConditionsForEveryKindO
   }
 }
 
-TEST_F(DaoRequeryWhereTest, AValueWithQuotesAndSqlMatchesItselfAndNothingElse) {
+TEST_P(DaoRequeryWhereTest, AValueWithQuotesAndSqlMatchesItselfAndNothingElse) {
   rtl::Variant rs = db_.Call("OpenRecordset", "Ord", 2);
   struct Case {
     const char* value;
@@ -94,11 +94,11 @@ TEST_F(DaoRequeryWhereTest, AValueWithQuotesAndSqlMatchesItselfAndNothingElse) {
   rs.Call("RequeryWhere", "Code", rtl::Variant::Null());
   EXPECT_EQ(Ids(rs), "");
   EXPECT_TRUE(rs.Get("EOF").AsBoolean());
-  EXPECT_EQ(QueryText(path_, "SELECT COUNT(*) FROM Cust"), "0");
-  EXPECT_EQ(QueryText(path_, "SELECT COUNT(*) FROM Ord"), "9");
+  EXPECT_EQ(Text("SELECT COUNT(*) FROM Cust"), "0");
+  EXPECT_EQ(Text("SELECT COUNT(*) FROM Ord"), "9");
 }
 
-TEST_F(DaoRequeryWhereTest, RecordsAddedAndChangedStayUntilTheNextRequery) {
+TEST_P(DaoRequeryWhereTest, RecordsAddedAndChangedStayUntilTheNextRequery) {
   rtl::Variant rs = db_.Call("OpenRecordset", "Ord", 2);
   rs.Call("RequeryWhere", "Code", "B");
   EXPECT_EQ(Ids(rs), "2");
@@ -114,10 +114,10 @@ TEST_F(DaoRequeryWhereTest, RecordsAddedAndChangedStayUntilTheNextRequery) {
   EXPECT_EQ(Ids(rs), "2,10");
   rs.Call("Requery");
   EXPECT_EQ(Ids(rs), "10");
-  EXPECT_EQ(QueryText(path_, "SELECT Code || Qty FROM Ord WHERE id = 10"), "B11");
+  EXPECT_EQ(Text("SELECT Code || Qty FROM Ord WHERE id = 10"), "B11");
 }
 
-TEST_F(DaoRequeryWhereTest, BadArgumentsRaiseDaoErrorsAndKeepTheRecords) {
+TEST_P(DaoRequeryWhereTest, BadArgumentsRaiseDaoErrorsAndKeepTheRecords) {
   rtl::Variant rs = db_.Call("OpenRecordset", "Ord", 2);
   rs.Call("RequeryWhere", "Code", "A");
   rs.Call("MoveLast");
@@ -133,6 +133,8 @@ TEST_F(DaoRequeryWhereTest, BadArgumentsRaiseDaoErrorsAndKeepTheRecords) {
   rs.Call("Close");
   EXPECT_DAO_ERROR(3420, rs.Call("RequeryWhere", "Code", "A"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoRequeryWhereTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing
