@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Translates the Chinook SQLite script for PostgreSQL and prints it.
 
-Usage: chinook_to_postgres.py CHINOOK_SQL > chinook_pg.sql
+Usage: chinook_to_postgres.py CHINOOK_SQL [SAMPLE_DB] > chinook_pg.sql
+
+With SAMPLE_DB (the sample application's SQLite database, built from the same script),
+the columns it adds to the script's tables (the employees' photos and notes) follow with
+their values, so the server holds what the sample forms show.
 
 Outside string literals: [Name] becomes the plain Name (the server folds it to lower
 case, as schemas made without quotes are), NVARCHAR becomes VARCHAR, DATETIME becomes
@@ -9,6 +13,7 @@ TIMESTAMP, references are added once the rows are in, and a table's single integ
 SQLite fills in an INTEGER PRIMARY KEY), its sequence moved past the loaded rows.
 """
 import re
+import sqlite3
 import sys
 
 
@@ -41,14 +46,54 @@ def code(part):
     return part
 
 
+# Storage types of the sample database's added columns, as the server declares them.
+SERVER_TYPES = {"LONGBINARY": "BYTEA", "BLOB": "BYTEA", "MEMO": "TEXT", "TEXT": "TEXT"}
+
+
+def literal(value):
+    """A value as a server literal: bytes as bytea, text quoted, numbers as they are."""
+    if value is None:
+        return "NULL"
+    if isinstance(value, bytes):
+        return "'\\x%s'::bytea" % value.hex()
+    if isinstance(value, str):
+        return "'%s'" % value.replace("'", "''")
+    return repr(value)
+
+
+def added_columns(sample_db, created):
+    """Statements adding the sample database's extra columns of the tables made, with values."""
+    db = sqlite3.connect("file:%s?mode=ro" % sample_db, uri=True)
+    out = []
+    for table, columns in created.items():
+        info = db.execute("SELECT name, type, pk FROM pragma_table_info(?)", (table,)).fetchall()
+        keys = [name for name, _, pk in sorted(info, key=lambda r: r[2]) if pk]
+        extra = [(name, kind) for name, kind, _ in info if name.lower() not in columns]
+        if not extra or not keys:
+            continue
+        for name, kind in extra:
+            out.append("ALTER TABLE %s ADD COLUMN %s %s;" % (table, name, SERVER_TYPES.get(kind.upper(), kind)))
+        names = ", ".join('"%s"' % n for n, _ in extra + [(k, "") for k in keys])
+        for row in db.execute("SELECT %s FROM \"%s\"" % (names, table)):
+            sets = ", ".join("%s = %s" % (n, literal(v)) for (n, _), v in zip(extra, row))
+            where = " AND ".join("%s = %s" % (k, literal(v)) for k, v in zip(keys, row[len(extra):]))
+            out.append("UPDATE %s SET %s WHERE %s;" % (table, sets, where))
+    db.close()
+    return out
+
+
 def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: chinook_to_postgres.py CHINOOK_SQL [SAMPLE_DB]")
     text = open(sys.argv[1], encoding="utf-8").read().lstrip("\ufeff")
     text = outside_strings(text, code)
     keys = []
     later = []
+    created = {}
 
     def table(m):
         name, body = m.group(1), m.group(2)
+        created[name] = {c.lower() for c in re.findall(r"^\s*(\w+)\s+(?!KEY\b)\w", body, flags=re.M)}
         pk = re.search(r"PRIMARY KEY\s*\(\s*(\w+)\s*\)", body)
         if pk:
             col = pk.group(1)
@@ -68,6 +113,8 @@ def main():
     for name, col in keys:
         print("SELECT setval(pg_get_serial_sequence('%s', '%s'), (SELECT max(%s) FROM %s));" % (name.lower(), col.lower(), col, name))
     print("\n".join(later))
+    if len(sys.argv) == 3:
+        print("\n".join(added_columns(sys.argv[2], created)))
     print("COMMIT;")
 
 
