@@ -14,6 +14,10 @@ namespace korvane {
 
 namespace {
 
+// CreateWorkspace's UseType: the login checked by the database server, or the workgroup file.
+constexpr int kUseOdbc = 1;
+constexpr int kUseJet = 2;
+
 // The data control's class, recognised by its property table.
 bool IsDataControl(const ui::TComponent* c) {
   for (const ui::TClassInfo* info = &c->GetClassInfo(); info; info = info->Parent()) {
@@ -30,6 +34,12 @@ void SetControlInactive(ui::TComponent* control) { SetControlActive(control, fal
 
 bool ControlActive(ui::TComponent* control) {
   return control->GetClassInfo().FindProperty("Active")->getValue(*control).AsBoolean();
+}
+
+// A data control that names a database server in its connect text.
+bool OnServer(ui::TComponent* control) {
+  std::string connect = control->GetClassInfo().FindProperty("Connect")->getValue(*control).AsString();
+  return connect.size() >= 5 && rtl::SameText(std::string_view(connect).substr(0, 5), "ODBC;");
 }
 
 void DetachControl(ui::TComponent* control) {
@@ -116,7 +126,10 @@ void TDaoWorkspace::SetActive(bool Value) {
   if (Value == active_) return;
   if (Value) {
     try {
-      workspace_ = DBEngine.Call("CreateWorkspace", Name(), user_, password_);
+      // When every data control works on a server, the server checks the login (an
+      // ODBC workspace): its users need no account in the workgroup file.
+      bool servers = !dataControls_.empty() && std::all_of(dataControls_.begin(), dataControls_.end(), OnServer);
+      workspace_ = DBEngine.Call("CreateWorkspace", Name(), user_, password_, servers ? kUseOdbc : kUseJet);
     } catch (...) {
       workspace_ = rtl::Variant::Null();
       active_ = false;

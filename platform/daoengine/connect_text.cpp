@@ -5,6 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "rtl/automation.h"
 #include "rtl/classes.h"
 
 namespace daoengine {
@@ -130,6 +131,10 @@ std::string ServerConnect::Keyword(const std::string& key) const {
 bool IsPostgresDriver(const std::string& driver) {
   std::string d = Lower(driver);
   return d.find("postgres") != std::string::npos || d.find("psql") != std::string::npos;
+}
+
+bool IsServerConnect(const std::string& connect) {
+  return connect.size() >= 5 && rtl::SameText(std::string_view(connect).substr(0, 5), "ODBC;");
 }
 
 std::string ConnectWithoutPassword(const std::string& connect) {

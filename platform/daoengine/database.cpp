@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "daoengine/connect_text.h"
 #include "daoengine/dao_errors.h"
 #include "daoengine/recordset.h"
 #include "daoengine/sql_text.h"
@@ -16,7 +17,8 @@ std::shared_ptr<Database> Database::Open(const std::string& name, const Options&
                                          std::shared_ptr<Backend> shared) {
   std::shared_ptr<Database> db(new Database());
   db->name_ = name;
-  db->connect_ = options.connect;
+  // Kept and shown without any password the text carried.
+  db->connect_ = IsServerConnect(options.connect) ? ConnectWithoutPassword(options.connect) : options.connect;
   db->options_ = options;
   db->options_.password.clear();  // not kept once connected
   if (shared) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "daoengine/connect_text.h"
 #include "daoengine/dao_errors.h"
 #include "daoengine/workgroup.h"
 
@@ -11,6 +12,10 @@ namespace daoengine {
 
 std::shared_ptr<Database> Workspace::OpenDatabase(const std::string& name, const Database::Options& options) {
   if (closed_) RaiseDaoError(kObjectInvalid);
+  if (serverLogin_ && !IsServerConnect(options.connect)) {
+    workgroup::CheckLogin(workgroup_, user_, password_);
+    serverLogin_ = false;  // proven: later files need no second check
+  }
   // Databases of one workspace on the same source share one connection, so that a
   // transaction covers the writes of them all (two connections would lock each other out).
   std::shared_ptr<Backend> shared;
@@ -99,9 +104,11 @@ Engine::Engine(EngineVersion version) : version_(version) {
 }
 
 std::shared_ptr<Workspace> Engine::CreateWorkspace(const std::string& name, const std::string& user,
-                                                   const std::string& password) {
-  workgroup::CheckLogin(systemDb_, user, password);
+                                                   const std::string& password, int useType) {
+  if (useType != dbUseODBC && useType != dbUseJet) RaiseDaoError(kInvalidArgument);
+  if (useType == dbUseJet) workgroup::CheckLogin(systemDb_, user, password);
   auto ws = std::make_shared<Workspace>(name, user, password);
+  if (useType == dbUseODBC) ws->CheckFilesAgainst(systemDb_);
   created_.erase(std::remove_if(created_.begin(), created_.end(),
                                 [](const std::weak_ptr<Workspace>& w) { return w.expired(); }),
                  created_.end());

@@ -95,7 +95,8 @@ class EngineObject : public rtl::DispatchObject<EngineObject> {
             .Method("CreateWorkspace", dispid::kCreateWorkspace,
                     [](E& e, rtl::Args& a) {
                       a.Require(3);
-                      auto ws = e.engine_->CreateWorkspace(ArgText(a, 0), ArgText(a, 1), ArgText(a, 2));
+                      auto ws = e.engine_->CreateWorkspace(ArgText(a, 0), ArgText(a, 1), ArgText(a, 2),
+                                                           static_cast<int>(ArgInt(a, 3, dbUseJet)));
                       return rtl::Variant(NewWorkspaceObject(ws, e.engine_->version()));
                     },
                     {"Name", "UserName", "Password", "UseType"})

@@ -170,6 +170,52 @@ TEST_P(PostgresServerTest, TheWorkspaceLoginIsPassedToTheServer) {
   unsetenv("PGPASSFILE");
 }
 
+// An ODBC workspace's login is the server's to check: the user needs no account in the
+// workgroup file; a wrong password is the server's refusal, never shown; a database file
+// opened in such a workspace still meets the workgroup file.
+TEST_P(PostgresServerTest, TheServerChecksTheLoginOfAnOdbcWorkspace) {
+  const TestServer& server = TestServer::Get();
+  const std::string file = dir_ + "/office.kwg";
+  workgroup::CreateWorkgroupFile(file, "adm-pass");
+  unsetenv("PGPASSWORD");
+  struct Restore {
+    std::string password;
+    ~Restore() {
+      setenv("PGPASSWORD", password.c_str(), 1);
+      unsetenv("PGPASSFILE");
+    }
+  } restore{server.password};
+  setenv("PGPASSFILE", (dir_ + "/none").c_str(), 1);
+  engine_ = Engine();
+  engine_.Put("SystemDB", file);
+  const std::string connect = "ODBC;DRIVER=PostgreSQL;SERVER=" + server.host + ";PORT=" + server.port;
+
+  EXPECT_DAO_ERROR(3029, engine_.Call("CreateWorkspace", "jet", server.user, server.password));
+  rtl::Variant ws = engine_.Call("CreateWorkspace", "w", server.user, server.password, 1);
+  rtl::Variant db = ws.Call("OpenDatabase", "korvane", false, false, connect);
+  EXPECT_EQ(db.Call("OpenRecordset", "SELECT current_user AS u", 4).Get("Fields", "u").Get("Value").AsString(), server.user);
+  // A password written into the connect text is used, and kept nowhere.
+  rtl::Variant direct = engine_.Call("CreateWorkspace", "d", "nobody", "", 1);
+  rtl::Variant withPwd = direct.Call("OpenDatabase", "korvane", false, false,
+                                     connect + ";UID=" + server.user + ";PWD=" + server.password);
+  EXPECT_EQ(withPwd.Get("Connect").AsString().find(server.password), std::string::npos) << withPwd.Get("Connect").AsString();
+  EXPECT_NE(withPwd.Get("Connect").AsString().find("UID=" + server.user), std::string::npos);
+
+  const std::string wrong = "Wrong-" + server.password;
+  rtl::Variant refused = engine_.Call("CreateWorkspace", "x", server.user, wrong, 1);
+  std::string message;
+  EXPECT_EQ(DaoError([&] { refused.Call("OpenDatabase", "korvane", false, false, connect); }, &message), 3151);
+  EXPECT_NE(message.find("password authentication failed"), std::string::npos) << message;
+  EXPECT_EQ(message.find(wrong), std::string::npos) << message;
+
+  // Files: the workgroup decides, when the file is opened.
+  const std::string path = MakeDatabase("local.db", "CREATE TABLE t (id INTEGER PRIMARY KEY); INSERT INTO t VALUES (1);");
+  EXPECT_DAO_ERROR(3029, ws.Call("OpenDatabase", path, false, false, ""));
+  rtl::Variant admin = engine_.Call("CreateWorkspace", "a", "admin", "adm-pass", 1);
+  EXPECT_EQ(admin.Call("OpenDatabase", path, false, false, "").Call("OpenRecordset", "t").Get("RecordCount").AsInteger(), 1);
+  EXPECT_DAO_ERROR(3001, engine_.Call("CreateWorkspace", "bad", "admin", "adm-pass", 3));
+}
+
 TEST_P(PostgresServerTest, StatementTimeoutIsReportedAndTheDatabaseStaysUsable) {
   Make("CREATE TABLE t (id {KEY}, v INTEGER); INSERT INTO t (v) VALUES (1);");
   if (engine_.IsEmpty()) engine_ = Engine();
