@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/Dao.h"
+#include "rtl/automation.h"
 #include "ui/controls/application.h"
 #include "ui/core/class_builder.h"
 

@@ -30,27 +30,8 @@ sqlite)
   ;;
 postgres)
   state=$6 chinook=$7
-  if [ ! -f "$state" ]; then echo "SKIPPED: no test server (state file $state missing)"; exit 77; fi
-  if grep -q '^ERROR=' "$state"; then echo "SKIPPED: $(sed -n 's/^ERROR=//p' "$state")"; exit 77; fi
-  host=$(sed -n 's/^HOST=//p' "$state") port=$(sed -n 's/^PORT=//p' "$state")
-  user=$(sed -n 's/^USER=//p' "$state") bindir=$(sed -n 's/^BINDIR=//p' "$state")
-  # The password reaches psql and the form's login through libpq's environment only.
-  PGPASSWORD=$(sed -n 's/^PASSWORD=//p' "$state")
-  export PGPASSWORD
-  psql="$bindir/psql"
-  [ -x "$psql" ] || psql=psql
-  server="chinook_${name}_$$"
-  cleanup() {
-    "$psql" -q -h "$host" -p "$port" -U "$user" -d postgres -c "DROP DATABASE IF EXISTS $server" >/dev/null 2>&1
-    rm -rf "$dir"
-  }
-  "$psql" -q -h "$host" -p "$port" -U "$user" -d postgres -c "CREATE DATABASE $server" || { echo "FAIL: createdb"; exit 1; }
-  python3 "$here/pg/chinook_to_postgres.py" "$chinook" "$db" > "$dir/chinook.sql" &&
-    "$psql" -q -v ON_ERROR_STOP=1 -h "$host" -p "$port" -U "$user" -d "$server" -f "$dir/chinook.sql" > "$dir/load.txt" 2>&1 ||
-    { echo "FAIL: loading Chinook"; cat "$dir/load.txt"; exit 1; }
-  # The one change: each data control names the server.
-  connect="ODBC;DRIVER=PostgreSQL;SERVER=$host;PORT=$port;DATABASE=$server;UID=$user"
-  sed "s|^\( *\)DatabaseName = 'chinook.db'|&\n\1Connect = '$connect'|" "$form" > "$dir/$name.kfm"
+  source "$here/pg/chinook_server.sh"
+  on_server "$form" > "$dir/$name.kfm"
   grep -q "Connect = 'ODBC;" "$dir/$name.kfm" || { echo "FAIL: the form names no database to change"; exit 1; }
   check() { "$psql" -At -h "$host" -p "$port" -U "$user" -d "$server" -f "$1"; }
   timeout=90
