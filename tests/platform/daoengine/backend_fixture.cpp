@@ -5,12 +5,17 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "rtl/variant.h"
 
 #ifndef KORVANE_PG_STATE
 #define KORVANE_PG_STATE ""
+#endif
+#ifndef KORVANE_PG_CHINOOK_SQL
+#define KORVANE_PG_CHINOOK_SQL ""
 #endif
 
 namespace daoengine::testing {
@@ -120,6 +125,16 @@ void BackendTestBase::Make(const std::string& sql) {
   }
   Sql(Expand(sql, true));
   Sql(kResetSequences);
+}
+
+void BackendTestBase::MakeChinook() {
+  if (!Server()) {
+    std::filesystem::rename(ChinookCopy(), path_);
+    return;
+  }
+  std::ifstream in(KORVANE_PG_CHINOOK_SQL);
+  ASSERT_TRUE(in) << "the Chinook script for the server is missing: " << KORVANE_PG_CHINOOK_SQL;
+  Sql(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 void BackendTestBase::Sql(const std::string& sql) {

@@ -38,6 +38,9 @@ class BackendTestBase : public EngineTest {
   // for what differs: {KEY} an integer key filled in on insert, {TIME} a date and time
   // column, {BIN} a binary column, {MONEY} a currency column.
   void Make(const std::string& sql);
+  // Makes the test's database the public Chinook sample (on a server: its tables made
+  // with unquoted names, which the server folds to lower case).
+  void MakeChinook();
   // Runs SQL on the test's database directly (another client).
   void Sql(const std::string& sql);
   // The first column of the first row of a query, as text ("<null>", "<no row>").

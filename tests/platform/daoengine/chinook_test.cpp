@@ -1,22 +1,24 @@
 // The public Chinook sample database: its tables and types, a join that reads
-// read-only, names with apostrophes found by criteria, and writes to a copy.
-#include "engine_fixture.h"
+// read-only, names with apostrophes found by criteria, and writes to a copy; on every
+// storage backend.
+#include "backend_fixture.h"
+#include "rtl/automation.h"
 
 namespace daoengine::testing {
 namespace {
 
-class DaoChinookTest : public EngineTest {
+class DaoChinookTest : public BackendTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    path_ = ChinookCopy();
-    db_ = Open(path_);
+    BackendTest::SetUp();
+    if (IsSkipped()) return;
+    MakeChinook();
+    db_ = OpenDb();
   }
-  std::string path_;
   rtl::Variant db_;
 };
 
-TEST_F(DaoChinookTest, TablesAndCounts) {
+TEST_P(DaoChinookTest, TablesAndCounts) {
   struct {
     const char* table;
     int rows;
@@ -26,7 +28,9 @@ TEST_F(DaoChinookTest, TablesAndCounts) {
   ASSERT_EQ(defs.Get("Count").AsInteger(), 11);
   for (int i = 0; i < 11; ++i) {
     SCOPED_TRACE(tables[i].table);
-    EXPECT_EQ(defs.Get("Item", i).Get("Name").AsString(), tables[i].table);
+    // A server folds the script's unquoted names to lower case.
+    EXPECT_TRUE(rtl::SameText(defs.Get("Item", i).Get("Name").AsString(), tables[i].table))
+        << defs.Get("Item", i).Get("Name").AsString();
     EXPECT_EQ(defs.Get("Item", i).Get("Attributes").AsInteger(), 0);
     rtl::Variant rs = db_.Call("OpenRecordset", tables[i].table, 2);
     rs.Call("MoveLast");
@@ -34,14 +38,15 @@ TEST_F(DaoChinookTest, TablesAndCounts) {
   }
 }
 
-TEST_F(DaoChinookTest, ColumnTypesMapToDaoTypes) {
+TEST_P(DaoChinookTest, ColumnTypesMapToDaoTypes) {
   rtl::Variant inv = db_.Call("OpenRecordset", "Invoice", 2);
   auto f = [&](const char* n) { return inv.Get("Fields", n); };
   EXPECT_EQ(f("InvoiceId").Get("Type").AsInteger(), 4);
   EXPECT_EQ(f("InvoiceDate").Get("Type").AsInteger(), 8);
   EXPECT_EQ(f("BillingCity").Get("Type").AsInteger(), 10);
   EXPECT_EQ(f("BillingCity").Get("Size").AsInteger(), 40);
-  EXPECT_EQ(f("Total").Get("Type").AsInteger(), 7);
+  // NUMERIC(10,2): SQLite keeps it as a double, a server as an exact number (Currency).
+  EXPECT_EQ(f("Total").Get("Type").AsInteger(), Server() ? 5 : 7);
   EXPECT_TRUE(f("CustomerId").Get("Required").AsBoolean());
   EXPECT_FALSE(f("InvoiceId").Get("Required").AsBoolean());  // filled in by storage
   EXPECT_EQ(f("InvoiceDate").Get("Value").AsDate().value, rtl::EncodeDate(2021, 1, 1).value);
@@ -52,7 +57,7 @@ TEST_F(DaoChinookTest, ColumnTypesMapToDaoTypes) {
   EXPECT_TRUE(track.Get("Fields", "Composer").Get("Value").IsNull());
 }
 
-TEST_F(DaoChinookTest, JoinReadsButRefusesWrites) {
+TEST_P(DaoChinookTest, JoinReadsButRefusesWrites) {
   rtl::Variant rs = db_.Call("OpenRecordset",
                              "SELECT Album.Title, Artist.Name FROM Album JOIN Artist ON Album.ArtistId = Artist.ArtistId "
                              "ORDER BY Album.AlbumId",
@@ -65,7 +70,7 @@ TEST_F(DaoChinookTest, JoinReadsButRefusesWrites) {
   EXPECT_DAO_ERROR(3027, rs.Call("AddNew"));
 }
 
-TEST_F(DaoChinookTest, FindFirstOnNamesWithApostrophes) {
+TEST_P(DaoChinookTest, FindFirstOnNamesWithApostrophes) {
   rtl::Variant rs = db_.Call("OpenRecordset", "Artist", 2);
   rs.Call("FindFirst", "Name = \"Guns N' Roses\"");
   ASSERT_FALSE(rs.Get("NoMatch").AsBoolean());
@@ -84,16 +89,20 @@ TEST_F(DaoChinookTest, FindFirstOnNamesWithApostrophes) {
   EXPECT_FALSE(rs.Get("NoMatch").AsBoolean());
 }
 
-TEST_F(DaoChinookTest, EditsOnTheCopyReachTheFile) {
+TEST_P(DaoChinookTest, EditsOnTheCopyReachTheFile) {
   rtl::Variant rs = db_.Call("OpenRecordset", "Artist", 2);
   rs.Call("AddNew");
   rs.Get("Fields", "Name").Put("Value", "Korvane Quartet");
   rs.Call("Update");
   rs.Put("Bookmark", rs.Get("LastModified"));
   EXPECT_EQ(rs.Get("Fields", "ArtistId").Get("Value").AsInteger(), 276);
-  EXPECT_EQ(QueryText(path_, "SELECT Name FROM Artist WHERE ArtistId = 276"), "Korvane Quartet");
-  EXPECT_EQ(QueryText(path_, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Text("SELECT Name FROM Artist WHERE ArtistId = 276"), "Korvane Quartet");
+  if (!Server()) {
+    EXPECT_EQ(Text("PRAGMA integrity_check"), "ok");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoChinookTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing

@@ -1,20 +1,22 @@
 // The C++ core used directly, as benchmarks and embedding programs use it: a dynaset
-// holds its keys only, whatever the size of the rows.
+// holds its keys only, whatever the size of the rows; on every storage backend.
+#include "backend_fixture.h"
 #include "daoengine/database.h"
 #include "daoengine/recordset.h"
-#include "engine_fixture.h"
 
 namespace daoengine::testing {
 namespace {
 
-class DaoCoreTest : public EngineTest {};
+class DaoCoreTest : public BackendTest {};
 
-TEST_F(DaoCoreTest, DynasetMemoryFollowsTheKeyCountNotTheRows) {
-  std::string p = MakeDatabase("wide.db",
-                               "CREATE TABLE wide (id INTEGER PRIMARY KEY, payload BLOB);"
-                               "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 5000) "
-                               "INSERT INTO wide SELECT i, zeroblob(4000) FROM s;");
-  auto db = Database::Open(p, {});
+TEST_P(DaoCoreTest, DynasetMemoryFollowsTheKeyCountNotTheRows) {
+  Make("CREATE TABLE wide (id {KEY}, payload {BIN});");
+  Sql(Server() ? "INSERT INTO wide SELECT i, decode(repeat('00', 4000), 'hex') FROM generate_series(1, 5000) AS s(i)"
+               : "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 5000) "
+                 "INSERT INTO wide SELECT i, zeroblob(4000) FROM s;");
+  Database::Options options;
+  options.connect = Connect();
+  auto db = Database::Open(DatabaseName(), options);
   auto rs = db->OpenRecordset("wide", dbOpenDynaset);
   EXPECT_EQ(rs->RecordCount(), 5000);
   rs->MoveLast();  // keys come a page at a time: this collects the rest
@@ -27,6 +29,8 @@ TEST_F(DaoCoreTest, DynasetMemoryFollowsTheKeyCountNotTheRows) {
   db->Close();
   EXPECT_TRUE(db->IsClosed());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoCoreTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing

@@ -1,11 +1,13 @@
 // Opening databases: missing files, files that are no database, exclusive and
-// read-only opens, connect texts, and closing.
+// read-only opens, connect texts (the file's own cases: a server's missing database,
+// refused login and lost connection are the server tests'), and, on every storage
+// backend, closing and wrong arguments.
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine_fixture.h"
+#include "backend_fixture.h"
 
 namespace daoengine::testing {
 namespace {
@@ -78,23 +80,33 @@ TEST_F(DaoOpenTest, ConnectTextChoosesTheStorage) {
   EXPECT_NO_THROW(engine_.Call("OpenDatabase", path_, false, true));
 }
 
-TEST_F(DaoOpenTest, ClosedObjectsReportThemselvesInvalid) {
-  rtl::Variant db = Open(path_);
+// Cases of every backend, over the same table.
+class DaoOpenedTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    BackendTest::SetUp();
+    if (IsSkipped()) return;
+    Make("CREATE TABLE t (id {KEY}, v TEXT); INSERT INTO t VALUES (1, 'x');");
+  }
+};
+
+TEST_P(DaoOpenedTest, ClosedObjectsReportThemselvesInvalid) {
+  rtl::Variant db = OpenDb();
   rtl::Variant rs = db.Call("OpenRecordset", "t", 2);
   rtl::Variant field = rs.Get("Fields", "v");
   db.Call("Close");
   EXPECT_DAO_ERROR(3420, rs.Call("MoveNext"));
   EXPECT_DAO_ERROR(3420, field.Get("Value"));
   EXPECT_DAO_ERROR(3420, db.Call("OpenRecordset", "t"));
-  rtl::Variant db2 = Open(path_);
+  rtl::Variant db2 = OpenDb();
   rtl::Variant rs2 = db2.Call("OpenRecordset", "t", 2);
   rs2.Call("Close");
   EXPECT_DAO_ERROR(3420, rs2.Get("EOF"));
   EXPECT_NO_THROW(db2.Call("OpenRecordset", "t"));
 }
 
-TEST_F(DaoOpenTest, WrongArgumentsGetClearErrors) {
-  rtl::Variant db = Open(path_);
+TEST_P(DaoOpenedTest, WrongArgumentsGetClearErrors) {
+  rtl::Variant db = OpenDb();
   std::string message;
   EXPECT_EQ(DaoError([&] { db.Call("OpenRecordset", "t", "dynaset"); }, &message), 3001);
   EXPECT_EQ(message, "Invalid argument.");
@@ -109,6 +121,8 @@ TEST_F(DaoOpenTest, WrongArgumentsGetClearErrors) {
     EXPECT_EQ(e.Message(), "Method 'NoSuchMember' not supported by automation object");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DaoOpenedTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace daoengine::testing

@@ -1,6 +1,8 @@
 // Storage failures reach callers as their own DAO errors: a damaged file, a file locked
 // by another connection, a full disk, a journal left by an interrupted writer; none of
-// them reads as a syntax error, and none changes stored data.
+// them reads as a syntax error, and none changes stored data. These are the embedded
+// file's own failures; a server's (lost connection, timeout, refused login) are the
+// server tests'.
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
