@@ -359,7 +359,7 @@ std::string PgTranslate(const std::string& sql, std::vector<std::string>* names)
                sql.find(']', i) != std::string::npos &&
                (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_' || sql[i + 1] == ' ' ||
                 (sql[i + 1] & 0x80) != 0) &&
-               sql.find_first_of(",'\"[(", i + 1) > sql.find(']', i)) {
+               sql.find_first_of(",'[(", i + 1) > sql.find(']', i)) {
       // A bracketed name ([Order Lines]) is a quoted one; subscripts and array types
       // follow a name or a bracket directly and stay as they are. A plain word is folded
       // to lower case as the server folds unquoted names, so [Clients] finds clients

@@ -12,6 +12,7 @@
 #include "backend_fixture.h"
 #include "daoengine/class_factory.h"
 #include "daoengine/connect_text.h"
+#include "daoengine/pg_backend.h"
 #include "daoengine/workgroup.h"
 #include "rtl/comobj.h"
 
@@ -57,6 +58,30 @@ TEST(ServerConnectText, FaultsAreNamedWithoutThePassword) {
   }
   EXPECT_EQ(ConnectWithoutPassword("ODBC;UID=a;PWD=hunter2;PORT=1"), "ODBC;UID=a;PORT=1");
   EXPECT_EQ(ConnectWithoutPassword("ODBC;user=a password=hunter2 port=1"), "ODBC;user=a port=1");
+}
+
+TEST(ServerSqlText, ParametersAndBracketedNamesAsTheServerReadsThem) {
+  struct Case {
+    const char* sql;
+    const char* server;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"SELECT * FROM t WHERE a = ? AND b = ?", "SELECT * FROM t WHERE a = $1 AND b = $2", {"", ""}},
+      {"SELECT * FROM t WHERE a = ?2 OR b = ?1", "SELECT * FROM t WHERE a = $2 OR b = $1", {"", ""}},
+      {"SELECT * FROM t WHERE a = :who OR b = @min OR c = :who", "SELECT * FROM t WHERE a = $1 OR b = $2 OR c = $1",
+       {"who", "min"}},
+      {"SELECT a::text, '?:x' FROM t WHERE b = :x", "SELECT a::text, '?:x' FROM t WHERE b = $1", {"x"}},
+      {"SELECT [Order Lines].item, [ID] FROM [Order Lines]", "SELECT \"Order Lines\".item, \"id\" FROM \"Order Lines\"", {}},
+      {"SELECT \"[x]\", a[1], ARRAY[1, 2], '[y]' FROM t WHERE k = ANY(?1::bigint[])",
+       "SELECT \"[x]\", a[1], ARRAY[1, 2], '[y]' FROM t WHERE k = ANY($1::bigint[])", {""}},
+      {"SELECT [a\"b] FROM t", "SELECT \"a\"\"b\" FROM t", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    std::vector<std::string> names;
+    EXPECT_EQ(PgTranslate(c.sql, &names), c.server);
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 class PostgresServerTest : public BackendTest {
