@@ -113,6 +113,32 @@ TEST_F(Workspace, FailedLoginLeavesTheWorkspaceInactive) {
   control->SetDAOWorkspace(nullptr);
 }
 
+// A workspace whose data controls all name a server leaves the login to the server:
+// a user the workgroup knows nothing of logs in; one file among them brings the
+// workgroup's refusal back.
+TEST_F(Workspace, ServerDataControlsLeaveTheLoginToTheServer) {
+  TDaoWorkspace ws(nullptr);
+  ws.SetUser("maria");
+  ws.SetPassword("server-secret");
+  auto onServer = Control(ws);
+  onServer->SetConnect("ODBC;DRIVER=PostgreSQL;SERVER=127.0.0.1;PORT=1;DATABASE=shop");
+  ws.SetActive(true);
+  EXPECT_TRUE(ws.GetActive());
+  EXPECT_EQ(ws.GetWorkspace().Get("UserName").AsString(), "maria");
+  ws.SetActive(false);
+
+  auto onFile = Control(ws);
+  try {
+    ws.SetActive(true);
+    ADD_FAILURE() << "a file's workspace logged in without a workgroup account";
+  } catch (const rtl::EOleException& e) {
+    EXPECT_EQ(e.ErrorCode(), 3029);
+  }
+  EXPECT_FALSE(ws.GetActive());
+  onFile->SetDAOWorkspace(nullptr);
+  onServer->SetDAOWorkspace(nullptr);
+}
+
 TEST_F(Workspace, DeactivationCascadesToItsDataControls) {
   TDaoWorkspace ws(nullptr);
   ws.SetActive(true);
