@@ -343,9 +343,10 @@ std::string PgTranslate(const std::string& sql, std::vector<std::string>* names)
       nameAt(n);
       out += "$" + std::to_string(n);
       i = j;
-    } else if ((c == ':' || c == '@') && i + 1 < sql.size() && (i == 0 || sql[i - 1] != ':') &&
+    } else if ((c == ':' || c == '@') && i + 1 < sql.size() && (i == 0 || !(sql[i - 1] == ':' || identChar(sql[i - 1]))) &&
                (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
-      // A named parameter (:who, @who): one number per name, in order of first use.
+      // A named parameter (:who, @who): one number per name, in order of first use. Casts
+      // (::text) and slices (a[lo:hi]) are none.
       size_t j = i + 1;
       while (j < sql.size() && identChar(sql[j])) ++j;
       std::string name = sql.substr(i + 1, j - i - 1);

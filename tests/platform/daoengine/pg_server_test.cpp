@@ -70,7 +70,7 @@ TEST(ServerSqlText, ParametersAndBracketedNamesAsTheServerReadsThem) {
       {"SELECT * FROM t WHERE a = ?2 OR b = ?1", "SELECT * FROM t WHERE a = $2 OR b = $1", {"", ""}},
       {"SELECT * FROM t WHERE a = :who OR b = @min OR c = :who", "SELECT * FROM t WHERE a = $1 OR b = $2 OR c = $1",
        {"who", "min"}},
-      {"SELECT a::text, '?:x' FROM t WHERE b = :x", "SELECT a::text, '?:x' FROM t WHERE b = $1", {"x"}},
+      {"SELECT a::text, '?:x', a[lo:hi] FROM t WHERE b = :x", "SELECT a::text, '?:x', a[lo:hi] FROM t WHERE b = $1", {"x"}},
       {"SELECT [Order Lines].item, [ID] FROM [Order Lines]", "SELECT \"Order Lines\".item, \"id\" FROM \"Order Lines\"", {}},
       {"SELECT \"[x]\", a[1], ARRAY[1, 2], '[y]' FROM t WHERE k = ANY(?1::bigint[])",
        "SELECT \"[x]\", a[1], ARRAY[1, 2], '[y]' FROM t WHERE k = ANY($1::bigint[])", {""}},
