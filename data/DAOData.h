@@ -79,7 +79,9 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   void SetEOFAction(int Value) { eofAction_ = Value; }
   bool GetConfirmDelete() const { return confirmDelete_; }
   void SetConfirmDelete(bool Value) { confirmDelete_ = Value; }
-  const std::string& GetConnect() const { return connect_; }
+  // Connect reads (and a form file stores) the text without its password; the
+  // password given is kept in memory for opening only.
+  const std::string& GetConnect() const { return connectShown_; }
   void SetConnect(const std::string& Value);
   const std::string& GetDatabaseName() const { return databaseName_; }
   void SetDatabaseName(const std::string& Value);
@@ -246,7 +248,8 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   bool active_ = false;
   int bofAction_ = 0;
   bool confirmDelete_ = true;
-  std::string connect_;
+  std::string connect_;  // as given, password included: passed to OpenDatabase only
+  std::string connectShown_;
   rtl::Variant database_ = rtl::Variant::Null();
   std::string databaseName_;
   std::string engineVersion_;

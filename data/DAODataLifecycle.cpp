@@ -11,6 +11,7 @@
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
 #include "engine/DaoWS.h"
+#include "rtl/connect_password.h"
 
 namespace korvane {
 
@@ -109,14 +110,13 @@ void TDAOData::SetGuarded(T& field, const T& Value, const char* message) {
 }
 
 void TDAOData::SetConnect(const std::string& Value) {
-  if (IsReading()) {
-    connect_ = rtl::Trim(Value);
-    return;
+  if (!IsReading()) {
+    // The untrimmed text is compared: blanks around it still count as a change.
+    if (Value == connect_) return;
+    if (active_) throw EKorvaneError(kCannotChangeConnect);
   }
-  // The untrimmed text is compared: blanks around it still count as a change.
-  if (Value == connect_) return;
-  if (active_) throw EKorvaneError(kCannotChangeConnect);
   connect_ = rtl::Trim(Value);
+  connectShown_ = rtl::ConnectWithoutPassword(connect_);
 }
 
 void TDAOData::SetDatabaseName(const std::string& Value) { SetGuarded(databaseName_, Value, kCannotChangeDatabaseName); }

@@ -7,6 +7,7 @@
 
 #include "rtl/automation.h"
 #include "rtl/classes.h"
+#include "rtl/connect_password.h"
 
 namespace daoengine {
 
@@ -35,10 +36,6 @@ constexpr const char* kLibpqKeywords[] = {
     "keepalives", "keepalives_idle", "service", "channel_binding", "gssencmode",
 };
 
-bool IsPasswordKey(const std::string& key) {
-  std::string k = Lower(rtl::Trim(key));
-  return k == "pwd" || k == "password";
-}
 
 // Splits "a=1;b={x;y};c=3" into pairs; braces keep separators inside a value.
 std::vector<std::pair<std::string, std::string>> SplitOdbc(const std::string& text) {
@@ -137,57 +134,12 @@ bool IsServerConnect(const std::string& connect) {
   return connect.size() >= 5 && rtl::SameText(std::string_view(connect).substr(0, 5), "ODBC;");
 }
 
-std::string ConnectWithoutPassword(const std::string& connect) {
-  // Drops every "PWD=..." / "password=..." item, braced values included, in either form.
-  std::string out;
-  size_t i = 0;
-  while (i < connect.size()) {
-    size_t eq = connect.find('=', i);
-    if (eq == std::string::npos) {
-      out += connect.substr(i);
-      break;
-    }
-    // The key is the word just before '='.
-    size_t k = eq;
-    while (k > i && std::isspace(static_cast<unsigned char>(connect[k - 1]))) --k;
-    size_t ks = k;
-    while (ks > i && (std::isalnum(static_cast<unsigned char>(connect[ks - 1])) || connect[ks - 1] == '_')) --ks;
-    std::string key = connect.substr(ks, k - ks);
-    size_t v = eq + 1;
-    while (v < connect.size() && connect[v] == ' ') ++v;
-    size_t end;
-    if (v < connect.size() && connect[v] == '{') {
-      end = connect.find('}', v);
-      end = end == std::string::npos ? connect.size() : end + 1;
-    } else if (v < connect.size() && connect[v] == '\'') {
-      end = v + 1;
-      while (end < connect.size() && connect[end] != '\'') end += connect[end] == '\\' ? 2 : 1;
-      end = std::min(connect.size(), end + 1);
-    } else {
-      end = v;
-      while (end < connect.size() && connect[end] != ';' && !std::isspace(static_cast<unsigned char>(connect[end]))) ++end;
-    }
-    if (IsPasswordKey(key)) {
-      out += connect.substr(i, ks - i);
-      i = end;
-      if (i < connect.size() && connect[i] == ';') ++i;
-      while (i < connect.size() && connect[i] == ' ') ++i;
-      while (!out.empty() && out.back() == ' ') out.pop_back();
-      if (!out.empty() && out.back() != ';' && i < connect.size()) out += ' ';
-    } else {
-      out += connect.substr(i, end - i);
-      i = end;
-    }
-  }
-  return out;
-}
-
 ServerConnect ParseServerConnect(const std::string& connect) {
   ServerConnect c;
   std::string text = rtl::Trim(connect);
   if (text.size() < 5 || Lower(text.substr(0, 5)) != "odbc;") return c;
   c.server = true;
-  c.shown = ConnectWithoutPassword(text);
+  c.shown = rtl::ConnectWithoutPassword(text);
   std::string rest = text.substr(5);
   // libpq's own form has no ';' and separates pairs by spaces.
   bool libpqForm = rest.find(';') == std::string::npos && rest.find('{') == std::string::npos &&

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "rtl/connect_password.h"
+
 namespace daoengine {
 
 struct ServerConnect {
@@ -33,7 +35,6 @@ bool IsServerConnect(const std::string& connect);
 // True when the driver named is a PostgreSQL one.
 bool IsPostgresDriver(const std::string& driver);
 
-// The connect text with PWD=/password= values removed.
-std::string ConnectWithoutPassword(const std::string& connect);
+using rtl::ConnectWithoutPassword;
 
 }  // namespace daoengine

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DataTestSupport.h"
+#include "engine/Dao.h"
 #include "engine/DaoWS.h"
 #include "rtl/classes.h"
 #include "support/position_probe.h"
@@ -164,6 +165,33 @@ TEST_F(FormFile, PasswordIsReadButNeverWritten) {
   const std::string text = WriteText(form.get());
   EXPECT_EQ(text.find("Password"), std::string::npos) << text;
   EXPECT_EQ(text.find("stored secret"), std::string::npos) << text;
+}
+
+// A password typed into Connect opens the database but is neither shown by Connect
+// nor written to the form; the rest of the connect text is.
+TEST_F(FormFile, ConnectPasswordOpensButIsNeitherShownNorWritten) {
+  auto form = Read(FormText("", false));
+  auto* data = dynamic_cast<TDAOData*>(form->FindComponent("DAOData1"));
+  ASSERT_NE(data, nullptr);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {";PWD=stored secret", ";"},
+      {";pwd={stored secret};LANG=en", ";LANG=en"},
+      {";LANG=en;Password=stored secret", ";LANG=en;"},
+  };
+  for (const auto& [given, shown] : cases) {
+    data->SetConnect(given);
+    EXPECT_EQ(data->GetConnect(), shown) << given;
+    const std::string text = WriteText(form.get());
+    EXPECT_EQ(text.find("stored secret"), std::string::npos) << text;
+    EXPECT_NE(text.find("Connect = '" + shown + "'"), std::string::npos) << text;
+    auto again = Read(text);
+    EXPECT_EQ(dynamic_cast<TDAOData*>(again->FindComponent("DAOData1"))->GetConnect(), shown);
+  }
+  dynamic_cast<TDaoWorkspace*>(form->FindComponent("DaoWorkspace1"))->SetActive(true);
+  data->SetActive(true);
+  EXPECT_TRUE(data->GetActive());
+  EXPECT_THROW(data->SetConnect(";PWD=other"), EKorvaneError);
+  EXPECT_EQ(data->GetConnect(), ";LANG=en;");
 }
 
 TEST_F(FormFile, RunTimeFailureAtLoadedIsRaised) {

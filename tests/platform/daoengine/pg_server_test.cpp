@@ -58,6 +58,10 @@ TEST(ServerConnectText, FaultsAreNamedWithoutThePassword) {
   }
   EXPECT_EQ(ConnectWithoutPassword("ODBC;UID=a;PWD=hunter2;PORT=1"), "ODBC;UID=a;PORT=1");
   EXPECT_EQ(ConnectWithoutPassword("ODBC;user=a password=hunter2 port=1"), "ODBC;user=a port=1");
+  // A password with blanks is taken out whole, in either form.
+  EXPECT_EQ(ConnectWithoutPassword("ODBC;UID=a;PWD=correct horse;PORT=1"), "ODBC;UID=a;PORT=1");
+  EXPECT_EQ(ConnectWithoutPassword(";PWD=correct horse"), ";");
+  EXPECT_EQ(ConnectWithoutPassword("ODBC;user=a password='correct horse' port=1"), "ODBC;user=a port=1");
 }
 
 TEST(ServerSqlText, ParametersAndBracketedNamesAsTheServerReadsThem) {
