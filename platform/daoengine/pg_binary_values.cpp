@@ -138,7 +138,13 @@ rtl::Variant PgBinaryValue(const PGresult* res, int row, int col) {
       auto bits = static_cast<uint32_t>(BigEndian(v, 4));
       float f;
       std::memcpy(&f, &bits, sizeof f);
-      return rtl::Variant(static_cast<double>(f));
+      // As the text form gives it: the double nearest the float's shortest decimal (0.1,
+      // not 0.100000001490116), so a single keeps the digits written to it.
+      char buf[32];
+      auto written = std::to_chars(buf, buf + sizeof buf, f);
+      double d = 0;
+      std::from_chars(buf, written.ptr, d);
+      return rtl::Variant(d);
     }
     case kFloat8: {
       uint64_t bits = BigEndian(v, 8);
