@@ -11,8 +11,6 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,24 +26,13 @@
 #include "rtl/comobj.h"
 #include "rtl/exceptions.h"
 #include "bench_lines.h"
+#include "engine_workloads.h"
 
 #ifndef KORVANE_PG_CLUSTER_SCRIPT
 #define KORVANE_PG_CLUSTER_SCRIPT ""
 #endif
 
 namespace {
-
-double Millis(const std::function<void()>& f, const std::function<void()>& prepare = {}) {
-  double runs[3];
-  for (double& r : runs) {
-    if (prepare) prepare();
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    r = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
-  std::sort(runs, runs + 3);
-  return runs[1];
-}
 
 PGresult* Exec(PGconn* c, const char* sql) {
   PGresult* r = PQexec(c, sql);
@@ -97,8 +83,16 @@ std::map<std::string, std::string> ReadState(const std::string& path) {
 
 }  // namespace
 
+using korvane::bench::Clock;
 using korvane::bench::Line;
 using korvane::bench::Report;
+
+namespace {
+// Wall time: the server's work counts for both sides.
+double Millis(const std::function<void()>& f, const std::function<void()>& prepare = {}) {
+  return korvane::bench::MedianMillis(Clock::kWall, f, prepare);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -137,8 +131,8 @@ int main(int argc, char** argv) {
                      "i * 0.25, i % 1000, timestamp '2020-09-13' + i * interval '1 minute', i % 2 = 1, 'city ' || "
                      "(i % 97), i % 7 FROM generate_series(1, " + std::to_string(rows) + ") AS i; ANALYZE bench_big")
                         .c_str()));
-  std::printf("%d rows of 8 columns on a local server; %ld processors (medians of 3, wall time)\n\n", rows,
-              sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%d rows of 8 columns on a local server; %ld processors, load average %.1f (medians of 3, wall time)\n\n",
+              rows, sysconf(_SC_NPROCESSORS_ONLN), korvane::bench::LoadAverage());
   std::printf("%-52s %10s %10s %9s\n", "work", "engine ms", "libpq ms", "ratio");
 
   korvane::DAODataInitialization();
@@ -155,11 +149,7 @@ int main(int argc, char** argv) {
   Prepare(raw, "update", "UPDATE bench_big SET amount = $1 WHERE id = $2");
 
   Line("open + exact count", [&] {
-    double e = Millis([&] {
-      rtl::Variant rs = db.Call("OpenRecordset", "bench_big", 2);
-      rs.Call("MoveLast");
-      sink += rs.Get("RecordCount").AsInteger();
-    });
+    double e = Millis([&] { sink += korvane::bench::OpenAndCount(db, "bench_big"); });
     double r = Millis([&] {
       PGresult* res = Run(raw, "keys", {});
       std::vector<int64_t> ids(static_cast<size_t>(PQntuples(res)));
@@ -172,16 +162,7 @@ int main(int argc, char** argv) {
 
   rtl::Variant rs = db.Call("OpenRecordset", "bench_big", 2);
   Line("scan Fields(i).Value", [&] {
-    std::vector<rtl::Variant> fields;
-    for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
-    double e = Millis(
-        [&] {
-          while (!rs.Get("EOF").AsBoolean()) {
-            for (auto& f : fields) sink += f.Get("Value").Type();
-            rs.Call("MoveNext");
-          }
-        },
-        [&] { rs.Call("MoveFirst"); });
+    double e = Millis([&] { sink += korvane::bench::ScanFields(rs, nf, true); }, [&] { rs.Call("MoveFirst"); });
     double r = Millis([&] {
       PGresult* res = Run(raw, "all", {});
       sink += SumResult(res);
@@ -190,18 +171,9 @@ int main(int argc, char** argv) {
     Report("scan, every field through Fields(i).Value", e, r, 2);
   });
 
-  std::mt19937 rng(42);
-  std::uniform_int_distribution<int> pick(0, rows - 31);
-  std::vector<int> jumps(1000);
-  for (auto& j : jumps) j = pick(rng);
+  const std::vector<int> jumps = korvane::bench::PageStarts(rows - 30);
   Line("random pages", [&] {
-    double e = Millis([&] {
-      for (int j : jumps) {
-        rs.Put("AbsolutePosition", j);
-        rtl::Variant block = rs.Call("GetRows", 30);
-        sink += block.ArrayHighBound(2);
-      }
-    });
+    double e = Millis([&] { sink += korvane::bench::RandomPages(rs, jumps, 30); });
     double r = Millis([&] {
       for (int j : jumps) {
         PGresult* res = Run(raw, "page", {std::to_string(j + 1)});
@@ -214,14 +186,7 @@ int main(int argc, char** argv) {
 
   Line("updates", [&] {
     rtl::Variant amount = rs.Get("Fields", "amount");
-    double e = Millis([&] {
-      for (int k = 0; k < updates; ++k) {
-        rs.Put("AbsolutePosition", jumps[static_cast<size_t>(k) % jumps.size()]);
-        rs.Call("Edit");
-        amount.Put("Value", 0.5 + k);
-        rs.Call("Update");
-      }
-    });
+    double e = Millis([&] { korvane::bench::EditEach(rs, amount, jumps, updates, 0.5); });
     double r = Millis([&] {
       for (int k = 0; k < updates; ++k) {
         PQclear(Run(raw, "update", {std::to_string(0.75 + k), std::to_string(jumps[static_cast<size_t>(k) % jumps.size()] + 1)}));
@@ -236,6 +201,7 @@ int main(int argc, char** argv) {
   PQfinish(raw);
   korvane::DAODataFinalization();
   stop();
-  std::printf("\n(checksum %lld)\n", static_cast<long long>(sink % 1000));
+  std::printf("\nload average %.1f at the end (checksum %lld)\n", korvane::bench::LoadAverage(),
+              static_cast<long long>(sink % 1000));
   return 0;
 }
