@@ -16,7 +16,7 @@ namespace {
 enum : Oid {
   kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
   kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
-  kTimestampTz = 1184, kUuid = 2950,
+  kTimestampTz = 1184, kUuid = 2950, kMoney = 790, kNumeric = 1700,
 };
 
 constexpr int64_t kMicrosPerDay = 86400000000;
@@ -101,12 +101,58 @@ rtl::Variant TimestampValue(int64_t t) {
   return DateTimeValue(days, micros, true, true);
 }
 
+// A numeric as the server writes it: base-10000 digits from the weight's place down,
+// as many decimals as the value's scale.
+std::string NumericText(const char* v, size_t n) {
+  if (n < 8) return {};
+  const auto ndigits = static_cast<int>(SignedBigEndian(v, 2));
+  const auto weight = static_cast<int>(SignedBigEndian(v + 2, 2));
+  const auto sign = static_cast<uint16_t>(BigEndian(v + 4, 2));
+  const auto dscale = static_cast<int>(BigEndian(v + 6, 2));
+  if (sign == 0xC000) return "NaN";
+  if (sign == 0xD000) return "Infinity";
+  if (sign == 0xF000) return "-Infinity";
+  auto digit = [&](int i) {
+    return i >= 0 && i < ndigits && 8 + 2 * static_cast<size_t>(i) + 2 <= n ? static_cast<int>(SignedBigEndian(v + 8 + 2 * i, 2))
+                                                                            : 0;
+  };
+  std::string out = sign == 0x4000 ? "-" : "";
+  char buf[8];
+  if (weight < 0) out += '0';
+  for (int i = 0; i <= weight; ++i) {
+    std::snprintf(buf, sizeof buf, i == 0 ? "%d" : "%04d", digit(i));
+    out += buf;
+  }
+  if (dscale > 0) {
+    out += '.';
+    const size_t point = out.size();
+    for (int i = weight + 1; static_cast<int>(out.size() - point) < dscale; ++i) {
+      std::snprintf(buf, sizeof buf, "%04d", digit(i));
+      out += buf;
+    }
+    out.resize(point + static_cast<size_t>(dscale));
+  }
+  return out;
+}
+
+// Money in hundredths (the session's monetary locale is C), as the digits, sign and
+// point of its text.
+std::string MoneyText(int64_t cents) {
+  const bool negative = cents < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negative ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
+                static_cast<unsigned long long>(magnitude % 100));
+  return buf;
+}
+
 }  // namespace
 
 bool PgBinaryReadable(Oid type) {
   switch (type) {
     case kBool: case kBytea: case kInt8: case kInt2: case kInt4: case kText: case kOid: case kFloat4: case kFloat8:
-    case kBpchar: case kVarchar: case kDate: case kTime: case kTimestamp: case kTimestampTz: case kUuid:
+    case kBpchar: case kVarchar: case kDate: case kTime: case kTimestamp: case kTimestampTz: case kUuid: case kMoney:
+    case kNumeric:
       return true;
     default:
       return false;
@@ -172,6 +218,8 @@ rtl::Variant PgBinaryValue(const PGresult* res, int row, int col) {
       return DateTimeValue(days, 0, true, false);
     }
     case kTime: return DateTimeValue(0, SignedBigEndian(v, 8), false, true);
+    case kNumeric: return rtl::Variant(NumericText(v, n));
+    case kMoney: return rtl::Variant(MoneyText(SignedBigEndian(v, 8)));
     case kTimestamp: case kTimestampTz: return TimestampValue(SignedBigEndian(v, 8));
     default: return rtl::Variant(std::string(v, n));
   }

@@ -38,27 +38,28 @@ class PostgresReadTest : public BackendTest {};
 
 constexpr const char* kColumns =
     "ts TIMESTAMP, tz TIMESTAMPTZ, d DATE, t TIME, r REAL, f DOUBLE PRECISION, s SMALLINT, i INTEGER, "
-    "b BOOLEAN, g UUID, bin BYTEA, v VARCHAR(20), c CHAR(4)";
+    "b BOOLEAN, g UUID, bin BYTEA, v VARCHAR(20), c CHAR(4), n NUMERIC(30,6), m MONEY";
 constexpr const char* kRows =
     "('2020-09-13 01:02:03.456789', '2020-09-13 01:02:03.999+00', '2024-02-29', '13:45:10.5', 0.1, 0.1, -5, "
-    "-2147483648, TRUE, 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '\\x00ff10', 'é ü', 'ab'),"
-    "('infinity', '-infinity', '0044-03-15 BC', '24:00', 2.5, 1e-300, 32767, 7, FALSE, NULL, '\\x', '', NULL),"
+    "-2147483648, TRUE, 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '\\x00ff10', 'é ü', 'ab', "
+    "12345678901234567890.000001, -92233720368547758.08),"
+    "('infinity', '-infinity', '0044-03-15 BC', '24:00', 2.5, 1e-300, 32767, 7, FALSE, NULL, '\\x', '', NULL, 100000002.5, 0),"
     "('10000-01-01 00:00:00', '1800-01-01 06:30:00+00', 'infinity', '00:00:00.000001', 'NaN', '-Infinity', 0, 0, "
-    "NULL, '00000000-0000-0000-0000-000000000000', NULL, NULL, 'abcd'),"
+    "NULL, '00000000-0000-0000-0000-000000000000', NULL, NULL, 'abcd', -0.000100, 1234.5),"
     "('0001-12-31 23:59:59.5 BC', '0001-12-31 00:00:00+00 BC', '1899-12-30', '23:59:59.999999', 3.4028235e38, "
-    "-0.0, NULL, NULL, TRUE, NULL, NULL, 'x', ''),"
-    "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)";
+    "-0.0, NULL, NULL, TRUE, NULL, NULL, 'x', '', 'NaN', -0.01),"
+    "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)";
 
 TEST_P(PostgresReadTest, EveryKindOfValueReadsAsItsTextForm) {
-  // The same rows twice: a NUMERIC column makes the server send the second table's rows
+  // The same rows twice: an INTERVAL column makes the server send the second table's rows
   // as text, the first's come in binary form.
   Make(std::string("CREATE TABLE kinds (id {KEY}, ") + kColumns + "); CREATE TABLE kinds_text (id {KEY}, " + kColumns +
-       ", n NUMERIC(6,2)); INSERT INTO kinds (ts, tz, d, t, r, f, s, i, b, g, bin, v, c) VALUES " + kRows +
-       "; INSERT INTO kinds_text (ts, tz, d, t, r, f, s, i, b, g, bin, v, c) VALUES " + kRows + ";");
+       ", x INTERVAL); INSERT INTO kinds (ts, tz, d, t, r, f, s, i, b, g, bin, v, c, n, m) VALUES " + kRows +
+       "; INSERT INTO kinds_text (ts, tz, d, t, r, f, s, i, b, g, bin, v, c, n, m) VALUES " + kRows + ";");
   rtl::Variant db = OpenDb();
   rtl::Variant bin = db.Call("OpenRecordset", "kinds", 2);
   rtl::Variant text = db.Call("OpenRecordset", "kinds_text", 2);
-  const char* fields[] = {"ts", "tz", "d", "t", "r", "f", "s", "i", "b", "g", "bin", "v", "c"};
+  const char* fields[] = {"ts", "tz", "d", "t", "r", "f", "s", "i", "b", "g", "bin", "v", "c", "n", "m"};
   int rows = 0;
   for (; !bin.Get("EOF").AsBoolean(); ++rows) {
     ASSERT_FALSE(text.Get("EOF").AsBoolean());
@@ -112,6 +113,13 @@ TEST_P(PostgresReadTest, EveryKindOfValueReadsAsItsTextForm) {
       {4, "d", ShownDate(1899, 12, 30)},
       {4, "t", ShownDate(1899, 12, 30, 23, 59, 59, 999)},
       {4, "c", "8:    "},
+      {1, "n", "8:12345678901234567890.000001"},  // beyond a currency's range: its text
+      {1, "m", "8:-92233720368547758.08"},
+      {2, "n", Shown(rtl::Variant(rtl::Currency{1000000025000}))},
+      {3, "n", Shown(rtl::Variant(rtl::Currency{-1}))},
+      {3, "m", Shown(rtl::Variant(rtl::Currency{12345000}))},
+      {4, "n", "8:NaN"},
+      {4, "m", Shown(rtl::Variant(rtl::Currency{-100}))},
       {5, "ts", "null"},
       {5, "bin", "null"},
   };
