@@ -20,12 +20,7 @@ namespace daoengine {
 
 namespace {
 
-// Type oids of the built-in types the engine reads specially.
-enum : Oid {
-  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-  kMoney = 790, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
-  kTimestampTz = 1184, kNumeric = 1700, kUuid = 2950, kText = 25,
-};
+using namespace pgtype;
 
 // SQLSTATE classes and codes as storage failures.
 struct StateKind {

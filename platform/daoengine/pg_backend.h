@@ -14,6 +14,15 @@
 
 namespace daoengine {
 
+// Type oids of the built-in types the engine reads specially.
+namespace pgtype {
+enum : Oid {
+  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+  kFloat8 = 701, kMoney = 790, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
+  kTimestampTz = 1184, kNumeric = 1700, kUuid = 2950,
+};
+}  // namespace pgtype
+
 // Rows take their values from the server's text form according to the column's type.
 rtl::Variant PgValue(const PGresult* res, int row, int col);
 // The same values from the binary form, for the types PgBinaryReadable names; an

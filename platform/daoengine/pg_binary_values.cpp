@@ -13,11 +13,7 @@ namespace daoengine {
 
 namespace {
 
-enum : Oid {
-  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
-  kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
-  kTimestampTz = 1184, kUuid = 2950, kMoney = 790, kNumeric = 1700,
-};
+using namespace pgtype;
 
 constexpr int64_t kMicrosPerDay = 86400000000;
 constexpr int64_t kDaysFrom1970To2000 = 10957;
