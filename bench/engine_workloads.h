@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -37,6 +38,38 @@ inline double MedianMillis(Clock clock, const std::function<void()>& f, const st
   }
   std::sort(runs, runs + 3);
   return runs[1];
+}
+
+// Processor time a process has had so far, from the scheduler's account (another
+// process's too: a database server working for the benchmark); -1 when unknown.
+inline double ProcessorMillisOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = -1;
+  in >> ns;
+  return in ? ns / 1e6 : -1;
+}
+
+struct Times {
+  double wall = 0;
+  double processor = 0;
+};
+
+// Medians of three runs of f (each after prepare, not timed) in wall time and in the
+// processor time processor() counts. On a busy machine wall time mostly measures the
+// wait for a processor; processor time measures the work.
+inline Times MedianTimes(const std::function<double()>& processor, const std::function<void()>& f,
+                         const std::function<void()>& prepare = {}) {
+  double wall[3], work[3];
+  for (int i = 0; i < 3; ++i) {
+    if (prepare) prepare();
+    const double w0 = NowMillis(Clock::kWall), p0 = processor();
+    f();
+    work[i] = processor() - p0;
+    wall[i] = NowMillis(Clock::kWall) - w0;
+  }
+  std::sort(wall, wall + 3);
+  std::sort(work, work + 3);
+  return {wall[1], work[1]};
 }
 
 // Where count random pages start, below limit; the same every run.
