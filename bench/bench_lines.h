@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,12 @@ inline void ReportMillis(const std::string& what, double engine, double raw, dou
   std::printf("%-52s %10.2f %10.2f %8.2fx   goal <= %.0f ms %s\n", what.c_str(), engine, raw, engine / raw, goalMs,
               engine <= goalMs ? "" : "(missed)");
   std::fflush(stdout);
+}
+
+// The machine's load average over the last minute (how busy it was while measuring).
+inline double LoadAverage() {
+  double load[3] = {0, 0, 0};
+  return getloadavg(load, 3) > 0 ? load[0] : 0;
 }
 
 // Runs one line of the table; an engine that cannot do the work says why.

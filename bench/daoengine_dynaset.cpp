@@ -13,13 +13,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,27 +25,14 @@
 #include "rtl/comobj.h"
 #include "rtl/exceptions.h"
 #include "bench_lines.h"
+#include "engine_workloads.h"
 
 namespace {
 
-// Processor time of the process: on a shared machine it is steadier than wall time.
-double CpuMillis() {
-  timespec t {};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// The median of three runs of f (each may set up its own state first through prepare).
+// The median of three runs of f in processor time (each may set up its own state first
+// through prepare).
 double Millis(const std::function<void()>& f, const std::function<void()>& prepare = {}) {
-  double best[3];
-  for (double& b : best) {
-    if (prepare) prepare();
-    double t0 = CpuMillis();
-    f();
-    b = CpuMillis() - t0;
-  }
-  std::sort(best, best + 3);
-  return best[1];
+  return korvane::bench::MedianMillis(korvane::bench::Clock::kProcess, f, prepare);
 }
 
 // Heap in use, including the large blocks malloc maps on their own.
@@ -103,11 +87,8 @@ int main(int argc, char** argv) {
                          .c_str(),
                      nullptr, nullptr, nullptr),
         raw);
-  long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-  double load[3] = {0, 0, 0};
-  getloadavg(load, 3);
   std::printf("%d rows of 8 columns; %ld processors, load average %.1f (medians of 3, processor time)\n\n", rows,
-              cpus, load[0]);
+              sysconf(_SC_NPROCESSORS_ONLN), korvane::bench::LoadAverage());
   std::printf("%-52s %10s %10s %9s\n", "work", "engine ms", "raw ms", "ratio");
 
   // Every late-bound call goes through the data control's dispatch routine, as in a
@@ -122,11 +103,7 @@ int main(int argc, char** argv) {
 
   // Open + exact count: the dynaset's RecordCount after MoveLast; raw collects the keys.
   Line("open + exact count", [&] {
-    double e = Millis([&] {
-      rtl::Variant rs = db.Call("OpenRecordset", "big", 2);
-      rs.Call("MoveLast");
-      sink += rs.Get("RecordCount").AsInteger();
-    });
+    double e = Millis([&] { sink += korvane::bench::OpenAndCount(db, "big"); });
     double r = Millis([&] {
       std::vector<int64_t> ids;
       sqlite3_stmt* st = nullptr;
@@ -184,27 +161,11 @@ int main(int argc, char** argv) {
 
   // Scans: every field of every row, late-bound.
   Line("scan Fields(i).Value", [&] {
-    double e = Millis(
-        [&] {
-          while (!rs.Get("EOF").AsBoolean()) {
-            for (int i = 0; i < nf; ++i) sink += rs.Get("Fields", i).Get("Value").Type();
-            rs.Call("MoveNext");
-          }
-        },
-        [&] { rs.Call("MoveFirst"); });
+    double e = Millis([&] { sink += korvane::bench::ScanFields(rs, nf, false); }, [&] { rs.Call("MoveFirst"); });
     Report("scan, every field through Fields(i).Value", e, rawScanMs, 2);
   });
   Line("scan held fields", [&] {
-    std::vector<rtl::Variant> fields;
-    for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
-    double e = Millis(
-        [&] {
-          while (!rs.Get("EOF").AsBoolean()) {
-            for (auto& f : fields) sink += f.Get("Value").Type();
-            rs.Call("MoveNext");
-          }
-        },
-        [&] { rs.Call("MoveFirst"); });
+    double e = Millis([&] { sink += korvane::bench::ScanFields(rs, nf, true); }, [&] { rs.Call("MoveFirst"); });
     Report("scan, field objects held (as bound controls do)", e, rawScanMs, 2);
   });
   Line("scan GetRows", [&] {
@@ -220,18 +181,9 @@ int main(int argc, char** argv) {
   });
 
   // 1,000 random pages of 30 rows.
-  std::mt19937 rng(42);
-  std::uniform_int_distribution<int> pick(0, rows - 1);
-  std::vector<int> jumps(1000);
-  for (auto& j : jumps) j = pick(rng);
+  const std::vector<int> jumps = korvane::bench::PageStarts(rows);
   Line("random pages", [&] {
-    double e = Millis([&] {
-      for (int j : jumps) {
-        rs.Put("AbsolutePosition", j);
-        rtl::Variant block = rs.Call("GetRows", 30);
-        sink += block.ArrayHighBound(2);
-      }
-    });
+    double e = Millis([&] { sink += korvane::bench::RandomPages(rs, jumps, 30); });
     double r = Millis([&] {
       sqlite3_stmt* st = nullptr;
       Check(sqlite3_prepare_v2(raw, "SELECT * FROM big WHERE rowid >= ? ORDER BY rowid LIMIT 30", -1, &st, nullptr),
@@ -261,14 +213,7 @@ int main(int argc, char** argv) {
   db.Call("Execute", "PRAGMA synchronous = OFF");
   Check(sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr), raw);
   rtl::Variant amount = rs.Get("Fields", "amount");
-  auto engineUpdates = [&](double base) {
-    for (int k = 0; k < updates; ++k) {
-      rs.Put("AbsolutePosition", jumps[static_cast<size_t>(k) % jumps.size()]);
-      rs.Call("Edit");
-      amount.Put("Value", base + k);
-      rs.Call("Update");
-    }
-  };
+  auto engineUpdates = [&](double base) { korvane::bench::EditEach(rs, amount, jumps, updates, base); };
   auto rawUpdates = [&](double base) {
     sqlite3_stmt* st = nullptr;
     Check(sqlite3_prepare_v2(raw, "UPDATE big SET amount = ? WHERE rowid = ?", -1, &st, nullptr), raw);

@@ -1,8 +1,10 @@
 // The engine over a PostgreSQL server against raw libpq prepared statements doing the
 // same work in the same run, on a generated table of 8 columns (100,000 rows unless told
 // otherwise): open + exact count, a scan through Fields(i).Value, random pages
-// (AbsolutePosition + GetRows(30)) and updates one transaction each. Times are wall
-// time (the server's work counts for both), medians of 3; the goal is 2x of raw libpq.
+// (AbsolutePosition + GetRows(30)) and updates one transaction each. Times are medians
+// of 3 in wall time (the server's work counts for both), and in processor time of the
+// program and of its server process (steadier on a busy machine); the goal is 2x of raw
+// libpq.
 //
 // The server is the one KORVANE_PG_STATE names (a state file of the test cluster
 // script), else a cluster of the benchmark's own started with that script.
@@ -11,8 +13,6 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +20,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,24 +28,13 @@
 #include "rtl/comobj.h"
 #include "rtl/exceptions.h"
 #include "bench_lines.h"
+#include "engine_workloads.h"
 
 #ifndef KORVANE_PG_CLUSTER_SCRIPT
 #define KORVANE_PG_CLUSTER_SCRIPT ""
 #endif
 
 namespace {
-
-double Millis(const std::function<void()>& f, const std::function<void()>& prepare = {}) {
-  double runs[3];
-  for (double& r : runs) {
-    if (prepare) prepare();
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    r = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
-  std::sort(runs, runs + 3);
-  return runs[1];
-}
 
 PGresult* Exec(PGconn* c, const char* sql) {
   PGresult* r = PQexec(c, sql);
@@ -97,8 +85,29 @@ std::map<std::string, std::string> ReadState(const std::string& path) {
 
 }  // namespace
 
+using korvane::bench::Clock;
 using korvane::bench::Line;
 using korvane::bench::Report;
+using korvane::bench::Times;
+
+namespace {
+
+// Times of one side: wall time, and the processor time of this process and of the
+// server process working for that side's connection.
+Times Measure(int serverPid, const std::function<void()>& f, const std::function<void()>& prepare = {}) {
+  return korvane::bench::MedianTimes(
+      [serverPid] { return korvane::bench::NowMillis(Clock::kProcess) + korvane::bench::ProcessorMillisOf(serverPid); },
+      f, prepare);
+}
+
+// The line of a piece of work in wall time (the server's work counts for both sides),
+// and under it in processor time, which the machine's other work disturbs less.
+void ReportTimes(const std::string& what, const Times& engine, const Times& raw) {
+  Report(what, engine.wall, raw.wall, 2);
+  Report("  processor time (program + its server process)", engine.processor, raw.processor, 2);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -137,8 +146,8 @@ int main(int argc, char** argv) {
                      "i * 0.25, i % 1000, timestamp '2020-09-13' + i * interval '1 minute', i % 2 = 1, 'city ' || "
                      "(i % 97), i % 7 FROM generate_series(1, " + std::to_string(rows) + ") AS i; ANALYZE bench_big")
                         .c_str()));
-  std::printf("%d rows of 8 columns on a local server; %ld processors (medians of 3, wall time)\n\n", rows,
-              sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%d rows of 8 columns on a local server; %ld processors, load average %.1f (medians of 3)\n\n",
+              rows, sysconf(_SC_NPROCESSORS_ONLN), korvane::bench::LoadAverage());
   std::printf("%-52s %10s %10s %9s\n", "work", "engine ms", "libpq ms", "ratio");
 
   korvane::DAODataInitialization();
@@ -149,85 +158,60 @@ int main(int argc, char** argv) {
       "ODBC;DRIVER=PostgreSQL;SERVER=" + kv["HOST"] + ";PORT=" + kv["PORT"] + ";UID=" + kv["USER"]);
   int64_t sink = 0;
   const int nf = 8;
+  // The server process of each side's connection (the engine's asked through the engine).
+  const int rawServer = PQbackendPID(raw);
+  const int engineServer =
+      db.Call("OpenRecordset", "SELECT pg_backend_pid() AS pid", 4).Get("Fields", 0).Get("Value").AsInteger();
   Prepare(raw, "keys", "SELECT id FROM bench_big ORDER BY id");
   Prepare(raw, "all", "SELECT * FROM bench_big ORDER BY id");
   Prepare(raw, "page", "SELECT * FROM bench_big WHERE id >= $1 ORDER BY id LIMIT 30");
   Prepare(raw, "update", "UPDATE bench_big SET amount = $1 WHERE id = $2");
 
   Line("open + exact count", [&] {
-    double e = Millis([&] {
-      rtl::Variant rs = db.Call("OpenRecordset", "bench_big", 2);
-      rs.Call("MoveLast");
-      sink += rs.Get("RecordCount").AsInteger();
-    });
-    double r = Millis([&] {
+    Times e = Measure(engineServer, [&] { sink += korvane::bench::OpenAndCount(db, "bench_big"); });
+    Times r = Measure(rawServer, [&] {
       PGresult* res = Run(raw, "keys", {});
       std::vector<int64_t> ids(static_cast<size_t>(PQntuples(res)));
       for (size_t i = 0; i < ids.size(); ++i) ids[i] = std::atoll(PQgetvalue(res, static_cast<int>(i), 0));
       sink += static_cast<int64_t>(ids.size());
       PQclear(res);
     });
-    Report("open + exact count (MoveLast, RecordCount)", e, r, 2);
+    ReportTimes("open + exact count (MoveLast, RecordCount)", e, r);
   });
 
   rtl::Variant rs = db.Call("OpenRecordset", "bench_big", 2);
   Line("scan Fields(i).Value", [&] {
-    std::vector<rtl::Variant> fields;
-    for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
-    double e = Millis(
-        [&] {
-          while (!rs.Get("EOF").AsBoolean()) {
-            for (auto& f : fields) sink += f.Get("Value").Type();
-            rs.Call("MoveNext");
-          }
-        },
-        [&] { rs.Call("MoveFirst"); });
-    double r = Millis([&] {
+    Times e = Measure(engineServer, [&] { sink += korvane::bench::ScanFields(rs, nf, true); }, [&] { rs.Call("MoveFirst"); });
+    Times r = Measure(rawServer, [&] {
       PGresult* res = Run(raw, "all", {});
       sink += SumResult(res);
       PQclear(res);
     });
-    Report("scan, every field through Fields(i).Value", e, r, 2);
+    ReportTimes("scan, every field through Fields(i).Value", e, r);
   });
 
-  std::mt19937 rng(42);
-  std::uniform_int_distribution<int> pick(0, rows - 31);
-  std::vector<int> jumps(1000);
-  for (auto& j : jumps) j = pick(rng);
+  const std::vector<int> jumps = korvane::bench::PageStarts(rows - 30);
   Line("random pages", [&] {
-    double e = Millis([&] {
-      for (int j : jumps) {
-        rs.Put("AbsolutePosition", j);
-        rtl::Variant block = rs.Call("GetRows", 30);
-        sink += block.ArrayHighBound(2);
-      }
-    });
-    double r = Millis([&] {
+    Times e = Measure(engineServer, [&] { sink += korvane::bench::RandomPages(rs, jumps, 30); });
+    Times r = Measure(rawServer, [&] {
       for (int j : jumps) {
         PGresult* res = Run(raw, "page", {std::to_string(j + 1)});
         sink += SumResult(res);
         PQclear(res);
       }
     });
-    Report("1,000 random pages (AbsolutePosition + GetRows(30))", e, r, 2);
+    ReportTimes("1,000 random pages (AbsolutePosition + GetRows(30))", e, r);
   });
 
   Line("updates", [&] {
     rtl::Variant amount = rs.Get("Fields", "amount");
-    double e = Millis([&] {
-      for (int k = 0; k < updates; ++k) {
-        rs.Put("AbsolutePosition", jumps[static_cast<size_t>(k) % jumps.size()]);
-        rs.Call("Edit");
-        amount.Put("Value", 0.5 + k);
-        rs.Call("Update");
-      }
-    });
-    double r = Millis([&] {
+    Times e = Measure(engineServer, [&] { korvane::bench::EditEach(rs, amount, jumps, updates, 0.5); });
+    Times r = Measure(rawServer, [&] {
       for (int k = 0; k < updates; ++k) {
         PQclear(Run(raw, "update", {std::to_string(0.75 + k), std::to_string(jumps[static_cast<size_t>(k) % jumps.size()] + 1)}));
       }
     });
-    Report(std::to_string(updates) + " updates, one transaction each", e, r, 2);
+    ReportTimes(std::to_string(updates) + " updates, one transaction each", e, r);
   });
 
   rs.Call("Close");
@@ -236,6 +220,7 @@ int main(int argc, char** argv) {
   PQfinish(raw);
   korvane::DAODataFinalization();
   stop();
-  std::printf("\n(checksum %lld)\n", static_cast<long long>(sink % 1000));
+  std::printf("\nload average %.1f at the end (checksum %lld)\n", korvane::bench::LoadAverage(),
+              static_cast<long long>(sink % 1000));
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "daoengine/dao_errors.h"
+#include "daoengine/fetch_rows.h"
 #include "daoengine/field_types.h"
 #include "rtl/automation.h"
 
@@ -19,12 +20,7 @@ namespace daoengine {
 
 namespace {
 
-// Type oids of the built-in types the engine reads specially.
-enum : Oid {
-  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-  kMoney = 790, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
-  kTimestampTz = 1184, kNumeric = 1700, kUuid = 2950, kText = 25,
-};
+using namespace pgtype;
 
 // SQLSTATE classes and codes as storage failures.
 struct StateKind {
@@ -532,7 +528,7 @@ void PgBackend::Deallocate(const std::string& name) {
   PQclear(PQexec(conn_, sql.c_str()));
 }
 
-PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params) {
+PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params, bool binary) {
   std::vector<ParamText> texts;
   texts.reserve(params.size());
   for (const auto& p : params) texts.push_back(ParamOf(p));
@@ -545,7 +541,7 @@ PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl:
   }
   return Guarded([&] {
     return Checked(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
-                                  formats.data(), 0));
+                                  formats.data(), binary ? 1 : 0));
   });
 }
 
@@ -569,6 +565,21 @@ std::vector<Oid> PgBackend::KeyTypes(const std::vector<rtl::Variant>& params) {
 
 PGresult* PgBackend::RunCached(const std::string& sql, const std::vector<rtl::Variant>& params, bool keyParams) {
   return RunPrepared(Cached(sql, keyParams ? KeyTypes(params) : std::vector<Oid>{}), params);
+}
+
+PGresult* PgBackend::ReadRows(const std::string& sql, const std::vector<rtl::Variant>& params, bool& binary) {
+  auto it = rowReads_.find(sql);
+  if (it == rowReads_.end()) {
+    PGresult* d = nullptr;
+    RowRead read;
+    read.name = PrepareNamed(sql, &d, KeyTypes(params));
+    Result guard(d);
+    read.binary = true;
+    for (int i = 0; i < PQnfields(d); ++i) read.binary = read.binary && PgBinaryReadable(PQftype(d, i));
+    it = rowReads_.emplace(sql, std::move(read)).first;
+  }
+  binary = it->second.binary;
+  return RunPrepared(it->second.name, params, binary);
 }
 
 bool PgBackend::ColumnOrigin(unsigned tableOid, int column, std::string& schema, std::string& table,
@@ -751,36 +762,59 @@ bool PgBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::
   // write then see the same version, whatever another client commits meanwhile.
   std::string sql = "SELECT " + SelectList(source) + " FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1";
   if (inWrite_ && source.schema != "temp") sql += " FOR UPDATE";
-  Result r(RunCached(sql, {rtl::Variant(key)}, true));
+  bool binary = false;
+  Result r(ReadRows(sql, {rtl::Variant(key)}, binary));
   if (PQntuples(r.res) == 0) return false;
   row.resize(source.columns.size());
-  for (size_t i = 0; i < source.columns.size(); ++i) row[i] = PgValue(r.res, 0, static_cast<int>(i));
+  for (size_t i = 0; i < source.columns.size(); ++i)
+    row[i] = binary ? PgBinaryValue(r.res, 0, static_cast<int>(i)) : PgValue(r.res, 0, static_cast<int>(i));
   return true;
 }
 
 void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
                           std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
-  rows.resize(keys.size());
-  for (auto& r : rows) r.clear();
-  found.assign(keys.size(), false);
-  if (keys.empty()) return;
-  // A dense ascending run is one range of the key's index; scattered keys go as one array.
-  const bool dense = std::is_sorted(keys.begin(), keys.end()) &&
-                     keys.back() - keys.front() < static_cast<int64_t>(keys.size()) * 4;
+  if (!StartFetch(keys.size(), rows, found)) return;
+  const size_t ncol = source.columns.size();
+  bool binary = false;
+  auto keyAt = [&](const PGresult* res, int t) { return binary ? PgBinaryInteger(res, t, 0) : Int64At(res, t, 0); };
+  auto store = [&](const PGresult* res, int t, size_t slot) {
+    auto& row = rows[slot];
+    row.resize(ncol);
+    for (size_t c = 0; c < ncol; ++c)
+      row[c] = binary ? PgBinaryValue(res, t, static_cast<int>(c) + 1) : PgValue(res, t, static_cast<int>(c) + 1);
+    found[slot] = true;
+  };
   const std::string head = "SELECT " + source.keyColumn + ", " + SelectList(source) + " FROM " + TableRef(source) + " WHERE ";
-  Result r(dense ? RunCached(head + source.keyColumn + " BETWEEN ?1 AND ?2", {rtl::Variant(keys.front()), rtl::Variant(keys.back())}, true)
-                 : RunCached(head + source.keyColumn + " = ANY(?1::bigint[])", {rtl::Variant(KeyArray(keys))}));
+  if (DenseRun(keys)) {
+    // One range of the key's index, in key order, merged with the keys asked for (a key
+    // asked for twice stands side by side with itself).
+    Result r(ReadRows(head + source.keyColumn + " BETWEEN ?1 AND ?2 ORDER BY " + source.keyColumn,
+                      {rtl::Variant(keys.front()), rtl::Variant(keys.back())}, binary));
+    size_t k = 0;
+    for (int t = 0, nt = PQntuples(r.res); t < nt && k < keys.size(); ++t) {
+      const int64_t id = keyAt(r.res, t);
+      while (k < keys.size() && keys[k] < id) ++k;
+      const size_t from = k;
+      while (k < keys.size() && keys[k] == id) {
+        if (k == from) {
+          store(r.res, t, k);
+        } else {
+          rows[k] = rows[from];
+          found[k] = true;
+        }
+        ++k;
+      }
+    }
+    return;
+  }
+  // Scattered keys go as one array.
+  Result r(ReadRows(head + source.keyColumn + " = ANY(?1::bigint[])", {rtl::Variant(KeyArray(keys))}, binary));
   std::unordered_map<int64_t, size_t> slotOf;
   slotOf.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) slotOf.emplace(keys[i], i);
-  const size_t ncol = source.columns.size();
   for (int t = 0; t < PQntuples(r.res); ++t) {
-    auto it = slotOf.find(Int64At(r.res, t, 0));
-    if (it == slotOf.end()) continue;
-    auto& row = rows[it->second];
-    row.resize(ncol);
-    for (size_t c = 0; c < ncol; ++c) row[c] = PgValue(r.res, t, static_cast<int>(c) + 1);
-    found[it->second] = true;
+    auto it = slotOf.find(keyAt(r.res, t));
+    if (it != slotOf.end()) store(r.res, t, it->second);
   }
   // The same key twice in the list: every slot gets the row.
   for (size_t i = 0; i < keys.size(); ++i) {

@@ -14,8 +14,22 @@
 
 namespace daoengine {
 
+// Type oids of the built-in types the engine reads specially.
+namespace pgtype {
+enum : Oid {
+  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+  kFloat8 = 701, kMoney = 790, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
+  kTimestampTz = 1184, kNumeric = 1700, kUuid = 2950,
+};
+}  // namespace pgtype
+
 // Rows take their values from the server's text form according to the column's type.
 rtl::Variant PgValue(const PGresult* res, int row, int col);
+// The same values from the binary form, for the types PgBinaryReadable names; an
+// integer column's value as a number.
+bool PgBinaryReadable(Oid type);
+rtl::Variant PgBinaryValue(const PGresult* res, int row, int col);
+int64_t PgBinaryInteger(const PGresult* res, int row, int col);
 
 class PgBackend : public Backend {
  public:
@@ -61,8 +75,9 @@ class PgBackend : public Backend {
   bool KeyMaps() const override { return false; }
   std::string CriteriaColumn(std::string_view column, int daoType) const override;
 
-  // For statements: runs a prepared statement by name with parameters; throws StorageError.
-  PGresult* RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params);
+  // For statements: runs a prepared statement by name with parameters, its rows in text
+  // or binary form; throws StorageError.
+  PGresult* RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params, bool binary = false);
   // Prepares under a new name; the result describes it (parameters, columns).
   std::string PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types = {});
   void Deallocate(const std::string& name);
@@ -79,6 +94,14 @@ class PgBackend : public Backend {
   const std::string& Cached(const std::string& sql, const std::vector<Oid>& types);
   PGresult* RunCached(const std::string& sql, const std::vector<rtl::Variant>& params, bool keyParams = false);
   static std::vector<Oid> KeyTypes(const std::vector<rtl::Variant>& params);
+  // Runs a statement reading stored rows, prepared once (64-bit integer parameters typed
+  // as keys); its rows come in binary form (binary set) when every column's type has one
+  // the engine reads.
+  PGresult* ReadRows(const std::string& sql, const std::vector<rtl::Variant>& params, bool& binary);
+  struct RowRead {
+    std::string name;
+    bool binary = false;
+  };
   // The result when it succeeded; else it is freed and its StorageError thrown.
   PGresult* Checked(PGresult* res) const;
   void Run(const char* sql);
@@ -94,6 +117,7 @@ class PgBackend : public Backend {
   bool readOnly_ = false;
   std::string mainSchema_ = "public";
   std::unordered_map<std::string, std::string> cache_;  // SQL -> prepared statement name
+  std::unordered_map<std::string, RowRead> rowReads_;   // SQL -> statement reading rows
   int nextName_ = 0;
   uint32_t writes_ = 0;
   int levels_ = 0;

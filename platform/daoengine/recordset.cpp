@@ -19,7 +19,8 @@ namespace {
 constexpr size_t kFetchBatch = 512;       // rows per storage read in GetRows
 constexpr size_t kFindMatchLimit = 10000;  // matches collected before finding switches to scanning keys
 constexpr size_t kFindScanBatch = 256;     // keys tested per query when scanning
-constexpr int64_t kReadAhead = 256;        // rows read at once while moving record by record
+constexpr int64_t kReadAhead = 256;        // rows read at once when a walk record by record starts
+constexpr int64_t kLongestReadAhead = 8192;  // a walk that goes on reads up to this many at once
 constexpr int64_t kFirstKeyPage = 256;     // keys of the first page (what a grid shows at once)
 constexpr int64_t kLargestKeyPage = 1 << 16;  // pages grow fourfold up to this
 constexpr size_t kNoMatchLimit = INT64_MAX;  // every match (storage takes the limit as a signed number)
@@ -397,10 +398,16 @@ void Recordset::LoadCurrent() {
   lastLoaded_ = pos_;
   if (!cached() && stamp != Backend::kNoStamp && (forward || backward)) {
     // Moving record by record: read the next rows in the direction of travel at once.
-    if (forward) NeedKeys(pos_ + kReadAhead);
+    // A walk that used up the rows read before reads twice as many next time (each read
+    // is a round trip to a server); one that starts again, or steps slowly enough for
+    // the rows to grow stale, reads few, so a form stepping by hand reads little.
+    const int64_t cacheEnd = cacheFirst_ + static_cast<int64_t>(cacheRows_.size());
+    const bool usedUp = !cacheRows_.empty() && (forward ? pos_ == cacheEnd : pos_ == cacheFirst_ - 1);
+    readAhead_ = usedUp ? std::clamp(readAhead_ * 2, kReadAhead, kLongestReadAhead) : kReadAhead;
+    if (forward) NeedKeys(pos_ + readAhead_);
     const auto n = static_cast<int64_t>(keys_.size());
-    int64_t first = forward ? pos_ : std::max<int64_t>(0, pos_ - kReadAhead + 1);
-    int64_t count = std::min(kReadAhead, n - first);
+    int64_t first = forward ? pos_ : std::max<int64_t>(0, pos_ - readAhead_ + 1);
+    int64_t count = std::min(readAhead_, n - first);
     try {
       be.FetchRows(def_.source, std::span<const int64_t>(keys_.data() + first, static_cast<size_t>(count)), fetched_,
                    cacheFound_);

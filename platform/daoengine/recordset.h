@@ -175,6 +175,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   uint64_t cacheStamp_ = Backend::kNoStamp;
   std::vector<std::vector<rtl::Variant>> fetched_;  // storage's rows, reused from batch to batch
   int64_t lastLoaded_ = -2;                      // position whose values were read last
+  int64_t readAhead_ = 0;                        // rows the last read ahead asked for
 
   int editMode_ = dbEditNone;
   std::vector<rtl::Variant> editValues_;  // values the edit shows, field form

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "daoengine/dao_errors.h"
+#include "daoengine/fetch_rows.h"
 #include "daoengine/text_compare.h"
 #include "rtl/automation.h"
 #include "rtl/classes.h"
@@ -602,21 +603,15 @@ bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<r
 
 void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
                               std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
-  // Rows keep their storage from an earlier call: a caller reading batch after batch
-  // allocates them once.
-  rows.resize(keys.size());
-  for (auto& r : rows) r.clear();
-  found.assign(keys.size(), false);
-  if (keys.empty()) return;
+  if (!StartFetch(keys.size(), rows, found)) return;
   const size_t ncol = source.columns.size();
   auto store = [&](sqlite3_stmt* st, size_t slot) {
     rows[slot].resize(ncol);
     for (size_t c = 0; c < ncol; ++c) rows[slot][c] = SqliteColumnValue(st, static_cast<int>(c) + 1);
     found[slot] = true;
   };
-  bool ascending = std::is_sorted(keys.begin(), keys.end());
-  if (ascending && keys.back() - keys.front() < static_cast<int64_t>(keys.size()) * 4) {
-    // A dense ascending run: one range scan, merged with the wanted keys.
+  if (DenseRun(keys)) {
+    // One range scan, merged with the wanted keys.
     const std::string key = KeyExpr(source);
     sqlite3_stmt* st = Cached("SELECT " + key + ", " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " +
                               key + " BETWEEN ?1 AND ?2 ORDER BY " + key);
