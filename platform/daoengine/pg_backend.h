@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "daoengine/backend.h"
@@ -58,7 +59,11 @@ class PgBackend : public Backend {
   std::string QuoteIdentifier(std::string_view name) const override;
   std::string Qualified(std::string_view schema, std::string_view table) const override;
   CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
-  bool KeyMaps() const override { return false; }
+  CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
+                      const std::vector<std::string>& keyColumns) const override;
+  Checked UpdateUnchanged(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                          const std::vector<rtl::Variant>& values, const std::vector<rtl::Variant>& expected,
+                          std::vector<rtl::Variant>& now) override;
   std::string CriteriaColumn(std::string_view column, int daoType) const override;
 
   // For statements: runs a prepared statement by name with parameters; throws StorageError.
@@ -88,12 +93,22 @@ class PgBackend : public Backend {
   auto Guarded(F&& f) -> decltype(f());
   std::string TableRef(const RowSource& source) const;
   std::string SelectList(const RowSource& source) const;
+  // A keyed source for reading: the table itself, or its key map joined to it (the map
+  // as korvane_m, the table as korvane_t); KeyExpr is the key's column in that.
+  std::string KeyedFrom(const RowSource& source) const;
+  std::string KeyExpr(const RowSource& source) const;
+  // The UPDATE of fields ?1..?n of the row whose key is ?n+1; with checked, only while
+  // every column is still ?n+2... (the expected row).
+  std::string UpdateSql(const RowSource& source, const std::vector<int>& fields, bool checked) const;
   void InstallHelpers();
 
   PGconn* conn_ = nullptr;
   bool readOnly_ = false;
   std::string mainSchema_ = "public";
   std::unordered_map<std::string, std::string> cache_;  // SQL -> prepared statement name
+  // Checked updates the server could not prepare (a column type without equality):
+  // those rows are compared here instead.
+  std::unordered_set<std::string> uncomparable_;
   int nextName_ = 0;
   uint32_t writes_ = 0;
   int levels_ = 0;

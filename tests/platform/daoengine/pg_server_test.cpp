@@ -105,18 +105,23 @@ TEST_P(PostgresServerTest, NamesMatchWhateverTheirCase) {
   EXPECT_FALSE(rs.Get("NoMatch").AsBoolean());
 }
 
-TEST_P(PostgresServerTest, TablesWithoutAnIntegerKeyOpenReadOnly) {
+// A table without a primary key has nothing that names one of its rows; a table keyed
+// by anything else (several columns here) is updatable.
+TEST_P(PostgresServerTest, TablesWithoutAPrimaryKeyOpenReadOnly) {
   Make("CREATE TABLE loose (a TEXT, b INTEGER); INSERT INTO loose VALUES ('x', 1);"
        "CREATE TABLE pairs (a TEXT, b INTEGER, PRIMARY KEY (a, b)); INSERT INTO pairs VALUES ('y', 2);"
        "CREATE VIEW loose_view AS SELECT a FROM loose;");
   rtl::Variant db = OpenDb();
-  for (const char* name : {"loose", "pairs", "loose_view"}) {
+  for (const char* name : {"loose", "loose_view"}) {
     SCOPED_TRACE(name);
     rtl::Variant rs = db.Call("OpenRecordset", name);
     EXPECT_FALSE(rs.Get("Updatable").AsBoolean());
     EXPECT_EQ(rs.Get("Fields", "a").Get("Value").AsString().size(), 1u);
     EXPECT_DAO_ERROR(3027, rs.Call("Edit"));
+    EXPECT_DAO_ERROR(3027, rs.Call("AddNew"));
   }
+  EXPECT_EQ(Text("SELECT count(*) FROM loose"), "1");
+  EXPECT_TRUE(db.Call("OpenRecordset", "pairs").Get("Updatable").AsBoolean());
 }
 
 TEST_P(PostgresServerTest, TypesMapToDaoTypes) {
