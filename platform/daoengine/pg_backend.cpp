@@ -1022,12 +1022,29 @@ bool PgBackend::DeleteRow(const RowSource& source, int64_t key) {
 }
 
 uint64_t PgBackend::ChangeStamp() {
-  // A server cannot be watched for free: rows read ahead are reused for a short refresh
-  // interval at most (as a dynaset over a server refreshes its cache), and never after a
-  // write through this connection. Edit and Update always read the stored row afresh.
-  constexpr int64_t kRefreshMs = 250;
-  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-  return (static_cast<uint64_t>(now.count() / kRefreshMs) << 32) | writes_;
+  // The server's snapshot (the transactions completed and running) changes whenever a
+  // transaction that wrote anything ends; reads alone leave it as it is. It is asked
+  // for at most once a refresh interval, not at every record move: rows read ahead are
+  // reused for that long at most, and for as long after as nobody wrote. A write through
+  // this connection is a change at once.
+  if (!Connected()) return kNoStamp;
+  constexpr std::chrono::milliseconds kRefresh{100};
+  const auto now = std::chrono::steady_clock::now();
+  if (writes_ != stampWrites_ || now - snapshotAt_ >= kRefresh) {
+    std::string snapshot;
+    if (levels_ == 0 && !inWrite_) {
+      PGresult* res = PQexec(conn_, "SELECT pg_current_snapshot()::text");
+      if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1) snapshot = PQgetvalue(res, 0, 0);
+      PQclear(res);
+    }
+    // Inside a transaction (or when the server cannot tell) only time and this
+    // connection's writes move the stamp.
+    if (snapshot.empty() || snapshot != snapshot_ || writes_ != stampWrites_) ++generation_;
+    snapshot_ = std::move(snapshot);
+    stampWrites_ = writes_;
+    snapshotAt_ = now;
+  }
+  return generation_;
 }
 
 std::unique_ptr<Backend> Backend::OpenServer(const std::string& name, const std::string& connect,

@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -112,6 +113,12 @@ class PgBackend : public Backend {
   int nextName_ = 0;
   uint32_t writes_ = 0;
   int levels_ = 0;
+  // The change stamp: a generation moved on by this connection's writes and by a new
+  // server snapshot, asked for when snapshotAt_ is a refresh interval old.
+  uint64_t generation_ = 0;
+  uint32_t stampWrites_ = 0;
+  std::string snapshot_;
+  std::chrono::steady_clock::time_point snapshotAt_{};
   bool rowSavepoint_ = false;
   bool inWrite_ = false;  // between BeginWrite and Commit/Rollback: rows read are locked
   std::unordered_map<unsigned, std::pair<std::string, std::string>> relNames_;  // oid -> schema, table

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "backend_fixture.h"
 #include "daoengine/class_factory.h"
@@ -276,6 +278,27 @@ TEST_P(PostgresServerTest, ConnectionLostIsReportedAndReopeningWorks) {
   db.Call("Close");
   rtl::Variant again = engine_.Call("OpenDatabase", "korvane", false, false, connect);
   EXPECT_EQ(again.Call("OpenRecordset", "t").Get("RecordCount").AsInteger() >= 1, true);
+}
+
+// Rows read ahead are reused only until the server is asked again whether anyone
+// wrote, a fraction of a second later: another client's committed change then shows
+// when moving record by record, without Requery.
+TEST_P(PostgresServerTest, AnotherClientsCommittedChangeShowsWhenMovingOn) {
+  Make("CREATE TABLE t (id SERIAL PRIMARY KEY, name TEXT);"
+       "INSERT INTO t (name) SELECT 'n' || i FROM generate_series(1, 50) AS i;");
+  rtl::Variant rs = OpenDb().Call("OpenRecordset", "t", 2);
+  rtl::Variant name = rs.Get("Fields", "name");
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "n2");
+  Sql("UPDATE t SET name = 'changed' WHERE id IN (3, 4)");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  // Nobody writes now: the rows stay as read, and the record after shows its change too.
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "n5");
 }
 
 // Two processes edit the same record: the one that updates second gets 3197 and
