@@ -1,6 +1,7 @@
 // Storage on a PostgreSQL server through libpq: connecting from connect text, the
-// catalogue read from pg_catalog, rows keyed by an integer primary key, writes in
-// server transactions, and the helpers criteria use, made per session.
+// catalogue read from pg_catalog, rows keyed by the primary key (an integer one itself,
+// any other through a key map), writes in server transactions, and the helpers
+// criteria use, made per session.
 #include "daoengine/pg_backend.h"
 
 #include <algorithm>
@@ -652,6 +653,7 @@ CopyPlan PgBackend::PlanKeyMap(const std::string& map, const std::string& table,
   plan.fill = "INSERT INTO " + Qualified("temp", map) + " SELECT row_number() OVER (ORDER BY " + keys + "), " + keys +
               " FROM " + Qualified("main", table);
   plan.keyColumn = "korvane_k";
+  if (readOnly_) tempDdl_.insert(plan.create);
   return plan;
 }
 
@@ -670,6 +672,7 @@ CopyPlan PgBackend::PlanCopy(const std::string& table, const std::string& query,
   plan.fill = "INSERT INTO " + Qualified("temp", table) + " SELECT row_number() OVER (), korvane_q.* FROM (" + query +
               ") AS korvane_q";
   plan.keyColumn = "korvane_k";
+  if (readOnly_) tempDdl_.insert(plan.create);
   return plan;
 }
 
@@ -746,7 +749,16 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
   PGresult* res;
   if (params.empty()) {
     std::string text = PgTranslate(sql);
-    res = Guarded([&] { return Checked(PQexec(conn_, text.c_str())); });
+    // A read-only session refuses CREATE even of temporary tables; the copies and key
+    // maps it plans write nothing else.
+    const bool ownTemp = readOnly_ && levels_ == 0 && PQtransactionStatus(conn_) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;
+    if (ownTemp) text = "BEGIN READ WRITE; " + text + "; COMMIT";
+    try {
+      res = Guarded([&] { return Checked(PQexec(conn_, text.c_str())); });
+    } catch (const StorageError&) {
+      if (ownTemp && PQtransactionStatus(conn_) == PQTRANS_INERROR) PQclear(PQexec(conn_, "ROLLBACK"));
+      throw;
+    }
   } else {
     res = RunCached(sql, params);
   }

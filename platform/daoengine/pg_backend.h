@@ -110,6 +110,9 @@ class PgBackend : public Backend {
   // Checked updates the server could not prepare (a column type without equality):
   // those rows are compared here instead.
   std::unordered_set<std::string> uncomparable_;
+  // The statements this backend planned that make temporary tables: a read-only
+  // session runs them in a transaction of their own that may write.
+  mutable std::unordered_set<std::string> tempDdl_;
   int nextName_ = 0;
   uint32_t writes_ = 0;
   int levels_ = 0;

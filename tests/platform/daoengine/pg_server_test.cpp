@@ -124,6 +124,8 @@ TEST_P(PostgresServerTest, TablesWithoutAPrimaryKeyOpenReadOnly) {
   }
   EXPECT_EQ(Text("SELECT count(*) FROM loose"), "1");
   EXPECT_TRUE(db.Call("OpenRecordset", "pairs").Get("Updatable").AsBoolean());
+  // A read-only session still makes its private copy of such a table.
+  EXPECT_EQ(OpenDb(true).Call("OpenRecordset", "loose").Get("Fields", "a").Get("Value").AsString(), "x");
 }
 
 TEST_P(PostgresServerTest, TypesMapToDaoTypes) {

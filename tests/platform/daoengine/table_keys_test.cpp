@@ -1,6 +1,9 @@
 // Dynasets over tables keyed by something other than one integer column: composite and
 // text primary keys on both backends, uuid keys and keys the server fills in, optimistic
 // and conflicts on such rows.
+#include <chrono>
+#include <thread>
+
 #include "backend_fixture.h"
 
 namespace daoengine::testing {
@@ -143,6 +146,15 @@ TEST_P(TableKeysTest, AnUpdateInsideATransactionIsUndoneWithIt) {
   EXPECT_EQ(Text("SELECT label FROM codes WHERE code = 'a'"), "Kept");
 }
 
+TEST_P(TableKeysTest, AReadOnlyDatabaseStillNavigatesKeyedTables) {
+  rtl::Variant rs = OpenDb(true).Call("OpenRecordset", "Lines", 2);
+  EXPECT_FALSE(rs.Get("Updatable").AsBoolean());
+  EXPECT_EQ(Rows(rs, "OrderNo", "LineNo", "Item"), "1.1:pad,1.2:ink,2.1:pen,2.2:cap");
+  rs.Call("MoveLast");
+  EXPECT_EQ(rs.Get("RecordCount").AsInteger(), 4);
+  EXPECT_DAO_ERROR(3027, rs.Call("Edit"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TableKeysTest, ::testing::Values(Store::kSqlite, Store::kPostgres), StoreName);
 
 // Keys only a server has: uuids and key parts it fills in itself.
@@ -202,6 +214,35 @@ TEST_P(ServerKeysTest, EditsOfRowsWithEveryKindOfValueAreNoConflict) {
   Sql("UPDATE kinds SET pt = '(3,4)'");
   EXPECT_DAO_ERROR(3197, rs.Call("Update"));
   EXPECT_EQ(Text("SELECT note FROM kinds"), "new");
+}
+
+// Another client holds the row with an uncommitted change while Update runs: Update
+// waits for it, then writes only if that client rolled back.
+TEST_P(ServerKeysTest, AnUpdateWaitingForAnotherClientsLockSeesWhatItCommitted) {
+  Make("CREATE TABLE lines (orderno INTEGER, lineno INTEGER, item TEXT, PRIMARY KEY (orderno, lineno));"
+       "INSERT INTO lines VALUES (1, 1, 'pad'), (1, 2, 'ink');");
+  rtl::Variant rs = OpenDb().Call("OpenRecordset", "Lines", 2);
+  struct Case {
+    const char* end;
+    int error;
+    const char* stored;
+  } cases[] = {{"COMMIT", 3197, "theirs"}, {"ROLLBACK", 0, "mine"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    rs.Call("Edit");
+    rs.Get("Fields", "item").Put("Value", "mine");
+    Sql("BEGIN; UPDATE lines SET item = 'theirs' WHERE orderno = 1 AND lineno = 1");
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      Sql(c.end);
+    });
+    int error = DaoError([&] { rs.Call("Update"); });
+    other.join();
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(Text("SELECT item FROM lines WHERE orderno = 1 AND lineno = 1"), c.stored);
+    if (error) rs.Call("CancelUpdate");
+    Sql("UPDATE lines SET item = 'pad' WHERE orderno = 1 AND lineno = 1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerKeysTest, ::testing::Values(Store::kPostgres), StoreName);
