@@ -9,6 +9,13 @@
 namespace daoengine::testing {
 namespace {
 
+// Edit, one field set, Update.
+void Change(rtl::Variant rs, const char* field, const rtl::Variant& value) {
+  rs.Call("Edit");
+  rs.Get("Fields", field).Put("Value", value);
+  rs.Call("Update");
+}
+
 class TableKeysTest : public BackendTest {
  protected:
   void SetUp() override {
@@ -47,20 +54,14 @@ TEST_P(TableKeysTest, CompositeKeysGiveAnUpdatableDynasetInKeyOrder) {
   rs.Put("Bookmark", mark);
   EXPECT_EQ(Value(rs, "Item").AsString(), "pen");
 
-  rs.Call("Edit");
-  rs.Get("Fields", "Qty").Put("Value", 50);
-  rs.Call("Update");
+  Change(rs, "Qty", 50);
   EXPECT_EQ(Text("SELECT qty FROM lines WHERE orderno = 2 AND lineno = 1"), "50");
   EXPECT_EQ(Text("SELECT sum(qty) FROM lines"), "61");  // no other row touched
 
   // A changed key part: the record keeps its place and can be edited again.
-  rs.Call("Edit");
-  rs.Get("Fields", "LineNo").Put("Value", 9);
-  rs.Call("Update");
+  Change(rs, "LineNo", 9);
   EXPECT_EQ(Value(rs, "LineNo").AsInteger(), 9);
-  rs.Call("Edit");
-  rs.Get("Fields", "Item").Put("Value", "nib");
-  rs.Call("Update");
+  Change(rs, "Item", "nib");
   EXPECT_EQ(Text("SELECT item FROM lines WHERE orderno = 2 AND lineno = 9"), "nib");
   EXPECT_EQ(Text("SELECT count(*) FROM lines WHERE orderno = 2 AND lineno = 1"), "0");
 
@@ -128,20 +129,14 @@ TEST_P(TableKeysTest, AnUpdateInsideATransactionIsUndoneWithIt) {
   rtl::Variant ws = engine_.Get("Workspaces", 0);
   rtl::Variant rs = Open("Codes");
   ws.Call("BeginTrans");
-  rs.Call("Edit");
-  rs.Get("Fields", "Label").Put("Value", "Changed");
-  rs.Call("Update");
+  Change(rs, "Label", "Changed");
   rs.Call("MoveNext");
-  rs.Call("Edit");
-  rs.Get("Fields", "Label").Put("Value", "Changed");
-  rs.Call("Update");
+  Change(rs, "Label", "Changed");
   ws.Call("Rollback");
   EXPECT_EQ(Text("SELECT count(*) FROM codes WHERE label = 'Changed'"), "0");
   ws.Call("BeginTrans");
   rs.Call("MoveFirst");
-  rs.Call("Edit");
-  rs.Get("Fields", "Label").Put("Value", "Kept");
-  rs.Call("Update");
+  Change(rs, "Label", "Kept");
   ws.Call("CommitTrans");
   EXPECT_EQ(Text("SELECT label FROM codes WHERE code = 'a'"), "Kept");
 }
@@ -169,9 +164,7 @@ TEST_P(ServerKeysTest, KeysTheServerFillsInComeBackFromTheInsert) {
   rtl::Variant db = OpenDb();
   rtl::Variant tokens = db.Call("OpenRecordset", "Tokens", 2);
   EXPECT_TRUE(tokens.Get("Updatable").AsBoolean());
-  tokens.Call("Edit");
-  tokens.Get("Fields", "note").Put("Value", "changed");
-  tokens.Call("Update");
+  Change(tokens, "note", "changed");
   EXPECT_EQ(Text("SELECT note FROM tokens WHERE id = '6f1c2a4e-0000-4000-8000-000000000001'"), "changed");
   tokens.Call("AddNew");
   tokens.Get("Fields", "note").Put("Value", "second");
@@ -204,9 +197,7 @@ TEST_P(ServerKeysTest, EditsOfRowsWithEveryKindOfValueAreNoConflict) {
       "'2024-02-29', '12:34:56', '\\x00ff10', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"x\": [1, 2]}', "
       "'{\"y\": 1}', '(1,2)', 'old');");
   rtl::Variant rs = OpenDb().Call("OpenRecordset", "kinds", 2);
-  rs.Call("Edit");
-  rs.Get("Fields", "note").Put("Value", "new");
-  rs.Call("Update");
+  Change(rs, "note", "new");
   EXPECT_EQ(Text("SELECT note FROM kinds"), "new");
   // A change to a value the server compares only as text is still seen.
   rs.Call("Edit");
