@@ -1001,7 +1001,11 @@ Backend::Checked PgBackend::UpdateUnchanged(const RowSource& source, int64_t key
   // workspace's it stands in a savepoint. Inside a transaction some SQL opened, a
   // failure would end that one, so the row goes the long way there.
   const bool alone = levels_ == 0 ? PQtransactionStatus(conn_) == PQTRANS_IDLE : !inWrite_;
-  if (fields.empty() || expected.size() != source.columns.size() || source.schema == "temp" || !alone)
+  // Infinities and NaN (which a server column may hold) have no parameter form here.
+  const bool sendable = std::none_of(expected.begin(), expected.end(), [](const rtl::Variant& v) {
+    return v.Type() == rtl::varDouble && !std::isfinite(v.AsDouble());
+  });
+  if (fields.empty() || expected.size() != source.columns.size() || source.schema == "temp" || !alone || !sendable)
     return Backend::UpdateUnchanged(source, key, fields, values, expected, now);
   const std::string sql = UpdateSql(source, fields, true);
   if (uncomparable_.count(sql)) return Backend::UpdateUnchanged(source, key, fields, values, expected, now);

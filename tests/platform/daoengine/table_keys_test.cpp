@@ -195,7 +195,9 @@ TEST_P(ServerKeysTest, EditsOfRowsWithEveryKindOfValueAreNoConflict) {
       "t TIMESTAMPTZ, day DATE, tm TIME, bin BYTEA, u UUID, j JSON, jb JSONB, pt POINT, note TEXT);"
       "INSERT INTO kinds VALUES ('a', TRUE, 12.34, 1.5, 0.1, 0.30000000000000004, '2024-02-29 23:59:59.123456+02', "
       "'2024-02-29', '12:34:56', '\\x00ff10', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"x\": [1, 2]}', "
-      "'{\"y\": 1}', '(1,2)', 'old');");
+      "'{\"y\": 1}', '(1,2)', 'old');"
+      "CREATE TABLE odd (k INTEGER PRIMARY KEY, d DOUBLE PRECISION, r REAL, note TEXT);"
+      "INSERT INTO odd VALUES (1, 'Infinity', '-Infinity', 'old'), (2, 'NaN', 'NaN', 'old');");
   rtl::Variant rs = OpenDb().Call("OpenRecordset", "kinds", 2);
   Change(rs, "note", "new");
   EXPECT_EQ(Text("SELECT note FROM kinds"), "new");
@@ -205,6 +207,12 @@ TEST_P(ServerKeysTest, EditsOfRowsWithEveryKindOfValueAreNoConflict) {
   Sql("UPDATE kinds SET pt = '(3,4)'");
   EXPECT_DAO_ERROR(3197, rs.Call("Update"));
   EXPECT_EQ(Text("SELECT note FROM kinds"), "new");
+  // Numbers without a finite value compare too.
+  rtl::Variant odd = OpenDb().Call("OpenRecordset", "odd", 2);
+  Change(odd, "note", "new");
+  odd.Call("MoveNext");
+  Change(odd, "note", "new");
+  EXPECT_EQ(Text("SELECT string_agg(note, ',' ORDER BY k) FROM odd"), "new,new");
 }
 
 // Another client holds the row with an uncommitted change while Update runs: Update
