@@ -136,8 +136,9 @@ struct OpenOptions {
 };
 
 // Where the rows of a keyed recordset live: a table and the column behind each field.
-// Keys are rowids; a table without rowids is reached through a key map, a table in the
-// temporary schema that numbers its primary keys (keys are then those numbers).
+// Keys are rowids (or a server table's integer key); a table without them is reached
+// through a key map, a table in the temporary schema that numbers its primary keys
+// (keys are then those numbers).
 struct RowSource {
   std::string schema = "main";
   std::string table;
@@ -212,6 +213,15 @@ class Backend {
                          const std::vector<rtl::Variant>& values) = 0;
   virtual bool DeleteRow(const RowSource& source, int64_t key) = 0;
 
+  // Writes fields of the row with the key only while it still holds `expected` (every
+  // column of the source, as read when the edit began), as one write of its own: its
+  // own transaction, or one step of the workspace's. Otherwise nothing is written and
+  // `now` gets the stored row (kChanged), or the row is gone (kGone).
+  enum class Checked { kWritten, kChanged, kGone };
+  virtual Checked UpdateUnchanged(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                                  const std::vector<rtl::Variant>& values, const std::vector<rtl::Variant>& expected,
+                                  std::vector<rtl::Variant>& now);
+
   // A value that changes whenever stored data may have changed (by this connection or
   // another one) since it was last taken; kNoStamp when storage cannot tell. Rows read
   // after taking a stamp may be reused while the stamp stays the same.
@@ -235,9 +245,11 @@ class Backend {
     (void)daoType;
     return QuoteIdentifier(column);
   }
-  // False where a table without an integer key cannot be keyed through a numbered key
-  // map; such tables then open read-only.
-  virtual bool KeyMaps() const { return true; }
+  // The statements of a key map (see RowSource) for a table's primary key columns, in
+  // key order: create makes the map (doing nothing when it exists), fill numbers every
+  // key in key order, keyColumn is the number's column.
+  virtual CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
+                              const std::vector<std::string>& keyColumns) const = 0;
 };
 
 }  // namespace daoengine

@@ -147,7 +147,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       std::sort(pk.begin(), pk.end());
       std::string order;
       for (const auto& [i, n] : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
-      if (type != dbOpenSnapshot && (!key.empty() || (!pk.empty() && be.KeyMaps()))) {
+      if (type != dbOpenSnapshot && (!key.empty() || !pk.empty())) {
         def.type = type;
         def.updatable = updatable;
         def.source.schema = "main";
@@ -169,20 +169,15 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
         } else {
           // No rowids: a key map numbers the primary keys in table order.
           std::string map = NewTempTableName();
-          std::string mapCols, pkCols;
-          for (size_t i = 0; i < pk.size(); ++i) {
-            def.source.keyColumns.push_back(pk[i].second);
-            mapCols += ", korvane_p" + std::to_string(i);
-            pkCols += (i ? ", " : "") + be.QuoteIdentifier(pk[i].second);
-          }
+          for (const auto& [i, n] : pk) def.source.keyColumns.push_back(n);
+          CopyPlan plan = be.PlanKeyMap(map, table->name, def.source.keyColumns);
           def.source.keyMap = map;
           def.ownedTemp = map;
-          def.createSql = "CREATE TEMP TABLE IF NOT EXISTS " + be.QuoteIdentifier(map) + " (korvane_k INTEGER PRIMARY KEY" + mapCols + ")";
+          def.createSql = plan.create;
           be.Execute(def.createSql);
-          def.fillSql = "INSERT INTO temp." + be.QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + pkCols +
-                        " FROM " + be.Qualified("main", table->name) + " ORDER BY " + order;
+          def.fillSql = plan.fill;
           be.Execute(def.fillSql);
-          def.keySql = "SELECT korvane_k FROM temp." + be.QuoteIdentifier(map) + " ORDER BY korvane_k";
+          def.keySql = "SELECT " + plan.keyColumn + " FROM " + be.Qualified("temp", map) + " ORDER BY " + plan.keyColumn;
         }
       } else {
         for (auto& f : def.fields) f.updatable = false;

@@ -1,6 +1,7 @@
 // Storage on a PostgreSQL server through libpq: connecting from connect text, the
-// catalogue read from pg_catalog, rows keyed by an integer primary key, writes in
-// server transactions, and the helpers criteria use, made per session.
+// catalogue read from pg_catalog, rows keyed by the primary key (an integer one itself,
+// any other through a key map), writes in server transactions, and the helpers
+// criteria use, made per session.
 #include "daoengine/pg_backend.h"
 
 #include <algorithm>
@@ -619,9 +620,52 @@ std::string PgBackend::Qualified(std::string_view schema, std::string_view table
 std::string PgBackend::TableRef(const RowSource& s) const { return Qualified(s.schema, s.table); }
 
 std::string PgBackend::SelectList(const RowSource& s) const {
+  const char* prefix = s.keyMap.empty() ? "" : "korvane_t.";
   std::string list;
-  for (size_t i = 0; i < s.columns.size(); ++i) list += (i ? ", " : "") + QuoteIdentifier(s.columns[i]);
+  for (size_t i = 0; i < s.columns.size(); ++i) list += (i ? ", " : "") + (prefix + QuoteIdentifier(s.columns[i]));
   return list.empty() ? "NULL" : list;
+}
+
+namespace {
+
+// The key map's row of the table's row: korvane_t's key columns against korvane_m's parts.
+std::string MapJoin(const PgBackend& be, const RowSource& s) {
+  std::string on;
+  for (size_t i = 0; i < s.keyColumns.size(); ++i)
+    on += (i ? " AND korvane_t." : "korvane_t.") + be.QuoteIdentifier(s.keyColumns[i]) + " = korvane_m.korvane_p" +
+          std::to_string(i);
+  return on;
+}
+
+}  // namespace
+
+std::string PgBackend::KeyedFrom(const RowSource& s) const {
+  if (s.keyMap.empty()) return TableRef(s);
+  return Qualified("temp", s.keyMap) + " AS korvane_m JOIN " + TableRef(s) + " AS korvane_t ON " + MapJoin(*this, s);
+}
+
+std::string PgBackend::KeyExpr(const RowSource& s) const {
+  return s.keyMap.empty() ? s.keyColumn : std::string("korvane_m.korvane_k");
+}
+
+CopyPlan PgBackend::PlanKeyMap(const std::string& map, const std::string& table,
+                               const std::vector<std::string>& keyColumns) const {
+  // The parts keep the key's own types; the numbers are the key's rank, indexed for
+  // the lookups by number every read and write makes.
+  std::string parts, keys;
+  for (size_t i = 0; i < keyColumns.size(); ++i) {
+    parts += ", " + QuoteIdentifier(keyColumns[i]) + " AS korvane_p" + std::to_string(i);
+    keys += (i ? ", " : "") + QuoteIdentifier(keyColumns[i]);
+  }
+  CopyPlan plan;
+  plan.create = "CREATE TEMP TABLE IF NOT EXISTS " + QuoteIdentifier(map) + " AS SELECT 0::bigint AS korvane_k" + parts +
+                " FROM " + Qualified("main", table) + " WITH NO DATA; CREATE UNIQUE INDEX IF NOT EXISTS " +
+                QuoteIdentifier(map + "_k") + " ON " + Qualified("temp", map) + " (korvane_k)";
+  plan.fill = "INSERT INTO " + Qualified("temp", map) + " SELECT row_number() OVER (ORDER BY " + keys + "), " + keys +
+              " FROM " + Qualified("main", table);
+  plan.keyColumn = "korvane_k";
+  if (readOnly_) tempDdl_.insert(plan.create);
+  return plan;
 }
 
 std::string PgBackend::CriteriaColumn(std::string_view column, int daoType) const {
@@ -639,6 +683,7 @@ CopyPlan PgBackend::PlanCopy(const std::string& table, const std::string& query,
   plan.fill = "INSERT INTO " + Qualified("temp", table) + " SELECT row_number() OVER (), korvane_q.* FROM (" + query +
               ") AS korvane_q";
   plan.keyColumn = "korvane_k";
+  if (readOnly_) tempDdl_.insert(plan.create);
   return plan;
 }
 
@@ -715,7 +760,16 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
   PGresult* res;
   if (params.empty()) {
     std::string text = PgTranslate(sql);
-    res = Guarded([&] { return Checked(PQexec(conn_, text.c_str())); });
+    // A read-only session refuses CREATE even of temporary tables; the copies and key
+    // maps it plans write nothing else.
+    const bool ownTemp = readOnly_ && levels_ == 0 && PQtransactionStatus(conn_) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;
+    if (ownTemp) text = "BEGIN READ WRITE; " + text + "; COMMIT";
+    try {
+      res = Guarded([&] { return Checked(PQexec(conn_, text.c_str())); });
+    } catch (const StorageError&) {
+      if (ownTemp && PQtransactionStatus(conn_) == PQTRANS_INERROR) PQclear(PQexec(conn_, "ROLLBACK"));
+      throw;
+    }
   } else {
     res = RunCached(sql, params);
   }
@@ -735,11 +789,11 @@ std::vector<int64_t> PgBackend::MatchingKeys(const RowSource& source, const std:
                                              const std::vector<rtl::Variant>& params, size_t limit,
                                              const std::vector<int64_t>* among) {
   // The condition's parameters are numbered 1..n; the keys come after them as one array.
-  std::string sql = "SELECT " + source.keyColumn + " FROM " + TableRef(source) + " WHERE " + condition;
+  std::string sql = "SELECT " + KeyExpr(source) + " FROM " + KeyedFrom(source) + " WHERE " + condition;
   std::vector<rtl::Variant> all = params;
   if (among) {
     all.emplace_back(KeyArray(*among));
-    sql += " AND " + source.keyColumn + " = ANY(?" + std::to_string(all.size()) + "::bigint[])";
+    sql += " AND " + KeyExpr(source) + " = ANY(?" + std::to_string(all.size()) + "::bigint[])";
   }
   sql += " LIMIT " + std::to_string(limit);
   const std::string name = PrepareNamed(sql, nullptr);
@@ -760,8 +814,8 @@ std::vector<int64_t> PgBackend::MatchingKeys(const RowSource& source, const std:
 bool PgBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) {
   // Inside a row's write the row is locked as it is read: the optimistic check and the
   // write then see the same version, whatever another client commits meanwhile.
-  std::string sql = "SELECT " + SelectList(source) + " FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1";
-  if (inWrite_ && source.schema != "temp") sql += " FOR UPDATE";
+  std::string sql = "SELECT " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " + KeyExpr(source) + " = ?1";
+  if (inWrite_ && source.schema != "temp") sql += source.keyMap.empty() ? " FOR UPDATE" : " FOR UPDATE OF korvane_t";
   bool binary = false;
   Result r(ReadRows(sql, {rtl::Variant(key)}, binary));
   if (PQntuples(r.res) == 0) return false;
@@ -784,11 +838,12 @@ void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys
       row[c] = binary ? PgBinaryValue(res, t, static_cast<int>(c) + 1) : PgValue(res, t, static_cast<int>(c) + 1);
     found[slot] = true;
   };
-  const std::string head = "SELECT " + source.keyColumn + ", " + SelectList(source) + " FROM " + TableRef(source) + " WHERE ";
+  const std::string key = KeyExpr(source);
+  const std::string head = "SELECT " + key + ", " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE ";
   if (DenseRun(keys)) {
     // One range of the key's index, in key order, merged with the keys asked for (a key
     // asked for twice stands side by side with itself).
-    Result r(ReadRows(head + source.keyColumn + " BETWEEN ?1 AND ?2 ORDER BY " + source.keyColumn,
+    Result r(ReadRows(head + key + " BETWEEN ?1 AND ?2 ORDER BY " + key,
                       {rtl::Variant(keys.front()), rtl::Variant(keys.back())}, binary));
     size_t k = 0;
     for (int t = 0, nt = PQntuples(r.res); t < nt && k < keys.size(); ++t) {
@@ -808,7 +863,7 @@ void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys
     return;
   }
   // Scattered keys go as one array.
-  Result r(ReadRows(head + source.keyColumn + " = ANY(?1::bigint[])", {rtl::Variant(KeyArray(keys))}, binary));
+  Result r(ReadRows(head + key + " = ANY(?1::bigint[])", {rtl::Variant(KeyArray(keys))}, binary));
   std::unordered_map<int64_t, size_t> slotOf;
   slotOf.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) slotOf.emplace(keys[i], i);
@@ -918,39 +973,128 @@ int64_t PgBackend::InsertRow(const RowSource& source, const std::vector<int>& fi
     }
     sql += " (" + cols + ") VALUES (" + marks + ")";
   }
-  sql += " RETURNING " + source.keyColumn;
+  if (source.keyMap.empty()) {
+    sql += " RETURNING " + source.keyColumn;
+  } else {
+    // The key as stored (parts the server fills in included) gets the next number in
+    // the key map, in the same statement.
+    std::string parts;
+    for (size_t i = 0; i < source.keyColumns.size(); ++i) parts += (i ? ", " : "") + QuoteIdentifier(source.keyColumns[i]);
+    const std::string map = Qualified("temp", source.keyMap);
+    sql = "WITH korvane_i AS (" + sql + " RETURNING " + parts + ") INSERT INTO " + map +
+          " SELECT (SELECT coalesce(max(korvane_k), 0) + 1 FROM " + map + "), korvane_i.* FROM korvane_i RETURNING korvane_k";
+  }
   Result r(RunCached(sql, values));
   if (PQntuples(r.res) != 1) throw StorageError(StorageError::kOther, "the server returned no key for the new row");
   return Int64At(r.res, 0, 0);
 }
 
+std::string PgBackend::UpdateSql(const RowSource& source, const std::vector<int>& fields, bool checked) const {
+  const std::string keySlot = "?" + std::to_string(fields.size() + 1) + "::bigint";
+  std::string sql = "UPDATE " + TableRef(source) + " AS korvane_t SET ";
+  for (size_t i = 0; i < fields.size(); ++i)
+    sql += (i ? ", " : "") + QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?" + std::to_string(i + 1);
+  if (source.keyMap.empty()) {
+    sql += " WHERE korvane_t." + source.keyColumn + " = " + keySlot;
+  } else {
+    sql += " FROM " + Qualified("temp", source.keyMap) + " AS korvane_m WHERE korvane_m.korvane_k = " + keySlot + " AND " +
+           MapJoin(*this, source);
+  }
+  if (checked) {
+    // Compared by the server as part of the write: a row another client changed since
+    // (and committed, even while this statement waited for its lock) is not written.
+    for (size_t i = 0; i < source.columns.size(); ++i)
+      sql += " AND korvane_t." + QuoteIdentifier(source.columns[i]) + " IS NOT DISTINCT FROM ?" +
+             std::to_string(fields.size() + 2 + i);
+  }
+  if (source.keyMap.empty()) return sql;
+  // A changed key keeps its number: the map follows the row in the same statement.
+  std::string parts, set;
+  for (size_t i = 0; i < source.keyColumns.size(); ++i) {
+    parts += (i ? ", korvane_t." : "korvane_t.") + QuoteIdentifier(source.keyColumns[i]) + " AS korvane_p" + std::to_string(i);
+    set += (i ? ", korvane_p" : "korvane_p") + std::to_string(i) + " = korvane_u.korvane_p" + std::to_string(i);
+  }
+  return "WITH korvane_u AS (" + sql + " RETURNING " + parts + ") UPDATE " + Qualified("temp", source.keyMap) +
+         " AS korvane_n SET " + set + " FROM korvane_u WHERE korvane_n.korvane_k = " + keySlot;
+}
+
 bool PgBackend::UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
                           const std::vector<rtl::Variant>& values) {
   if (fields.empty()) return true;
-  std::string sql = "UPDATE " + TableRef(source) + " SET ";
-  for (size_t i = 0; i < fields.size(); ++i)
-    sql += (i ? ", " : "") + QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?" + std::to_string(i + 1);
-  sql += " WHERE " + source.keyColumn + " = ?" + std::to_string(fields.size() + 1) + "::bigint";
   std::vector<rtl::Variant> all = values;
   all.emplace_back(key);
-  Result r(RunCached(sql, all));
+  Result r(RunCached(UpdateSql(source, fields, false), all));
   const char* n = PQcmdTuples(r.res);
   return n && std::strtoll(n, nullptr, 10) > 0;
 }
 
+Backend::Checked PgBackend::UpdateUnchanged(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                                            const std::vector<rtl::Variant>& values,
+                                            const std::vector<rtl::Variant>& expected, std::vector<rtl::Variant>& now) {
+  // One statement, one round trip: outside a transaction it is its own; inside the
+  // workspace's it stands in a savepoint. Inside a transaction some SQL opened, a
+  // failure would end that one, so the row goes the long way there.
+  const bool alone = levels_ == 0 ? PQtransactionStatus(conn_) == PQTRANS_IDLE : !inWrite_;
+  // Infinities and NaN (which a server column may hold) have no parameter form here.
+  const bool sendable = std::none_of(expected.begin(), expected.end(), [](const rtl::Variant& v) {
+    return v.Type() == rtl::varDouble && !std::isfinite(v.AsDouble());
+  });
+  if (fields.empty() || expected.size() != source.columns.size() || source.schema == "temp" || !alone || !sendable)
+    return Backend::UpdateUnchanged(source, key, fields, values, expected, now);
+  const std::string sql = UpdateSql(source, fields, true);
+  if (uncomparable_.count(sql)) return Backend::UpdateUnchanged(source, key, fields, values, expected, now);
+  std::string name;
+  try {
+    name = Cached(sql, {});
+  } catch (const StorageError& e) {
+    if (e.kind() == StorageError::kConnection) throw;
+    uncomparable_.insert(sql);
+    return Backend::UpdateUnchanged(source, key, fields, values, expected, now);
+  }
+  std::vector<rtl::Variant> all = values;
+  all.emplace_back(key);
+  all.insert(all.end(), expected.begin(), expected.end());
+  ++writes_;
+  Result r(RunPrepared(name, all));
+  const char* n = PQcmdTuples(r.res);
+  if (n && std::strtoll(n, nullptr, 10) > 0) return Checked::kWritten;
+  return FetchRow(source, key, now) ? Checked::kChanged : Checked::kGone;
+}
+
 bool PgBackend::DeleteRow(const RowSource& source, int64_t key) {
-  Result r(RunCached("DELETE FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1", {rtl::Variant(key)}, true));
+  std::string sql = source.keyMap.empty()
+                        ? "DELETE FROM " + TableRef(source) + " WHERE " + source.keyColumn + " = ?1"
+                        : "DELETE FROM " + TableRef(source) + " AS korvane_t USING " + Qualified("temp", source.keyMap) +
+                              " AS korvane_m WHERE korvane_m.korvane_k = ?1 AND " + MapJoin(*this, source);
+  Result r(RunCached(sql, {rtl::Variant(key)}, true));
   const char* n = PQcmdTuples(r.res);
   return n && std::strtoll(n, nullptr, 10) > 0;
 }
 
 uint64_t PgBackend::ChangeStamp() {
-  // A server cannot be watched for free: rows read ahead are reused for a short refresh
-  // interval at most (as a dynaset over a server refreshes its cache), and never after a
-  // write through this connection. Edit and Update always read the stored row afresh.
-  constexpr int64_t kRefreshMs = 250;
-  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-  return (static_cast<uint64_t>(now.count() / kRefreshMs) << 32) | writes_;
+  // The server's snapshot (the transactions completed and running) changes whenever a
+  // transaction that wrote anything ends; reads alone leave it as it is. It is asked
+  // for at most once a refresh interval, not at every record move: rows read ahead are
+  // reused for that long at most, and for as long after as nobody wrote. A write through
+  // this connection is a change at once.
+  if (!Connected()) return kNoStamp;
+  constexpr std::chrono::milliseconds kRefresh{100};
+  const auto now = std::chrono::steady_clock::now();
+  if (writes_ != stampWrites_ || now - snapshotAt_ >= kRefresh) {
+    std::string snapshot;
+    if (levels_ == 0 && !inWrite_) {
+      PGresult* res = PQexec(conn_, "SELECT pg_current_snapshot()::text");
+      if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1) snapshot = PQgetvalue(res, 0, 0);
+      PQclear(res);
+    }
+    // Inside a transaction (or when the server cannot tell) only time and this
+    // connection's writes move the stamp.
+    if (snapshot.empty() || snapshot != snapshot_ || writes_ != stampWrites_) ++generation_;
+    snapshot_ = std::move(snapshot);
+    stampWrites_ = writes_;
+    snapshotAt_ = now;
+  }
+  return generation_;
 }
 
 std::unique_ptr<Backend> Backend::OpenServer(const std::string& name, const std::string& connect,

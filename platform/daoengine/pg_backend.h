@@ -4,9 +4,11 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "daoengine/backend.h"
@@ -72,7 +74,11 @@ class PgBackend : public Backend {
   std::string QuoteIdentifier(std::string_view name) const override;
   std::string Qualified(std::string_view schema, std::string_view table) const override;
   CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
-  bool KeyMaps() const override { return false; }
+  CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
+                      const std::vector<std::string>& keyColumns) const override;
+  Checked UpdateUnchanged(const RowSource& source, int64_t key, const std::vector<int>& fields,
+                          const std::vector<rtl::Variant>& values, const std::vector<rtl::Variant>& expected,
+                          std::vector<rtl::Variant>& now) override;
   std::string CriteriaColumn(std::string_view column, int daoType) const override;
 
   // For statements: runs a prepared statement by name with parameters, its rows in text
@@ -111,6 +117,13 @@ class PgBackend : public Backend {
   auto Guarded(F&& f) -> decltype(f());
   std::string TableRef(const RowSource& source) const;
   std::string SelectList(const RowSource& source) const;
+  // A keyed source for reading: the table itself, or its key map joined to it (the map
+  // as korvane_m, the table as korvane_t); KeyExpr is the key's column in that.
+  std::string KeyedFrom(const RowSource& source) const;
+  std::string KeyExpr(const RowSource& source) const;
+  // The UPDATE of fields ?1..?n of the row whose key is ?n+1; with checked, only while
+  // every column is still ?n+2... (the expected row).
+  std::string UpdateSql(const RowSource& source, const std::vector<int>& fields, bool checked) const;
   void InstallHelpers();
 
   PGconn* conn_ = nullptr;
@@ -118,9 +131,21 @@ class PgBackend : public Backend {
   std::string mainSchema_ = "public";
   std::unordered_map<std::string, std::string> cache_;  // SQL -> prepared statement name
   std::unordered_map<std::string, RowRead> rowReads_;   // SQL -> statement reading rows
+  // Checked updates the server could not prepare (a column type without equality):
+  // those rows are compared here instead.
+  std::unordered_set<std::string> uncomparable_;
+  // The statements this backend planned that make temporary tables: a read-only
+  // session runs them in a transaction of their own that may write.
+  mutable std::unordered_set<std::string> tempDdl_;
   int nextName_ = 0;
   uint32_t writes_ = 0;
   int levels_ = 0;
+  // The change stamp: a generation moved on by this connection's writes and by a new
+  // server snapshot, asked for when snapshotAt_ is a refresh interval old.
+  uint64_t generation_ = 0;
+  uint32_t stampWrites_ = 0;
+  std::string snapshot_;
+  std::chrono::steady_clock::time_point snapshotAt_{};
   bool rowSavepoint_ = false;
   bool inWrite_ = false;  // between BeginWrite and Commit/Rollback: rows read are locked
   std::unordered_map<unsigned, std::pair<std::string, std::string>> relNames_;  // oid -> schema, table

@@ -593,40 +593,39 @@ void Recordset::Update() {
   if (editMode_ == dbEditAdd) NeedAllKeys();
   Backend& be = db_->backend();
   int64_t key = -1;
-  try {
-    be.BeginWrite();
-  } catch (const StorageError& e) {
-    RaiseWriteError(e);
-  }
-  try {
-    if (editMode_ == dbEditInProgress) {
-      key = keys_[static_cast<size_t>(pos_)];
-      std::vector<rtl::Variant> now;
-      // A conflict writes nothing and keeps the edit with the user's values, so
-      // that they are never lost: CancelUpdate shows the stored record, a second
-      // Update writes them over it on purpose.
-      if (!be.FetchRow(def_.source, key, now)) {
-        be.Rollback();
-        RaiseDaoError(kRecordDeleted);
-      }
-      for (size_t i = 0; i < now.size(); ++i) {
-        if (!SameStoredValue(now[i], original_[i])) {
-          be.Rollback();
-          TakeOtherUsersRecord(now);
-          RaiseDaoError(kDataChanged);
-        }
-      }
-      be.UpdateRow(def_.source, key, fields, values);
-    } else {
-      key = be.InsertRow(def_.source, fields, values);
+  if (editMode_ == dbEditInProgress) {
+    key = keys_[static_cast<size_t>(pos_)];
+    // A conflict writes nothing and keeps the edit with the user's values, so that
+    // they are never lost: CancelUpdate shows the stored record, a second Update
+    // writes them over it on purpose.
+    std::vector<rtl::Variant> now;
+    Backend::Checked outcome = Backend::Checked::kWritten;
+    try {
+      outcome = be.UpdateUnchanged(def_.source, key, fields, values, original_, now);
+    } catch (const StorageError& e) {
+      RaiseWriteError(e);
     }
-    be.Commit();
-  } catch (const StorageError& e) {
-    be.Rollback();
-    RaiseWriteError(e);
-  } catch (...) {
-    be.Rollback();
-    throw;
+    if (outcome == Backend::Checked::kGone) RaiseDaoError(kRecordDeleted);
+    if (outcome == Backend::Checked::kChanged) {
+      TakeOtherUsersRecord(now);
+      RaiseDaoError(kDataChanged);
+    }
+  } else {
+    try {
+      be.BeginWrite();
+    } catch (const StorageError& e) {
+      RaiseWriteError(e);
+    }
+    try {
+      key = be.InsertRow(def_.source, fields, values);
+      be.Commit();
+    } catch (const StorageError& e) {
+      be.Rollback();
+      RaiseWriteError(e);
+    } catch (...) {
+      be.Rollback();
+      throw;
+    }
   }
   if (editMode_ == dbEditAdd) {
     if (!keys_.empty() && key <= keys_.back()) keysAscending_ = false;

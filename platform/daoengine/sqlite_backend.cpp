@@ -424,6 +424,22 @@ CopyPlan SqliteBackend::PlanCopy(const std::string& table, const std::string& qu
   return plan;
 }
 
+CopyPlan SqliteBackend::PlanKeyMap(const std::string& map, const std::string& table,
+                                   const std::vector<std::string>& keyColumns) const {
+  // Untyped columns hold the key's parts as stored; the map's own integer key numbers them.
+  std::string mapCols, pkCols;
+  for (size_t i = 0; i < keyColumns.size(); ++i) {
+    mapCols += ", korvane_p" + std::to_string(i);
+    pkCols += (i ? ", " : "") + QuoteIdentifier(keyColumns[i]);
+  }
+  CopyPlan plan;
+  plan.create = "CREATE TEMP TABLE IF NOT EXISTS " + QuoteIdentifier(map) + " (korvane_k INTEGER PRIMARY KEY" + mapCols + ")";
+  plan.fill = "INSERT INTO temp." + QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + pkCols + " FROM " +
+              Qualified("main", table) + " ORDER BY " + pkCols;
+  plan.keyColumn = "korvane_k";
+  return plan;
+}
+
 std::string SqliteBackend::TableRef(const RowSource& s) const {
   return QuoteIdentifier(s.schema) + "." + QuoteIdentifier(s.table);
 }

@@ -48,6 +48,8 @@ class SqliteBackend : public Backend {
   std::string QuoteIdentifier(std::string_view name) const override;
   uint64_t ChangeStamp() override;
   CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
+  CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
+                      const std::vector<std::string>& keyColumns) const override;
 
   sqlite3* handle() const { return db_; }
 

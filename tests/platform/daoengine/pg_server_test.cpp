@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "backend_fixture.h"
 #include "daoengine/class_factory.h"
@@ -109,18 +111,25 @@ TEST_P(PostgresServerTest, NamesMatchWhateverTheirCase) {
   EXPECT_FALSE(rs.Get("NoMatch").AsBoolean());
 }
 
-TEST_P(PostgresServerTest, TablesWithoutAnIntegerKeyOpenReadOnly) {
+// A table without a primary key has nothing that names one of its rows; a table keyed
+// by anything else (several columns here) is updatable.
+TEST_P(PostgresServerTest, TablesWithoutAPrimaryKeyOpenReadOnly) {
   Make("CREATE TABLE loose (a TEXT, b INTEGER); INSERT INTO loose VALUES ('x', 1);"
        "CREATE TABLE pairs (a TEXT, b INTEGER, PRIMARY KEY (a, b)); INSERT INTO pairs VALUES ('y', 2);"
        "CREATE VIEW loose_view AS SELECT a FROM loose;");
   rtl::Variant db = OpenDb();
-  for (const char* name : {"loose", "pairs", "loose_view"}) {
+  for (const char* name : {"loose", "loose_view"}) {
     SCOPED_TRACE(name);
     rtl::Variant rs = db.Call("OpenRecordset", name);
     EXPECT_FALSE(rs.Get("Updatable").AsBoolean());
     EXPECT_EQ(rs.Get("Fields", "a").Get("Value").AsString().size(), 1u);
     EXPECT_DAO_ERROR(3027, rs.Call("Edit"));
+    EXPECT_DAO_ERROR(3027, rs.Call("AddNew"));
   }
+  EXPECT_EQ(Text("SELECT count(*) FROM loose"), "1");
+  EXPECT_TRUE(db.Call("OpenRecordset", "pairs").Get("Updatable").AsBoolean());
+  // A read-only session still makes its private copy of such a table.
+  EXPECT_EQ(OpenDb(true).Call("OpenRecordset", "loose").Get("Fields", "a").Get("Value").AsString(), "x");
 }
 
 TEST_P(PostgresServerTest, TypesMapToDaoTypes) {
@@ -275,6 +284,27 @@ TEST_P(PostgresServerTest, ConnectionLostIsReportedAndReopeningWorks) {
   db.Call("Close");
   rtl::Variant again = engine_.Call("OpenDatabase", "korvane", false, false, connect);
   EXPECT_EQ(again.Call("OpenRecordset", "t").Get("RecordCount").AsInteger() >= 1, true);
+}
+
+// Rows read ahead are reused only until the server is asked again whether anyone
+// wrote, a fraction of a second later: another client's committed change then shows
+// when moving record by record, without Requery.
+TEST_P(PostgresServerTest, AnotherClientsCommittedChangeShowsWhenMovingOn) {
+  Make("CREATE TABLE t (id SERIAL PRIMARY KEY, name TEXT);"
+       "INSERT INTO t (name) SELECT 'n' || i FROM generate_series(1, 50) AS i;");
+  rtl::Variant rs = OpenDb().Call("OpenRecordset", "t", 2);
+  rtl::Variant name = rs.Get("Fields", "name");
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "n2");
+  Sql("UPDATE t SET name = 'changed' WHERE id IN (3, 4)");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  // Nobody writes now: the rows stay as read, and the record after shows its change too.
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "changed");
+  rs.Call("MoveNext");
+  EXPECT_EQ(name.Get("Value").AsString(), "n5");
 }
 
 // Two processes edit the same record: the one that updates second gets 3197 and
