@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   }) * 20;
 
   std::printf("%-52s %10s %10s %8s   (ms for %ld reads)\n", "change counter read", "this", "baseline", "ratio", reads);
-  korvane::bench::Report("guarded mapping against a bare mapping", guardedMs, bareMs, 1.5);
+  korvane::bench::Report("guarded mapping against a bare mapping", guardedMs, bareMs, 1.2);
   std::printf("%-52s %10.2f %10.2f %8.2fx   (no goal: what a system call per read would cost)\n",
               "pread against a bare mapping", preadMs, bareMs, preadMs / bareMs);
   ::munmap(bare, 100);

@@ -100,18 +100,7 @@ bool MappedHeader::Map(const std::string& path, size_t bytes) {
   }
   data_ = static_cast<const volatile unsigned char*>(p);
   length_ = length;
-  return true;
-}
-
-bool MappedHeader::Read(size_t offset, unsigned char* out, size_t n) {
-  if (!data_ || offset + n > length_) return false;
-  for (size_t i = 0; i < n; ++i) out[i] = data_[offset + i];
-  // The handler runs inside the reads above: the flag is looked at after them.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (gSlots[slot_].lost.load(std::memory_order_acquire)) {
-    Unmap();
-    return false;
-  }
+  lost_ = &gSlots[slot_].lost;
   return true;
 }
 
@@ -122,6 +111,7 @@ void MappedHeader::Unmap() {
   data_ = nullptr;
   length_ = 0;
   slot_ = -1;
+  lost_ = nullptr;
 }
 
 }  // namespace daoengine

@@ -3,6 +3,7 @@
 // of ending the process with SIGBUS.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -22,13 +23,22 @@ class MappedHeader {
   // Copies n bytes from offset into out. False when nothing is mapped or the file was
   // cut below the mapping since the last read; the mapping is then given up, so later
   // reads go the slow way at once.
-  bool Read(size_t offset, unsigned char* out, size_t n);
+  bool Read(size_t offset, unsigned char* out, size_t n) {
+    if (!data_ || offset + n > length_) return false;
+    for (size_t i = 0; i < n; ++i) out[i] = data_[offset + i];
+    // The handler runs inside the reads above: the flag is looked at after them.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (!lost_->load(std::memory_order_acquire)) return true;
+    Unmap();
+    return false;
+  }
   void Unmap();
 
  private:
   const volatile unsigned char* data_ = nullptr;
   size_t length_ = 0;  // bytes mapped, whole pages
   int slot_ = -1;      // this mapping's place in the table the SIGBUS handler consults
+  const std::atomic<bool>* lost_ = nullptr;  // set by the handler when the file was cut
 };
 
 }  // namespace daoengine
