@@ -43,6 +43,8 @@ inline constexpr const char* kWorkspaceInactive =
     "Cannot set DAOData to active when the DAOWorkspace connected to is inactive.";
 inline constexpr const char* kCannotDeleteFromEmpty = "Cannot delete from empty recordset.";
 inline constexpr const char* kConfirmDeleteRecord = "Are you sure you want to delete the current record?";
+inline constexpr const char* kConfirmOverwriteChanged =
+    "Another user changed this record since you began editing it. Save your changes over theirs?";
 inline constexpr const char* kDAODataNotInitialized = "The DAOData unit is not initialized";
 // Messages of the master/detail link.
 inline constexpr const char* kMasterIsItself = "A DAOData control cannot be its own MasterControl.";
@@ -280,6 +282,12 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   bool masterHasRecord_ = false;                // the master had a current record at the last follow
   std::vector<rtl::Variant> masterValues_;      // the master's values at the last follow
   bool followSuppressed_ = false;               // the link is being changed: notifications wait
+  // The edit's last save met another user's change (DAO error 3197): that error, kept
+  // so that the next save of the same edit asks before it overwrites, or reports it again.
+  std::exception_ptr editConflict_;
+  // Before the save of an edit that met a conflict: the user chooses to overwrite the
+  // other user's change, or the conflict is raised again and the edit stays.
+  void ConfirmOverwrite();
 };
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "data/DAODataPrivate.h"
 #include "engine/Dao.h"
 #include "engine/DaoConst.h"
+#include "rtl/exceptions.h"
 #include "rtl/flag_scope.h"
 
 namespace korvane {
@@ -39,6 +40,9 @@ enum : rtl::DispId {
   idUpdate35 = 168,
   idMove35 = 169,
 };
+
+// DAO's error for a record another user changed between Edit and Update.
+constexpr int kRecordChangedByOtherUser = 3197;
 
 bool IsRepositioning(rtl::DispId id, bool dao35) {
   switch (id) {
@@ -184,7 +188,10 @@ void TDAOData::DeleteRecord() {
 void TDAOData::Edit() {
   {
     TDAODataLink::DispatchScope on(*this);
-    if (recordset_.Get("EditMode").AsInteger() == dbEditNone) recordset_.Call("Edit");
+    if (recordset_.Get("EditMode").AsInteger() == dbEditNone) {
+      recordset_.Call("Edit");
+      editConflict_ = nullptr;
+    }
   }
   EditModeChanged();
 }
@@ -196,6 +203,7 @@ void TDAOData::EditCancelUpdate() {
   const int mode = recordset_.Get("EditMode").AsInteger();
   if (mode != dbEditInProgress && mode != dbEditAdd) return;
   recordset_.Call("CancelUpdate");
+  editConflict_ = nullptr;
   on.End();
   CancelUpdate();
   EditModeChanged();
@@ -207,7 +215,10 @@ void TDAOData::UpdateRecord() {
   TDAODataLink::DispatchScope on(*this);
   int mode = recordset_.Get("EditMode").AsInteger();
   on.End();
-  if (mode == dbEditNone) return;
+  if (mode == dbEditNone) {
+    editConflict_ = nullptr;
+    return;
+  }
   // Links that started an edit write their values; a value DAO refuses stops the save
   // before anything reaches the database.
   UpdateData();
@@ -221,9 +232,18 @@ void TDAOData::UpdateRecord() {
     SuppressedRecordPositionChanged();
     return;
   }
+  if (editConflict_ && mode == dbEditInProgress) ConfirmOverwrite();
   {
     TDAODataLink::DispatchScope save(*this);
-    recordset_.Call("Update");
+    try {
+      recordset_.Call("Update");
+    } catch (const rtl::EOleException& e) {
+      // The engine keeps the edit; a second Update would write it over the other
+      // user's change, which only the user may decide.
+      if (e.ErrorCode() == kRecordChangedByOtherUser) editConflict_ = std::current_exception();
+      throw;
+    }
+    editConflict_ = nullptr;
     if (mode == dbEditAdd) recordset_.Call("MoveLast");
   }
   if (mode == dbEditAdd) {
@@ -232,6 +252,11 @@ void TDAOData::UpdateRecord() {
     RecordValuesChanged();
   }
   EditModeChanged();
+}
+
+void TDAOData::ConfirmOverwrite() {
+  if (ConfirmOnlyYes(kConfirmOverwriteChanged)) return;
+  std::rethrow_exception(editConflict_);
 }
 
 void TDAOData::UpdateCursor() {

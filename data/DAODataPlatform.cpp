@@ -44,6 +44,10 @@ bool ConfirmYesNo(const std::string& text) {
   return ui::MessageDlg(text, ui::mtConfirmation, ui::TMsgDlgButtons{ui::mbYes, ui::mbNo}) != ui::mrNo;
 }
 
+bool ConfirmOnlyYes(const std::string& text) {
+  return ui::MessageDlg(text, ui::mtConfirmation, ui::TMsgDlgButtons{ui::mbYes, ui::mbNo}) == ui::mrYes;
+}
+
 void LoadButtonGlyph(TDAODataButton& button, const char* resourceName) {
   std::vector<uint8_t> bytes = LoadResBitmap(resourceName);
   rtl::TMemoryStream stream;

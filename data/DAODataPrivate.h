@@ -18,5 +18,7 @@ void ShowDesignTimeError(ui::TComponent* sender);
 void ShowMessageBox(const std::string& text);
 // The platform's Yes/No confirmation; true unless the answer is No.
 bool ConfirmYesNo(const std::string& text);
+// The same question where only Yes may go on: a box closed without an answer is a No.
+bool ConfirmOnlyYes(const std::string& text);
 
 }  // namespace korvane

@@ -123,26 +123,15 @@ void TDAOBufferedDataLink::RecordValuesChanged() {
 void TDAOBufferedDataLink::UpdateData() {
   if (!GetEditStarted()) return;
   {
+    // A write the field refuses leaves every pending value and its mark in place,
+    // the one refused included, so that the user can mend it and save again; the
+    // marks go only once every field took its value.
     DispatchScope on(*this);
     rtl::Variant rs = GetRecordset();
-    for (int i = 0; i < fieldCount_; ++i) {
-      if (!GetColumnDirty(i)) continue;
-      (*columnDirtyList_)[static_cast<size_t>(i)] = 0;
-      try {
-        rs.Get("Fields", i).Put("Value", CurrentSlot(i));
-      } catch (...) {
-        // The failed field shows what the recordset holds; the other pending values
-        // are dropped and re-read, and the caller sees the failure.
-        try {
-          StoreCurrent(i, rs.Get("Fields", i).Get("Value"));
-        } catch (const std::exception&) {
-        }
-        on.End();
-        CancelUpdate();
-        throw;
-      }
-    }
+    for (int i = 0; i < fieldCount_; ++i)
+      if (GetColumnDirty(i)) rs.Get("Fields", i).Put("Value", CurrentSlot(i));
   }
+  if (columnDirtyList_) std::fill(columnDirtyList_->begin(), columnDirtyList_->end(), 0);
   TDAODataLink::UpdateData();
 }
 

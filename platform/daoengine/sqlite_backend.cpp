@@ -3,10 +3,7 @@
 // that criteria use.
 #include "daoengine/sqlite_backend.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -338,19 +335,8 @@ SqliteBackend::SqliteBackend(const std::string& path, const OpenOptions& options
   }
   readOnly_ = options.readOnly || sqlite3_db_readonly(db_, "main") == 1;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK) file_ = nullptr;
-  MapHeader(file);
-}
-
-void SqliteBackend::MapHeader(const std::string& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
   // A file still without its first page (a new, empty database) is read the slow way.
-  if (::fstat(fd, &st) == 0 && st.st_size >= kHeaderBytes) {
-    void* p = ::mmap(nullptr, kHeaderBytes, PROT_READ, MAP_SHARED, fd, 0);
-    if (p != MAP_FAILED) header_ = static_cast<const volatile unsigned char*>(p);
-  }
-  ::close(fd);
+  header_.Map(file, kHeaderBytes);
 }
 
 int SqliteBackend::WaitWhileBusy(void* self, int attempts) {
@@ -367,13 +353,13 @@ int SqliteBackend::WaitWhileBusy(void* self, int attempts) {
 
 uint64_t SqliteBackend::ChangeStamp() {
   // Every committed write in rollback-journal mode increments the file change counter
-  // (bytes 24-27 of the header). Reading it takes no locks, and no system call once the
+  // (bytes 24-27 of the header). Reading it takes no locks, and no system call while the
   // header is mapped; a write-ahead log file (format byte 18 = 2) does not keep the
-  // counter current, so it cannot tell.
+  // counter current, so it cannot tell. A file cut short under the mapping is read
+  // through SQLite, whose short read says it cannot tell either.
   unsigned char h[10];
-  if (header_) {
-    for (size_t i = 0; i < sizeof h; ++i) h[i] = header_[18 + i];
-  } else if (!file_ || !file_->pMethods || file_->pMethods->xRead(file_, h, sizeof h, 18) != SQLITE_OK) {
+  if (!header_.Read(18, h, sizeof h) &&
+      (!file_ || !file_->pMethods || file_->pMethods->xRead(file_, h, sizeof h, 18) != SQLITE_OK)) {
     return kNoStamp;
   }
   if (h[0] == 2) return kNoStamp;
@@ -382,7 +368,6 @@ uint64_t SqliteBackend::ChangeStamp() {
 }
 
 SqliteBackend::~SqliteBackend() {
-  if (header_) ::munmap(const_cast<unsigned char*>(header_), kHeaderBytes);
   for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
   if (db_) sqlite3_close_v2(db_);
 }

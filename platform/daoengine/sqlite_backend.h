@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "daoengine/backend.h"
+#include "daoengine/mapped_header.h"
 
 namespace daoengine {
 
@@ -65,7 +66,6 @@ class SqliteBackend : public Backend {
   std::string RowOfKey(const RowSource& source, int n) const;
 
   static constexpr int kHeaderBytes = 100;
-  void MapHeader(const std::string& file);
   // The busy handler: waits up to busyTimeoutMs_, trying again often.
   static int WaitWhileBusy(void* self, int attempts);
 
@@ -77,7 +77,7 @@ class SqliteBackend : public Backend {
   sqlite3_file* file_ = nullptr;  // the main file, for reading its change counter
   // The file's header mapped into memory: reading the change counter there costs no
   // system call, and the mapping shares the page cache, so it sees every writer.
-  const volatile unsigned char* header_ = nullptr;
+  MappedHeader header_;
   uint32_t writes_ = 0;           // writes made through this connection
   int levels_ = 0;                // workspace transaction levels open on this connection
   bool rowSavepoint_ = false;     // the row write in progress is a savepoint inside a transaction

@@ -1,7 +1,9 @@
 // A bound edit when another process changes or deletes the record between the
 // user's typing and the save: the Update button's error reaches OnError, the typed
 // text stays in the control and in the record's edit buffer, Cancel shows the
-// stored record, and a second Update writes the typed text on purpose.
+// stored record, and the next save of that edit (Update again, a move, deactivation,
+// a closing form) writes the typed text over the other user's only when the user
+// answers Yes to the question it asks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,8 @@
 #include "controls/DAOEdit.h"
 #include "engine/DaoConst.h"
 #include "support/package_fixtures.h"
+#include "ui/controls/application.h"
+#include "ui/controls/dialogs.h"
 #include "ui/controls/messages.h"
 
 namespace korvane::test {
@@ -22,7 +26,7 @@ struct ConflictCase {
   const char* storedAfterSecondUpdate;  // Name of record 1 after the second Update
 };
 
-class BoundEditConflict : public ::testing::TestWithParam<ConflictCase> {
+class BoundEditConflictBase : public ::testing::Test {
  protected:
   void SetUp() override {
     db_ = dir_.Path() / "shared.db";
@@ -69,6 +73,8 @@ class BoundEditConflict : public ::testing::TestWithParam<ConflictCase> {
   std::vector<int> errors_;
 };
 
+class BoundEditConflict : public BoundEditConflictBase, public ::testing::WithParamInterface<ConflictCase> {};
+
 TEST_P(BoundEditConflict, TheTypedTextIsNeverLostNorReportedAsSaved) {
   const ConflictCase& c = GetParam();
   ASSERT_EQ(edit_->GetText(), "Ann");
@@ -89,8 +95,13 @@ TEST_P(BoundEditConflict, TheTypedTextIsNeverLostNorReportedAsSaved) {
 
   // The user presses Update again knowing of the conflict: an explicit overwrite of a
   // changed record; a deleted record refuses again, never a silent success.
+  // Overwriting a changed record is the user's answer to a question; a deleted record
+  // has nothing to write over, so nothing is asked.
   errors_.clear();
+  const int boxes = ui::LastMessageBox().Count;
+  if (c.error == 3197) ui::Application->QueueModalAnswer(ui::mrYes);
   data_->GetButton(btUpdate)->Click();
+  EXPECT_EQ(ui::LastMessageBox().Count, boxes + (c.error == 3197 ? 1 : 0));
   EXPECT_EQ(StoredName(), c.storedAfterSecondUpdate);
   if (c.error == 3167) {
     EXPECT_EQ(errors_, std::vector<int>{3167});
@@ -125,6 +136,115 @@ INSTANTIATE_TEST_SUITE_P(
                       // The deleted record shows nothing once the user gives the edit up.
                       ConflictCase{"Deleted", "DELETE FROM People WHERE Id = 1", 3167, "", "(none)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// How the user saves again after the conflict was reported.
+enum class SaveAgain { kUpdateButton, kNextButton, kDeactivate, kFormClose };
+
+struct SaveAgainCase {
+  const char* name;
+  SaveAgain how;
+  ui::TModalResult answer;  // to the question whether to overwrite
+};
+
+class BoundEditSaveAfterConflict : public BoundEditConflictBase,
+                                   public ::testing::WithParamInterface<SaveAgainCase> {
+ protected:
+  // Runs the save; the DAO error it raised (through OnError for the buttons), 0 for none.
+  int Save(SaveAgain how) {
+    errors_.clear();
+    int raised = 0;
+    try {
+      switch (how) {
+        case SaveAgain::kUpdateButton: data_->GetButton(btUpdate)->Click(); break;
+        case SaveAgain::kNextButton: data_->GetButton(btNext)->Click(); break;
+        case SaveAgain::kDeactivate: data_->SetActive(false); break;
+        case SaveAgain::kFormClose: data_->SavePendingInput(); break;
+      }
+    } catch (const rtl::EOleException& e) {
+      raised = e.ErrorCode();
+    }
+    if (!errors_.empty()) raised = errors_.front();
+    return raised;
+  }
+  int CurrentId() {
+    data_->SetInternalDispatch(true);
+    const int id = data_->GetRecordset().Get("Fields", "Id").Get("Value").AsInteger();
+    data_->SetInternalDispatch(false);
+    return id;
+  }
+};
+
+TEST_P(BoundEditSaveAfterConflict, OnlyTheUsersYesWritesOverTheOtherUsersChange) {
+  const SaveAgainCase& c = GetParam();
+  edit_->SetSelStart(3);
+  TypeIntoEdit("ie");
+  OtherProcess("UPDATE People SET Name = 'Ann-Marie' WHERE Id = 1");
+  const int boxes = ui::LastMessageBox().Count;
+  ASSERT_EQ(Save(SaveAgain::kUpdateButton), 3197);
+  EXPECT_EQ(ui::LastMessageBox().Count, boxes);  // the conflict itself is reported, not asked about
+
+  ui::Application->QueueModalAnswer(c.answer);
+  const int again = Save(c.how);
+  EXPECT_EQ(ui::LastMessageBox().Count, boxes + 1);
+  EXPECT_EQ(ui::LastMessageBox().Text, kConfirmOverwriteChanged);
+  if (c.answer == ui::mrYes) {
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(StoredName(), "Annie");
+    if (c.how == SaveAgain::kDeactivate) {
+      EXPECT_FALSE(data_->GetActive());
+    } else {
+      EXPECT_EQ(data_->GetEditMode(), dbEditNone);
+      EXPECT_EQ(CurrentId(), c.how == SaveAgain::kNextButton ? 2 : 1);
+    }
+    return;
+  }
+  // Anything but Yes: the conflict is reported again and nothing is lost or written.
+  EXPECT_EQ(again, 3197);
+  EXPECT_EQ(StoredName(), "Ann-Marie");
+  ASSERT_TRUE(data_->GetActive());
+  EXPECT_EQ(data_->GetEditMode(), dbEditInProgress);
+  EXPECT_EQ(CurrentId(), 1);  // the move did not happen
+  EXPECT_EQ(edit_->GetText(), "Annie");
+  EXPECT_EQ(BufferedName(), "Annie");
+  // Asked again on the next try; Cancel then gives the edit up without a question.
+  ui::Application->QueueModalAnswer(ui::mrNo);
+  EXPECT_EQ(Save(c.how), 3197);
+  EXPECT_EQ(ui::LastMessageBox().Count, boxes + 2);
+  data_->GetButton(btCancel)->Click();
+  EXPECT_EQ(edit_->GetText(), "Ann-Marie");
+  EXPECT_EQ(StoredName(), "Ann-Marie");
+  EXPECT_EQ(ui::LastMessageBox().Count, boxes + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundEditSaveAfterConflict,
+    ::testing::Values(SaveAgainCase{"UpdateYes", SaveAgain::kUpdateButton, ui::mrYes},
+                      SaveAgainCase{"UpdateNo", SaveAgain::kUpdateButton, ui::mrNo},
+                      SaveAgainCase{"NextYes", SaveAgain::kNextButton, ui::mrYes},
+                      SaveAgainCase{"NextNo", SaveAgain::kNextButton, ui::mrNo},
+                      SaveAgainCase{"DeactivateNo", SaveAgain::kDeactivate, ui::mrNo},
+                      SaveAgainCase{"DeactivateYes", SaveAgain::kDeactivate, ui::mrYes},
+                      SaveAgainCase{"FormCloseNo", SaveAgain::kFormClose, ui::mrNo},
+                      // A box closed without an answer is not a Yes.
+                      SaveAgainCase{"FormCloseClosed", SaveAgain::kFormClose, ui::mrCancel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoundEditConflictBase, ANewEditAfterAGivenUpConflictSavesWithoutAQuestion) {
+  edit_->SetSelStart(3);
+  TypeIntoEdit("ie");
+  OtherProcess("UPDATE People SET Name = 'Ann-Marie' WHERE Id = 1");
+  data_->GetButton(btUpdate)->Click();
+  ASSERT_EQ(errors_, std::vector<int>{3197});
+  data_->GetButton(btCancel)->Click();
+  const int boxes = ui::LastMessageBox().Count;
+  edit_->SetSelStart(static_cast<int>(edit_->GetText().size()));
+  TypeIntoEdit("!");
+  errors_.clear();
+  data_->GetButton(btUpdate)->Click();
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(ui::LastMessageBox().Count, boxes);
+  EXPECT_EQ(StoredName(), "Ann-Marie!");
+}
 
 }  // namespace
 }  // namespace korvane::test

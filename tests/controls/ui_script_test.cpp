@@ -129,8 +129,11 @@ TEST(FieldControlsScript, AConflictKeepsTheTypedTextUntilSavedAgainOrCancelled) 
                            // The first user's save meets the change and is refused.
                            "click DAOData1 195 12\nanswer OK\n"
                            "expect EditName1.Text = 'Annie'\n"
-                           // Saved again on purpose: the typed text goes over the other.
-                           "click DAOData1 195 12\n"
+                           // Saved again: the user is asked; No reports the conflict again,
+                           // Yes writes the typed text over the other.
+                           "click DAOData1 195 12\nanswer No\nanswer OK\n"
+                           "expect EditName1.Text = 'Annie'\n"
+                           "click DAOData1 195 12\nanswer Yes\n"
                            "expect EditName1.Text = 'Annie'\n"
                            // Record 2: the first user gives the typed text up.
                            "click DAOData1 75 12\nclick DAOData2 75 12\n"

@@ -621,27 +621,64 @@ TEST_F(BufferedLink, SuppressedEditWritesTheBufferWithoutStartingAnEdit) {
   EXPECT_EQ(link.GetCellValue(1).AsString(), "Quiet");
 }
 
-TEST_F(BufferedLink, AFailingWriteRestoresTheFieldDropsTheRestAndPropagates) {
+// A refused value, by the field (a number column given text) or by the table (a CHECK
+// on the save), in the first, a middle or the last pending column: every typed cell
+// stays, the record stays in edit, the error reaches the caller; the user mends the
+// one cell and the next save writes them all.
+struct RefusedCase {
+  const char* name;
+  int refusedCol;           // Stock: 0 Id, 1 Name, 2 Qty, 3 Note
+  const char* refused;      // what the user typed into it first
+  const char* mended;       // what they type instead
+  const char* leaveBy;      // the save that meets the refusal: "Update" or "MoveNext"
+};
+
+class BufferedLinkRefused : public BufferedLink, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(BufferedLinkRefused, EveryTypedCellStaysUntilTheMendedRowIsSaved) {
+  const RefusedCase& c = GetParam();
   link.SetRequestedWindowRowCount(5);
-  Open(3);
-  ExecSql(db, "CREATE TABLE Stock(Id INTEGER PRIMARY KEY, Qty LONG, Name TEXT);"
-              "INSERT INTO Stock VALUES(1, 10, 'Bolt');");
+  Open(1);
+  ExecSql(db, "CREATE TABLE Stock(Id INTEGER PRIMARY KEY, Name TEXT, Qty LONG CHECK (Qty >= 0), "
+              "Note TEXT CHECK (length(Note) <= 8));"
+              "INSERT INTO Stock VALUES(1, 'Bolt', 10, 'steel'), (2, 'Nut', 20, 'brass');");
   link.SetDAOData(nullptr);
   control = MakeDataControl(db, "Stock");
   link.SetDAOData(control.get());
   control->SetActive(true);
-  link.SetCellValue(1, "not a number");
-  link.SetCellValue(2, "Nut");
-  EXPECT_THROW(Nav("Update"), rtl::Exception);
+  const std::vector<std::string> typed = {"Washer", "30", "zinc"};  // Name, Qty, Note
+  for (int col = 1; col <= 3; ++col)
+    link.SetCellValue(col, col == c.refusedCol ? std::string(c.refused) : typed[static_cast<size_t>(col - 1)]);
+
+  EXPECT_THROW(Nav(c.leaveBy), rtl::Exception);
   EXPECT_FALSE(control->GetInternalDispatch());
-  EXPECT_FALSE(link.GetColumnDirty(1));
-  EXPECT_FALSE(link.GetColumnDirty(2));
-  EXPECT_FALSE(link.GetEditStarted());
-  EXPECT_EQ(link.GetCellValue(1).AsInteger(), 10);
-  EXPECT_EQ(link.GetCellValue(2).AsString(), "Bolt");
-  Nav("CancelUpdate");
-  EXPECT_EQ(QueryRows(db, "SELECT Qty, Name FROM Stock;"), std::vector<std::string>{"10|Bolt"});
+  EXPECT_EQ(control->GetEditMode(), dbEditInProgress);
+  EXPECT_EQ(link.GetCurrentRecordsetPosition(), 0);  // a refused save stops the move
+  for (int col = 1; col <= 3; ++col) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(link.GetCellValue(col).AsString(), col == c.refusedCol ? c.refused : typed[static_cast<size_t>(col - 1)]);
+  }
+  EXPECT_EQ(QueryRows(db, "SELECT Name, Qty, Note FROM Stock WHERE Id = 1;"),
+            std::vector<std::string>{"Bolt|10|steel"});
+
+  link.SetCellValue(c.refusedCol, std::string(c.mended));
+  Nav("Update");
+  EXPECT_EQ(control->GetEditMode(), dbEditNone);
+  for (int col = 1; col <= 3; ++col) EXPECT_FALSE(link.GetColumnDirty(col)) << col;
+  std::vector<std::string> expected = typed;
+  expected[static_cast<size_t>(c.refusedCol - 1)] = c.mended;
+  EXPECT_EQ(QueryRows(db, "SELECT Name, Qty, Note FROM Stock WHERE Id = 1;"),
+            std::vector<std::string>{expected[0] + "|" + expected[1] + "|" + expected[2]});
+  EXPECT_EQ(link.GetCellValue(2).AsString(), expected[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BufferedLinkRefused,
+    ::testing::Values(RefusedCase{"FieldRefusesMiddle", 2, "many", "40", "Update"},
+                      RefusedCase{"FieldRefusesMiddleOnMove", 2, "many", "40", "MoveNext"},
+                      RefusedCase{"TableRefusesMiddle", 2, "-5", "5", "Update"},
+                      RefusedCase{"TableRefusesLastOnMove", 3, "galvanised", "tin", "MoveNext"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- moves by window row and the argument checks ------------------------------------
 

@@ -1,7 +1,8 @@
 // The grid's cell editor keeps what the user typed: after navigator moves, on an empty
 // table (the new record starts with the first character and the navigator sees it),
 // through a resize during the edit, with an empty number cell (Null) and currency
-// text, and when the form closes.
+// text, when the form closes, and when one of the row's cells holds a value its field
+// refuses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -171,6 +172,37 @@ TEST_F(GridEditorPending, ClearedNumberCellSavesNullAndCurrencyTextIsConverted) 
     EXPECT_EQ(QueryRows(db, std::string("SELECT ifnull(") + column + ", 'NULL') FROM Prices;"),
               std::vector<std::string>{c.stored});
   }
+}
+
+TEST_F(GridEditorPending, ARefusedCellKeepsTheRowsOtherTypedCellsForTheNextSave) {
+  Place(5);
+  ExecSql(db, "CREATE TABLE Stock(Id INTEGER PRIMARY KEY, Name TEXT(5), Qty LONG, Note TEXT);"
+              "INSERT INTO Stock VALUES(1, 'Bolt', 10, 'steel');");
+  control->SetActive(false);
+  control->SetRecordSource("Stock");
+  control->SetActive(true);
+  ui::ProcessPendingMessages();
+  ClickCell(2, 1);
+  Type("Washers");  // longer than the field takes
+  ClickCell(3, 1);
+  Type("30");
+  ClickCell(4, 1);
+  Type("zinc");
+  EXPECT_THROW(control->BtnClick(btUpdate), rtl::Exception);  // the refusal reaches the caller
+  EXPECT_EQ(control->GetEditMode(), dbEditInProgress);
+  EXPECT_EQ(grid->GetCellData(2, 1).AsString(), "Washers");
+  EXPECT_EQ(grid->GetCellData(3, 1).AsString(), "30");
+  EXPECT_EQ(grid->GetCellData(4, 1).AsString(), "zinc");
+  EXPECT_EQ(QueryRows(db, "SELECT Name, Qty, Note FROM Stock;"), std::vector<std::string>{"Bolt|10|steel"});
+  ClickCell(2, 1);
+  Key(ui::VK_F2);
+  ASSERT_TRUE(grid->EditorMode());
+  grid->InplaceEditor()->SelectAll();
+  Type("Nut");
+  control->BtnClick(btUpdate);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(control->GetEditMode(), dbEditNone);
+  EXPECT_EQ(QueryRows(db, "SELECT Name, Qty, Note FROM Stock;"), std::vector<std::string>{"Nut|30|zinc"});
 }
 
 }  // namespace
