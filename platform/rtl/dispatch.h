@@ -108,6 +108,9 @@ class IDispatch : public IUnknown {
   // answering the same non-null identity give every name the same identifier for good,
   // so callers may remember identifiers per identity and name. Null: not known.
   virtual const void* TypeIdentity() const { return nullptr; }
+  // True when the object stays alive until each of its calls returns even if the call
+  // releases its last reference; a dispatch routine need not hold such a target.
+  virtual bool OutlivesOwnCalls() const { return false; }
 };
 
 // A late-bound call as the compiler would describe it: the kind, the member name,
@@ -153,6 +156,9 @@ void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const Dis
 // Both halves in one: resolves (remembered identifiers first) and invokes, without
 // building identifier lists for calls without named arguments.
 void InvokeByName(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result);
+// InvokeByName with the target kept alive for the call even if the call drops the last
+// outside reference to it (a Close that clears the caller's variant).
+void InvokeKeepingTarget(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result);
 // Forgets remembered identifiers (a library whose types gave them was unloaded).
 void ForgetRememberedDispIds();
 
