@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace rtl {
 
@@ -192,13 +193,17 @@ void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const Dis
   // before the handler's own failure fills it.)
   ExcepInfo& ei = threadExcepInfo;
   uint32_t argErr = 0;
-  Variant r;
+  // The target writes the caller's slot itself (the routine's callers pass a fresh
+  // variant, dropped when the call fails); a caller that ignores the result gets a
+  // scratch one.
+  std::optional<Variant> ignored;
+  Variant* out = result ? result : &ignored.emplace();
   // Reading a property also accepts a method call, as automation callers expect.
   DispatchKind kind = desc.kind == DISPATCH_PROPERTYGET
                           ? static_cast<DispatchKind>(DISPATCH_PROPERTYGET | DISPATCH_METHOD)
                           : desc.kind;
   if (desc.kind == DISPATCH_METHOD) kind = static_cast<DispatchKind>(DISPATCH_METHOD | DISPATCH_PROPERTYGET);
-  HResult hr = target->Invoke(ids[0], IID_NULL, GetThreadLocale(), kind, dp, &r, &ei, &argErr);
+  HResult hr = target->Invoke(ids[0], IID_NULL, GetThreadLocale(), kind, dp, out, &ei, &argErr);
   if (hr == DISP_E_EXCEPTION) {
     ExcepInfo failed = std::exchange(ei, ExcepInfo{});
     if (failed.code == 0 && failed.scode != 0 && failed.description.empty()) OleError(failed.scode);
@@ -208,7 +213,6 @@ void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const Dis
   // A target that filled the record yet succeeded leaves nothing for the next failure.
   if (ei.code != 0 || ei.scode != 0 || !ei.description.empty()) [[unlikely]] ei = ExcepInfo{};
   OleCheck(hr);
-  if (result) *result = std::move(r);
 }
 
 void DefaultVarDispProc(Variant* result, const Variant& instance, const CallDesc& desc,

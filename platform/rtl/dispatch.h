@@ -150,7 +150,8 @@ std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc);
 // Performs the call with identifiers already resolved (the platform's DispatchInvoke).
 // Raises EOleException for DISP_E_EXCEPTION with the object's error information and
 // EOleSysError for any other failing status. The arguments are lent to the target and
-// are back in params when it returns.
+// are back in params when it returns. result (when not null) is the target's to write:
+// pass a fresh variant, whose content is unspecified when the call fails.
 void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const DispId> ids,
                     std::vector<Variant>& params, Variant* result);
 // Both halves in one: resolves (remembered identifiers first) and invokes, without
