@@ -31,8 +31,11 @@ inline double LoadAverage() {
   return getloadavg(load, 3) > 0 ? load[0] : 0;
 }
 
-// Runs one line of the table; an engine that cannot do the work says why.
+// Runs one line of the table; an engine that cannot do the work says why. With
+// KORVANE_BENCH_ONLY set, only the lines whose name contains it run (for profiling one).
 inline void Line(const std::string& what, const std::function<void()>& run) {
+  const char* only = std::getenv("KORVANE_BENCH_ONLY");
+  if (only && *only && what.find(only) == std::string::npos) return;
   try {
     run();
   } catch (const rtl::Exception& e) {

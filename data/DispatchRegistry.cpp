@@ -39,13 +39,13 @@ TRecordsetDispatchLinks* RecordsetDispatchLinks() { return registry; }
 void DAODataVarDispProc(rtl::Variant* result, const rtl::Variant& instance, const rtl::CallDesc& desc,
                         std::vector<rtl::Variant>& params) {
   rtl::IDispatch* target = rtl::DispatchOf(instance);
-  // The call may drop the caller's last reference (a Close that deactivates the
-  // control and releases its recordset); the target lives until the call is done.
-  rtl::DispatchPtr hold(target);
   if (registry) {
     for (int i = 0; i < registry->Count(); ++i) {
       TRecordsetDispatchLink* entry = registry->GetItem(i);
       if (entry->LinkActive && entry->RecordsetIDispatch.get() == target) {
+        // The call may drop the caller's last reference (a Close that deactivates the
+        // control and releases its recordset); the target lives until the call is done.
+        rtl::DispatchPtr hold(target);
         std::vector<rtl::DispId> ids = rtl::ResolveDispIds(target, desc);
         entry->DAODataControl->RecordsetNotification(target, desc, ids, params, result);
         return;
@@ -53,8 +53,8 @@ void DAODataVarDispProc(rtl::Variant* result, const rtl::Variant& instance, cons
     }
   }
   // Any other object: resolved and invoked as the default routine does, an unknown name
-  // failing the same way.
-  rtl::InvokeByName(target, desc, params, result);
+  // failing the same way, and kept alive as it keeps it.
+  rtl::InvokeKeepingTarget(target, desc, params, result);
 }
 
 void DAODataInitialization() {

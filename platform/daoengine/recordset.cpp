@@ -680,23 +680,28 @@ rtl::Variant Recordset::GetRows(int64_t count) {
   const size_t start = static_cast<size_t>(pos_);
   const size_t n = std::min(static_cast<size_t>(count), keys_.size() - start);
   const int nf = FieldCount();
-  rtl::Variant out = rtl::Variant::Array({{0, nf - 1}, {0, static_cast<int>(n) - 1}});
+  // The elements are made in place, field by field down each row's column, and the
+  // array takes them over whole: element (f, r) sits at f * n + r.
+  std::vector<rtl::Variant> items(static_cast<size_t>(nf) * n);
   std::vector<std::vector<rtl::Variant>>& rows = fetched_;
   std::vector<bool> found;
   try {
     for (size_t off = 0; off < n; off += kFetchBatch) {
       size_t m = std::min(kFetchBatch, n - off);
       db_->backend().FetchRows(def_.source, std::span<const int64_t>(keys_.data() + start + off, m), rows, found);
-      for (size_t r = 0; r < m; ++r)
-        for (int f = 0; f < nf; ++f)
-          out.SetAt(f, static_cast<int>(off + r),
-                    found[r] ? FieldValueFromStorage(std::move(rows[r][static_cast<size_t>(f)]),
-                                                     def_.fields[static_cast<size_t>(f)])
-                             : rtl::Variant::Null());
+      for (size_t r = 0; r < m; ++r) {
+        if (!found[r]) {
+          for (size_t f = 0; f < static_cast<size_t>(nf); ++f) items[f * n + off + r] = rtl::Variant::Null();
+          continue;
+        }
+        for (size_t f = 0; f < static_cast<size_t>(nf); ++f)
+          items[f * n + off + r] = FieldValueFromStorage(std::move(rows[r][f]), def_.fields[f]);
+      }
     }
   } catch (const StorageError& e) {
     db_->RaiseStorage(e, def_.name);
   }
+  rtl::Variant out = rtl::Variant::ArrayOf({{0, nf - 1}, {0, static_cast<int>(n) - 1}}, std::move(items));
   MoveTo(static_cast<int64_t>(start + n));
   return out;
 }

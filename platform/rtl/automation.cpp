@@ -37,25 +37,26 @@ const Variant& Args::Absent() {
 }
 
 void Args::Resize(size_t n) {
-  if (present_.empty() && size_ > 0) {
+  if (!owned_) {
     // Lent values become copies before the list changes.
-    owned_.assign(items_, items_ + lent_);
-    owned_.resize(size_);
-    present_.resize(size_);
-    for (size_t i = 0; i < lent_; ++i) present_[i] = owned_[i].Type() != varError;
+    owned_ = std::make_unique<Owned>();
+    owned_->values.assign(items_, items_ + lent_);
+    owned_->values.resize(size_);
+    owned_->present.resize(size_);
+    for (size_t i = 0; i < lent_; ++i) owned_->present[i] = owned_->values[i].Type() != varError;
   }
   if (n > size_) {
-    owned_.resize(n);
-    present_.resize(n, false);
+    owned_->values.resize(n);
+    owned_->present.resize(n, false);
     size_ = n;
   }
-  items_ = owned_.data();
+  items_ = owned_->values.data();
 }
 
 void Args::Set(size_t i, const Variant& v) {
   Resize(std::max(size_, i + 1));
-  owned_[i] = v;
-  present_[i] = true;
+  owned_->values[i] = v;
+  owned_->present[i] = true;
 }
 
 void Args::Require(size_t n) const {

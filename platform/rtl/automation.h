@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,7 +77,7 @@ class Args {
   const Variant& operator[](size_t i) const { return Has(i) ? items_[i] : Absent(); }
   bool Has(size_t i) const {
     if (i >= size_) return false;
-    return present_.empty() ? i < lent_ && items_[i].Type() != varError : static_cast<bool>(present_[i]);
+    return !owned_ ? i < lent_ && items_[i].Type() != varError : static_cast<bool>(owned_->present[i]);
   }
   bool Missing(size_t i) const { return !Has(i); }
   // Raises DISP_E_BADPARAMCOUNT (as an EOleSysError) unless at least n are present.
@@ -85,8 +86,7 @@ class Args {
   // Lending: the first n slots are the caller's values, which must outlive the call
   // (an error value among them marks an omitted one); slots up to size are absent.
   void Lend(const Variant* values, size_t n, size_t size) {
-    owned_.clear();
-    present_.clear();
+    owned_.reset();
     items_ = values;
     lent_ = n;
     size_ = std::max(n, size);
@@ -97,11 +97,16 @@ class Args {
 
  private:
   static const Variant& Absent();
+  // Copies, made only for calls with named arguments; kept behind a pointer so that the
+  // usual call, which lends, sets up and tears down four words.
+  struct Owned {
+    std::vector<Variant> values;
+    std::vector<bool> present;
+  };
   const Variant* items_ = nullptr;  // the lent values, or owned_'s
   size_t lent_ = 0;
   size_t size_ = 0;
-  std::vector<Variant> owned_;
-  std::vector<bool> present_;  // empty while the values are lent
+  std::unique_ptr<Owned> owned_;  // null while the values are lent
 };
 
 // One member: a method, or a property with a getter and optionally a setter.
@@ -184,7 +189,7 @@ HResult Fail(ExcepInfo* excep, const std::exception& e);
 template <class T>
 class DispatchObject : public IDispatch {
  public:
-  DispatchObject() { ++LiveAutomationObjects(); }
+  DispatchObject() : members_(&T::Members()) { ++LiveAutomationObjects(); }
   DispatchObject(const DispatchObject&) = delete;
   DispatchObject& operator=(const DispatchObject&) = delete;
 
@@ -201,12 +206,19 @@ class DispatchObject : public IDispatch {
   uint32_t AddRef() override { return ++refs_; }
   uint32_t Release() override {
     uint32_t r = --refs_;
-    if (r == 0) delete this;
+    // An object whose last reference goes inside one of its own calls is deleted when
+    // that call returns (see Invoke).
+    if (r == 0) {
+      if (calls_.load(std::memory_order_relaxed) == 0) delete this;
+      else orphaned_.store(true, std::memory_order_relaxed);
+    }
     return r;
   }
   uint32_t RefCount() const { return refs_; }
-  // Every object of T answers names from T's one member table.
-  const void* TypeIdentity() const override { return &T::Members(); }
+  // Every object of T answers names from T's one member table; the identity is a tag
+  // of T's own, so asking for it costs no look at the table.
+  const void* TypeIdentity() const override { return &kTypeTag; }
+  bool OutlivesOwnCalls() const override { return true; }
 
   HResult GetIDsOfNames(const GUID&, const std::vector<std::string>& names, uint32_t,
                         std::vector<DispId>& ids) override {
@@ -230,9 +242,10 @@ class DispatchObject : public IDispatch {
 
   HResult Invoke(DispId id, const GUID&, uint32_t, DispatchKind kind, DispParams& params, Variant* result,
                  ExcepInfo* excep, uint32_t*) override {
-    const Member<T>* m = T::Members().FindId(id);
+    const Member<T>* m = members_->FindId(id);
     if (!m) return DISP_E_MEMBERNOTFOUND;
     T& self = static_cast<T&>(*this);
+    CallScope scope(*this);
     try {
       Args a;
       if (kind & DISPATCH_PROPERTYPUT) {
@@ -277,7 +290,35 @@ class DispatchObject : public IDispatch {
   virtual bool SupportsInterface(const GUID&) const { return false; }
 
  private:
+  // Counts the calls running on the object, so that a call that drops the object's last
+  // reference (a Close that clears the caller's variant) finishes on a live object. An
+  // object serves one thread at a time, so the count needs no locked instruction; the
+  // reference count does, as references may be handed between threads.
+  class CallScope {
+   public:
+    explicit CallScope(DispatchObject& o) : o_(o) {
+      o_.calls_.store(o_.calls_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    ~CallScope() {
+      const uint32_t left = o_.calls_.load(std::memory_order_relaxed) - 1;
+      o_.calls_.store(left, std::memory_order_relaxed);
+      if (left != 0 || !o_.orphaned_.load(std::memory_order_relaxed)) return;
+      // A reference taken again during the call keeps the object.
+      o_.orphaned_.store(false, std::memory_order_relaxed);
+      if (o_.refs_.load() == 0) delete &o_;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    DispatchObject& o_;
+  };
+  static constexpr char kTypeTag = 0;
+  // T's member table, taken once here rather than through its guarded getter per call.
+  const MemberTable<T>* members_;
   std::atomic<uint32_t> refs_{0};
+  std::atomic<uint32_t> calls_{0};
+  std::atomic<bool> orphaned_{false};  // the last reference went during a call
 };
 
 // Raise from inside a member handler to report an automation error with a number

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace rtl {
 
@@ -123,6 +124,8 @@ RememberedId& RememberedSlot(const void* type, const NameKey& key) {
 }
 static_assert(kRememberedSlots == 256, "the slot is the hash's top 8 bits");
 
+[[gnu::tls_model("initial-exec")]] thread_local ExcepInfo threadExcepInfo;
+
 std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
   std::vector<std::string> names;
   names.reserve(1 + desc.namedArgNames.size());
@@ -184,28 +187,46 @@ void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const Dis
   }
   if (dp.namedIds.size() > params.size()) OleError(DISP_E_BADPARAMCOUNT);
   dp.args = params;
-  ExcepInfo ei;
+  // The error information is filled only when a call fails: one record per thread,
+  // taken out and cleared by the failing call, costs the calls that succeed nothing.
+  // (A call made from inside a target's handler has finished, and emptied the record,
+  // before the handler's own failure fills it.)
+  ExcepInfo& ei = threadExcepInfo;
   uint32_t argErr = 0;
-  Variant r;
+  // The target writes the caller's slot itself (the routine's callers pass a fresh
+  // variant, dropped when the call fails); a caller that ignores the result gets a
+  // scratch one.
+  std::optional<Variant> ignored;
+  Variant* out = result ? result : &ignored.emplace();
   // Reading a property also accepts a method call, as automation callers expect.
   DispatchKind kind = desc.kind == DISPATCH_PROPERTYGET
                           ? static_cast<DispatchKind>(DISPATCH_PROPERTYGET | DISPATCH_METHOD)
                           : desc.kind;
   if (desc.kind == DISPATCH_METHOD) kind = static_cast<DispatchKind>(DISPATCH_METHOD | DISPATCH_PROPERTYGET);
-  HResult hr = target->Invoke(ids[0], IID_NULL, GetThreadLocale(), kind, dp, &r, &ei, &argErr);
+  HResult hr = target->Invoke(ids[0], IID_NULL, GetThreadLocale(), kind, dp, out, &ei, &argErr);
   if (hr == DISP_E_EXCEPTION) {
-    if (ei.code == 0 && ei.scode != 0 && ei.description.empty()) OleError(ei.scode);
-    throw EOleException(ei.description, ei.code ? ei.code : ei.scode, ei.source, ei.helpFile, ei.helpContext);
+    ExcepInfo failed = std::exchange(ei, ExcepInfo{});
+    if (failed.code == 0 && failed.scode != 0 && failed.description.empty()) OleError(failed.scode);
+    throw EOleException(std::move(failed.description), failed.code ? failed.code : failed.scode,
+                        std::move(failed.source), std::move(failed.helpFile), failed.helpContext);
   }
+  // A target that filled the record yet succeeded leaves nothing for the next failure.
+  if (ei.code != 0 || ei.scode != 0 || !ei.description.empty()) [[unlikely]] ei = ExcepInfo{};
   OleCheck(hr);
-  if (result) *result = std::move(r);
 }
 
 void DefaultVarDispProc(Variant* result, const Variant& instance, const CallDesc& desc,
                         std::vector<Variant>& params) {
-  IDispatch* target = DispatchOf(instance);
-  // Keep the target alive for the duration of the call even if the call drops the last
-  // outside reference (a Close that clears the caller's variant).
+  InvokeKeepingTarget(DispatchOf(instance), desc, params, result);
+}
+
+void InvokeKeepingTarget(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result) {
+  // Objects that see to their own life during a call are spared the two locked
+  // reference-count changes of a hold.
+  if (target->OutlivesOwnCalls()) {
+    InvokeByName(target, desc, params, result);
+    return;
+  }
   DispatchPtr hold(target);
   InvokeByName(target, desc, params, result);
 }

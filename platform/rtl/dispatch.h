@@ -108,6 +108,9 @@ class IDispatch : public IUnknown {
   // answering the same non-null identity give every name the same identifier for good,
   // so callers may remember identifiers per identity and name. Null: not known.
   virtual const void* TypeIdentity() const { return nullptr; }
+  // True when the object stays alive until each of its calls returns even if the call
+  // releases its last reference; a dispatch routine need not hold such a target.
+  virtual bool OutlivesOwnCalls() const { return false; }
 };
 
 // A late-bound call as the compiler would describe it: the kind, the member name,
@@ -147,12 +150,16 @@ std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc);
 // Performs the call with identifiers already resolved (the platform's DispatchInvoke).
 // Raises EOleException for DISP_E_EXCEPTION with the object's error information and
 // EOleSysError for any other failing status. The arguments are lent to the target and
-// are back in params when it returns.
+// are back in params when it returns. result (when not null) is the target's to write:
+// pass a fresh variant, whose content is unspecified when the call fails.
 void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const DispId> ids,
                     std::vector<Variant>& params, Variant* result);
 // Both halves in one: resolves (remembered identifiers first) and invokes, without
 // building identifier lists for calls without named arguments.
 void InvokeByName(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result);
+// InvokeByName with the target kept alive for the call even if the call drops the last
+// outside reference to it (a Close that clears the caller's variant).
+void InvokeKeepingTarget(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result);
 // Forgets remembered identifiers (a library whose types gave them was unloaded).
 void ForgetRememberedDispIds();
 

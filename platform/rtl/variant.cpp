@@ -84,6 +84,23 @@ Variant Variant::Array(std::initializer_list<VarArrayBound> bounds, VarType elem
 }
 
 Variant Variant::Array(const std::vector<VarArrayBound>& bounds, VarType elemType) {
+  Variant v = UnfilledArray(bounds, elemType);
+  if (elemType == varByte) {
+    v.array_->bytes.assign(v.array_->Total(), 0);
+  } else {
+    v.array_->items.resize(v.array_->Total());
+  }
+  return v;
+}
+
+Variant Variant::ArrayOf(const std::vector<VarArrayBound>& bounds, std::vector<Variant>&& items) {
+  Variant v = UnfilledArray(bounds, varVariant);
+  if (items.size() != v.array_->Total()) throw EVariantError("Variant array element count does not match its bounds");
+  v.array_->items = std::move(items);
+  return v;
+}
+
+Variant Variant::UnfilledArray(const std::vector<VarArrayBound>& bounds, VarType elemType) {
   if (bounds.empty() || bounds.size() > 2) throw EVariantError("Variant arrays have one or two dimensions");
   if (elemType != varVariant && elemType != varByte) throw EVariantError("Unsupported variant array element type");
   for (const auto& b : bounds)
@@ -93,11 +110,6 @@ Variant Variant::Array(const std::vector<VarArrayBound>& bounds, VarType elemTyp
   v.array_ = std::make_shared<ArrayData>();
   v.array_->elemType = elemType;
   v.array_->bounds = bounds;
-  if (elemType == varByte) {
-    v.array_->bytes.assign(v.array_->Total(), 0);
-  } else {
-    v.array_->items.resize(v.array_->Total());
-  }
   return v;
 }
 

@@ -159,6 +159,11 @@ class Variant {
   // An array of the given element type (varVariant or varByte) and bounds (1 or 2 dimensions).
   static Variant Array(std::initializer_list<VarArrayBound> bounds, VarType elemType = varVariant);
   static Variant Array(const std::vector<VarArrayBound>& bounds, VarType elemType = varVariant);
+  // A variant array taking over ready elements, in storage order (the last index runs
+  // fastest: element (i, j) of a two-dimensional array is items[(i - low1) * count2 +
+  // (j - low2)]); their number must match the bounds. Fills a large array without
+  // placing its elements one by one.
+  static Variant ArrayOf(const std::vector<VarArrayBound>& bounds, std::vector<Variant>&& items);
 
   // Copying, moving and destroying a value held wholly in the tag and the union
   // (numbers, dates, Booleans, Empty, Null, errors) takes no call; strings, arrays and
@@ -266,6 +271,8 @@ class Variant {
   void ReleaseInterface() noexcept;
   [[noreturn]] void ConvertError(VarType to) const;
   ArrayData& MutableArray();
+  // An array of checked bounds whose element storage is still empty.
+  static Variant UnfilledArray(const std::vector<VarArrayBound>& bounds, VarType elemType);
   const ArrayData& ArrayRef() const;
 
   VarType type_ = varEmpty;

@@ -273,6 +273,33 @@ TEST_P(DaoValuesBackendTest, GetRowsReturnsWindowsAndMovesPastThem) {
   }
 }
 
+// A row another connection deleted after the keys were taken comes back as Nulls in its
+// place, its neighbours in theirs, in a window larger than one storage read.
+TEST_P(DaoValuesBackendTest, GetRowsShowsAGoneRowAsNulls) {
+  Make("CREATE TABLE g (id {KEY}, name TEXT);"
+       "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1200) "
+       "INSERT INTO g SELECT i, 'n' || i FROM s;");
+  rtl::Variant db = OpenDb();
+  rtl::Variant rs = db.Call("OpenRecordset", "g", 2);
+  rs.Call("MoveLast");
+  rs.Call("MoveFirst");
+  Sql("DELETE FROM g WHERE id IN (2, 700)");
+  rs.Put("AbsolutePosition", 1);
+  rtl::Variant rows = rs.Call("GetRows", 1000);
+  ASSERT_EQ(rows.ArrayHighBound(2), 999);
+  for (int r = 0; r < 1000; ++r) {
+    const int id = r + 2;
+    SCOPED_TRACE(id);
+    if (id == 2 || id == 700) {
+      EXPECT_TRUE(rows.At(0, r).IsNull());
+      EXPECT_TRUE(rows.At(1, r).IsNull());
+    } else {
+      ASSERT_EQ(rows.At(0, r).AsInteger(), id);
+      ASSERT_EQ(rows.At(1, r).AsString(), "n" + std::to_string(id));
+    }
+  }
+}
+
 TEST_P(DaoValuesBackendTest, ChunksRoundTripAtEverySize) {
   for (int size : {0, 1, 32768, 32769, 100000}) {
     SCOPED_TRACE(size);

@@ -117,6 +117,58 @@ TEST(LateBound, LastReleaseDestroysTheObject) {
   EXPECT_EQ(LiveAutomationObjects(), before);
 }
 
+// An object whose call drops the caller's only reference to it (as a Close clears the
+// variant that held a recordset), and one whose call hands itself to a new holder.
+class Closer : public DispatchObject<Closer> {
+ public:
+  static const MemberTable<Closer>& Members() {
+    static const auto t =
+        MemberTable<Closer>()
+            .Method("Close",
+                    1,
+                    [](Closer& c, Args&) {
+                      c.holder->Clear();
+                      // Still alive after its last reference went: the call reads its own state.
+                      c.liveInCall = LiveAutomationObjects();
+                      return Variant(c.name);
+                    })
+            .Method("Adopt", 2, [](Closer& c, Args&) {
+              c.holder->Clear();
+              *c.adopter = Variant(static_cast<IDispatch*>(&c));
+              return Variant(c.name);
+            });
+    return t;
+  }
+  Variant* holder = nullptr;
+  Variant* adopter = nullptr;
+  std::string name = "closer with a name longer than any short string";
+  long liveInCall = 0;
+};
+
+TEST(LateBound, CallThatDropsTheLastReferenceFinishesOnALiveObject) {
+  const long before = LiveAutomationObjects();
+  for (const std::string member : {"Close", "Adopt"}) {
+    SCOPED_TRACE(member);
+    auto* c = new Closer;
+    Variant held(static_cast<IDispatch*>(c));
+    Variant adopted;
+    c->holder = &held;
+    c->adopter = &adopted;
+    // The call goes through the variant it empties: nothing but the call keeps it.
+    Variant result = held.Call(member);
+    EXPECT_EQ(result.AsString(), "closer with a name longer than any short string");
+    EXPECT_TRUE(held.IsEmpty());
+    if (member == "Close") {
+      EXPECT_EQ(c->liveInCall, before + 1);     // it lived through the call
+      EXPECT_EQ(LiveAutomationObjects(), before);  // and went when the call returned
+    } else {
+      EXPECT_EQ(LiveAutomationObjects(), before + 1);  // its new holder keeps it
+      adopted.Clear();
+      EXPECT_EQ(LiveAutomationObjects(), before);
+    }
+  }
+}
+
 // A replacement routine sees every late-bound call and can reuse the default pieces.
 struct Seen {
   std::vector<std::string> names;

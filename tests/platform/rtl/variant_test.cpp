@@ -239,6 +239,25 @@ TEST(VariantArray, TwoDimensionalBounds) {
   EXPECT_EQ(a.At(0, 0).AsInteger(), 1);
 }
 
+TEST(VariantArray, TakesOverReadyElementsInStorageOrder) {
+  // Two fields by three rows with a lower bound of 1 on the rows: the row index runs fastest.
+  std::vector<Variant> items;
+  for (int f = 0; f < 2; ++f)
+    for (int r = 1; r <= 3; ++r) items.emplace_back("f" + std::to_string(f) + "r" + std::to_string(r));
+  Variant a = Variant::ArrayOf({{0, 1}, {1, 3}}, std::move(items));
+  EXPECT_EQ(a.Type(), varArray | varVariant);
+  EXPECT_EQ(a.ArrayLowBound(2), 1);
+  EXPECT_EQ(a.ArrayHighBound(2), 3);
+  for (int f = 0; f < 2; ++f)
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(a.At(f, r).AsString(), "f" + std::to_string(f) + "r" + std::to_string(r));
+  EXPECT_THROW(a.At(0, 0), EVariantError);
+  // An empty row range takes no elements; a count that does not match the bounds is refused.
+  EXPECT_EQ(Variant::ArrayOf({{0, 7}, {0, -1}}, {}).ArrayHighBound(2), -1);
+  EXPECT_THROW(Variant::ArrayOf({{0, 1}, {0, 2}}, std::vector<Variant>(5)), EVariantError);
+  EXPECT_THROW(Variant::ArrayOf({{0, 1}, {0, 2}}, std::vector<Variant>(7)), EVariantError);
+  EXPECT_THROW(Variant::ArrayOf({{2, 0}}, {}), EVariantError);
+}
+
 TEST(VariantArray, ByteArraysKeepLowerBound) {
   const uint8_t data[] = {1, 2, 3, 250};
   Variant a = Variant::ByteArray(data, 1);
