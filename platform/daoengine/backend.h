@@ -68,7 +68,9 @@ struct ColumnInfo {
   bool notNull = false;
   bool hasDefault = false;
   std::string defaultExpr;  // the declared default, as SQL text
-  int primaryKeyIndex = 0;  // 1-based position in the primary key, 0 when not part of it
+  // 1-based position in the primary key, 0 when not part of it; a server table without
+  // one is keyed by a unique index over NOT NULL columns, counted here as its primary key.
+  int primaryKeyIndex = 0;
   bool rowidAlias = false;  // INTEGER PRIMARY KEY: filled in by storage when left Null
 };
 
@@ -247,9 +249,11 @@ class Backend {
   }
   // The statements of a key map (see RowSource) for a table's primary key columns, in
   // key order: create makes the map (doing nothing when it exists), fill numbers every
-  // key in key order, keyColumn is the number's column.
+  // key in key order, keyColumn is the number's column. With a query (a SELECT over the
+  // table whose first columns are the key's parts, named korvane_p0, korvane_p1, ...),
+  // fill numbers only the keys the query gives, in the query's order.
   virtual CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
-                              const std::vector<std::string>& keyColumns) const = 0;
+                              const std::vector<std::string>& keyColumns, const std::string& query = {}) const = 0;
 };
 
 }  // namespace daoengine

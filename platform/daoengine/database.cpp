@@ -98,6 +98,17 @@ std::string KeyColumnFor(const std::vector<FieldDef>& tableFields) {
   return {};
 }
 
+// A table's primary key columns in key order; none without a primary key.
+std::vector<std::string> PrimaryKeyColumns(Backend& be, const std::string& table) {
+  std::vector<std::pair<int, std::string>> pk;
+  for (const auto& c : be.Columns("main", table))
+    if (c.primaryKeyIndex > 0) pk.emplace_back(c.primaryKeyIndex, c.name);
+  std::sort(pk.begin(), pk.end());
+  std::vector<std::string> out;
+  for (auto& [i, n] : pk) out.push_back(std::move(n));
+  return out;
+}
+
 // A statement's parameters as a query definition lists them: :who is "who", an
 // unnamed one "?N".
 std::vector<std::string> ParameterNames(const Statement& stmt) {
@@ -125,6 +136,19 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
   def.appendOnly = (options & dbAppendOnlyOption) != 0;
   std::string sql;  // the query a copy is filled from
   bool needsCopy = false;
+  // Rows numbered by a key map of the table's key columns (see PlanKeyMap).
+  auto useKeyMap = [&](const std::string& table, const std::vector<std::string>& keyColumns, const std::string& query) {
+    std::string map = NewTempTableName();
+    CopyPlan plan = be.PlanKeyMap(map, table, keyColumns, query);
+    def.source.keyColumns = keyColumns;
+    def.source.keyMap = map;
+    def.ownedTemp = map;
+    def.createSql = plan.create;
+    be.Execute(def.createSql);
+    def.fillSql = plan.fill;
+    be.Execute(def.fillSql);
+    def.keySql = "SELECT " + plan.keyColumn + " FROM " + be.Qualified("temp", map) + " ORDER BY " + plan.keyColumn;
+  };
 
   try {
     std::vector<TableInfo> tables = be.Tables();
@@ -141,12 +165,9 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
                                                : std::string();
       sql = "SELECT * FROM " + be.Qualified("main", table->name);
       // Table order: the primary key's, else storage order.
-      std::vector<std::pair<int, std::string>> pk;
-      for (const auto& c : be.Columns("main", table->name))
-        if (c.primaryKeyIndex > 0) pk.emplace_back(c.primaryKeyIndex, c.name);
-      std::sort(pk.begin(), pk.end());
+      const std::vector<std::string> pk = PrimaryKeyColumns(be, table->name);
       std::string order;
-      for (const auto& [i, n] : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
+      for (const auto& n : pk) order += (order.empty() ? "" : ", ") + be.QuoteIdentifier(n);
       if (type != dbOpenSnapshot && (!key.empty() || !pk.empty())) {
         def.type = type;
         def.updatable = updatable;
@@ -158,9 +179,9 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
           const std::string from = " FROM " + be.Qualified("main", table->name);
           def.keySql = "SELECT " + key + from + " ORDER BY " + (order.empty() ? key : order);
           // In key order (no primary key, or the rowid itself), keys come a page at a time.
-          bool keyOrder = pk.empty() || (pk.size() == 1 && (pk[0].second == table->keyColumn ||
+          bool keyOrder = pk.empty() || (pk.size() == 1 && (pk[0] == table->keyColumn ||
                                                             std::any_of(def.fields.begin(), def.fields.end(), [&](const FieldDef& f) {
-                                                              return f.autoNumber && f.sourceField == pk[0].second;
+                                                              return f.autoNumber && f.sourceField == pk[0];
                                                             })));
           if (keyOrder) {
             def.pageSql = "SELECT " + key + from + " WHERE " + key + " > ?1 ORDER BY " + key + " LIMIT ?2";
@@ -168,16 +189,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
           }
         } else {
           // No rowids: a key map numbers the primary keys in table order.
-          std::string map = NewTempTableName();
-          for (const auto& [i, n] : pk) def.source.keyColumns.push_back(n);
-          CopyPlan plan = be.PlanKeyMap(map, table->name, def.source.keyColumns);
-          def.source.keyMap = map;
-          def.ownedTemp = map;
-          def.createSql = plan.create;
-          be.Execute(def.createSql);
-          def.fillSql = plan.fill;
-          be.Execute(def.fillSql);
-          def.keySql = "SELECT " + plan.keyColumn + " FROM " + be.Qualified("temp", map) + " ORDER BY " + plan.keyColumn;
+          useKeyMap(table->name, pk, std::string());
         }
       } else {
         for (auto& f : def.fields) f.updatable = false;
@@ -218,15 +230,22 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       for (const auto& c : cols)
         if (c.originTable != origin || c.originSchema != "main" || c.originColumn.empty()) oneTable = false;
       auto table2 = std::find_if(tables.begin(), tables.end(), [&](const TableInfo& t) { return t.name == origin; });
-      if (oneTable && (table2 == tables.end() || (!table2->hasRowid && table2->keyColumn.empty()) || table2->system))
-        oneTable = false;
+      if (oneTable && (table2 == tables.end() || table2->system)) oneTable = false;
+      // Without rowids or an integer key, the primary key's columns number the rows
+      // through a key map, as for a table opened by name.
+      std::vector<std::string> pkColumns;
+      if (oneTable && !table2->hasRowid && table2->keyColumn.empty()) {
+        pkColumns = PrimaryKeyColumns(be, origin);
+        if (pkColumns.empty()) oneTable = false;
+      }
       std::vector<FieldDef> tableFields = oneTable ? TableFields("main", origin, false) : std::vector<FieldDef>{};
       std::string key = !oneTable                      ? std::string()
+                        : !pkColumns.empty()           ? std::string()
                         : !table2->keyColumn.empty()   ? be.QuoteIdentifier(table2->keyColumn)
                                                        : KeyColumnFor(tableFields);
 
       def.baseTable = origin;
-      if (oneTable && !key.empty() && type == dbOpenDynaset) {
+      if (oneTable && (!key.empty() || !pkColumns.empty()) && type == dbOpenDynaset) {
         def.type = type;
         def.updatable = !readOnlyRequest;
         def.source.schema = "main";
@@ -241,7 +260,15 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
           def.fields.push_back(std::move(f));
           def.source.columns.push_back(c.originColumn);
         }
-        def.keySql = "SELECT " + key + ", " + sql.substr(shape.listStart);
+        if (pkColumns.empty()) {
+          def.keySql = "SELECT " + key + ", " + sql.substr(shape.listStart);
+        } else {
+          // The key map holds the keys the query selects, in the query's order.
+          std::string keyList;
+          for (size_t i = 0; i < pkColumns.size(); ++i)
+            keyList += be.QuoteIdentifier(pkColumns[i]) + " AS korvane_p" + std::to_string(i) + ", ";
+          useKeyMap(origin, pkColumns, "SELECT " + keyList + sql.substr(shape.listStart));
+        }
       } else {
         for (const auto& c : cols) {
           FieldDef f;

@@ -285,10 +285,14 @@ rtl::Variant PgValue(const PGresult* res, int row, int col) {
       return rtl::Variant(g + "}");
     }
     case kTimestampTz: {
-      // The session runs in UTC; the offset ("+00") goes.
+      // The session runs in UTC; the offset ("+00", "+05:30") goes, a " BC" after it stays.
       std::string t(v, n);
-      size_t sign = t.find_last_of("+-");
-      if (sign != std::string::npos && sign > 10) t.erase(sign);
+      size_t sign = t.find_first_of("+-", std::min<size_t>(t.size(), 11));
+      if (sign != std::string::npos) {
+        size_t end = sign + 1;
+        while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == ':')) ++end;
+        t.erase(sign, end - sign);
+      }
       return rtl::Variant(std::move(t));
     }
     default: return rtl::Variant(std::string(v, n));
@@ -649,7 +653,7 @@ std::string PgBackend::KeyExpr(const RowSource& s) const {
 }
 
 CopyPlan PgBackend::PlanKeyMap(const std::string& map, const std::string& table,
-                               const std::vector<std::string>& keyColumns) const {
+                               const std::vector<std::string>& keyColumns, const std::string& query) const {
   // The parts keep the key's own types; the numbers are the key's rank, indexed for
   // the lookups by number every read and write makes.
   std::string parts, keys;
@@ -661,8 +665,16 @@ CopyPlan PgBackend::PlanKeyMap(const std::string& map, const std::string& table,
   plan.create = "CREATE TEMP TABLE IF NOT EXISTS " + QuoteIdentifier(map) + " AS SELECT 0::bigint AS korvane_k" + parts +
                 " FROM " + Qualified("main", table) + " WITH NO DATA; CREATE UNIQUE INDEX IF NOT EXISTS " +
                 QuoteIdentifier(map + "_k") + " ON " + Qualified("temp", map) + " (korvane_k)";
-  plan.fill = "INSERT INTO " + Qualified("temp", map) + " SELECT row_number() OVER (ORDER BY " + keys + "), " + keys +
-              " FROM " + Qualified("main", table);
+  if (query.empty()) {
+    plan.fill = "INSERT INTO " + Qualified("temp", map) + " SELECT row_number() OVER (ORDER BY " + keys + "), " + keys +
+                " FROM " + Qualified("main", table);
+  } else {
+    // Numbered as the query gives its rows, as a copy of a query is.
+    std::string queried;
+    for (size_t i = 0; i < keyColumns.size(); ++i) queried += ", korvane_q.korvane_p" + std::to_string(i);
+    plan.fill = "INSERT INTO " + Qualified("temp", map) + " SELECT row_number() OVER ()" + queried + " FROM (" + query +
+                ") AS korvane_q";
+  }
   plan.keyColumn = "korvane_k";
   if (readOnly_) tempDdl_.insert(plan.create);
   return plan;
@@ -687,12 +699,25 @@ CopyPlan PgBackend::PlanCopy(const std::string& table, const std::string& query,
   return plan;
 }
 
+namespace {
+
+// The index that keys a table's rows (of the table aliased c): its primary key, else the
+// first by name of its unique indexes over plain NOT NULL columns, which identify rows
+// as well. Partial and expression indexes do not.
+constexpr const char* kKeyIndex =
+    "(SELECT i.indexrelid FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid WHERE i.indrelid = c.oid "
+    "AND i.indisunique AND i.indisvalid AND i.indpred IS NULL AND i.indexprs IS NULL AND NOT EXISTS "
+    "(SELECT 1 FROM pg_attribute na WHERE na.attrelid = c.oid AND na.attnum = ANY (i.indkey::int2[]) "
+    "AND NOT na.attnotnull) ORDER BY i.indisprimary DESC, ic.relname LIMIT 1)";
+
+}  // namespace
+
 std::vector<TableInfo> PgBackend::Tables() {
-  // Ordinary and partitioned tables of the default schema; the key is the primary key's
+  // Ordinary and partitioned tables of the default schema; the key is the key index's
   // column when that is one integer column.
   Result r(RunCached(
-      "SELECT c.relname, (SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = c.oid "
-      "AND a.attnum = i.indkey[0] WHERE i.indrelid = c.oid AND i.indisprimary AND i.indnatts = 1 "
+      std::string("SELECT c.relname, (SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = c.oid "
+                  "AND a.attnum = i.indkey[0] WHERE i.indexrelid = ") + kKeyIndex + " AND i.indnkeyatts = 1 "
       "AND a.atttypid IN (20, 21, 23)) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
       "WHERE n.nspname = ?1 AND c.relkind IN ('r', 'p') ORDER BY lower(c.relname), c.relname",
       {rtl::Variant(mainSchema_)}));
@@ -724,7 +749,7 @@ std::vector<ColumnInfo> PgBackend::Columns(const std::string& schema, const std:
   Result r(RunCached(
       "SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull, pg_get_expr(d.adbin, d.adrelid), a.attidentity, "
       "COALESCE((SELECT k.n FROM pg_index i, unnest(i.indkey) WITH ORDINALITY AS k(att, n) "
-      "WHERE i.indrelid = c.oid AND i.indisprimary AND k.att = a.attnum), 0) "
+      "WHERE i.indexrelid = " + std::string(kKeyIndex) + " AND k.att = a.attnum AND k.n <= i.indnkeyatts), 0) "
       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
       "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
       "WHERE n.nspname = ?1 AND c.relname = ?2 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",

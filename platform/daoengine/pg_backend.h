@@ -75,7 +75,7 @@ class PgBackend : public Backend {
   std::string Qualified(std::string_view schema, std::string_view table) const override;
   CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
   CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
-                      const std::vector<std::string>& keyColumns) const override;
+                      const std::vector<std::string>& keyColumns, const std::string& query) const override;
   Checked UpdateUnchanged(const RowSource& source, int64_t key, const std::vector<int>& fields,
                           const std::vector<rtl::Variant>& values, const std::vector<rtl::Variant>& expected,
                           std::vector<rtl::Variant>& now) override;

@@ -410,7 +410,7 @@ CopyPlan SqliteBackend::PlanCopy(const std::string& table, const std::string& qu
 }
 
 CopyPlan SqliteBackend::PlanKeyMap(const std::string& map, const std::string& table,
-                                   const std::vector<std::string>& keyColumns) const {
+                                   const std::vector<std::string>& keyColumns, const std::string& query) const {
   // Untyped columns hold the key's parts as stored; the map's own integer key numbers them.
   std::string mapCols, pkCols;
   for (size_t i = 0; i < keyColumns.size(); ++i) {
@@ -419,8 +419,12 @@ CopyPlan SqliteBackend::PlanKeyMap(const std::string& map, const std::string& ta
   }
   CopyPlan plan;
   plan.create = "CREATE TEMP TABLE IF NOT EXISTS " + QuoteIdentifier(map) + " (korvane_k INTEGER PRIMARY KEY" + mapCols + ")";
-  plan.fill = "INSERT INTO temp." + QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + pkCols + " FROM " +
-              Qualified("main", table) + " ORDER BY " + pkCols;
+  if (query.empty())
+    plan.fill = "INSERT INTO temp." + QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + pkCols + " FROM " +
+                Qualified("main", table) + " ORDER BY " + pkCols;
+  else  // numbered as the query gives its rows, as a copy of a query is
+    plan.fill = "INSERT INTO temp." + QuoteIdentifier(map) + " (" + mapCols.substr(2) + ") SELECT " + mapCols.substr(2) +
+                " FROM (" + query + ")";
   plan.keyColumn = "korvane_k";
   return plan;
 }

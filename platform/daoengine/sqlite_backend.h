@@ -50,7 +50,7 @@ class SqliteBackend : public Backend {
   uint64_t ChangeStamp() override;
   CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
   CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
-                      const std::vector<std::string>& keyColumns) const override;
+                      const std::vector<std::string>& keyColumns, const std::string& query) const override;
 
   sqlite3* handle() const { return db_; }
 

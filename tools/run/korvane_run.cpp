@@ -10,7 +10,8 @@
 // every workspace (TDaoWorkspace) of the form, on the terminal without echo or as one
 // line each from standard input, logs each workspace in and opens the data controls
 // that name it. Without --login it asks only when a workspace the form stores as
-// active refuses its user with an empty password, and then reads the form again.
+// active, or the database server behind it, refuses its user with an empty password,
+// and then reads the form again.
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
@@ -134,7 +135,16 @@ bool TakeLoginOption(int& argc, char** argv) {
   return false;
 }
 
-bool IsRefusedLogin(const rtl::EOleException& e) { return e.ErrorCode() == daoengine::kBadLogin; }
+// A login refused for its password: the workgroup's refusal, or a database server's
+// refusal of the connection for a wrong or missing password (other connect failures,
+// such as a server that is down, are not helped by asking).
+bool IsRefusedLogin(const rtl::EOleException& e) {
+  if (e.ErrorCode() == daoengine::kBadLogin) return true;
+  if (e.ErrorCode() != daoengine::kOdbcConnectFailed) return false;
+  const std::string& m = e.Message();
+  return m.find("password authentication failed") != std::string::npos ||
+         m.find("no password supplied") != std::string::npos;
+}
 
 }  // namespace
 
@@ -181,7 +191,8 @@ int main(int argc, char** argv) {
     try {
       ui::LoadFormFile(form.string(), root, options);
     } catch (const rtl::EOleException& e) {
-      // A workspace stored as active needs a password: ask, and read the form again.
+      // A workspace stored as active, or its server, needs a password: ask, and read
+      // the form again.
       // A failed read leaves the root empty and ready for another.
       if (login || !IsRefusedLogin(e)) throw;
       options.beforeLoaded = AskPasswords;

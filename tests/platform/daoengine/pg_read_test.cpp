@@ -66,8 +66,6 @@ TEST_P(PostgresReadTest, EveryKindOfValueReadsAsItsTextForm) {
     for (const char* f : fields) {
       SCOPED_TRACE(std::string(f) + " of row " + std::to_string(rows + 1));
       const std::string fromBinary = Shown(bin.Get("Fields", f).Get("Value"));
-      // A timestamp with a zone before year 1 is the one value the text form misreads.
-      if (rows == 3 && std::string(f) == "tz") continue;
       EXPECT_EQ(fromBinary, Shown(text.Get("Fields", f).Get("Value")));
     }
     bin.Call("MoveNext");

@@ -82,6 +82,35 @@ TEST_P(TableKeysTest, CompositeKeysGiveAnUpdatableDynasetInKeyOrder) {
   EXPECT_EQ(Rows(rs, "OrderNo", "LineNo", "Item"), "1.2:ink,2.2:cap,2.9:nib,3.1:box");
 }
 
+// SQL text over one table selecting its key columns: updatable by that key, in the
+// query's own order and filter.
+TEST_P(TableKeysTest, AQueryOverOneCompositeKeyedTableIsUpdatableInItsOwnOrder) {
+  rtl::Variant rs = Open("SELECT Item, Qty, LineNo, OrderNo FROM Lines WHERE Qty > 1 ORDER BY Item DESC");
+  EXPECT_TRUE(rs.Get("Updatable").AsBoolean());
+  EXPECT_EQ(Rows(rs, "OrderNo", "LineNo", "Item"), "2.1:pen,1.1:pad,2.2:cap");
+  rs.Call("MoveFirst");
+  rs.Call("MoveNext");
+  Change(rs, "Qty", 30);
+  EXPECT_EQ(Text("SELECT qty FROM lines WHERE orderno = 1 AND lineno = 1"), "30");
+  EXPECT_EQ(Text("SELECT sum(qty) FROM lines"), "43");  // no other row touched
+
+  rs.Call("AddNew");
+  rs.Get("Fields", "OrderNo").Put("Value", 3);
+  rs.Get("Fields", "LineNo").Put("Value", 1);
+  rs.Get("Fields", "Item").Put("Value", "box");
+  rs.Get("Fields", "Qty").Put("Value", 9);
+  rs.Call("Update");
+  rs.Put("Bookmark", rs.Get("LastModified"));
+  EXPECT_EQ(Value(rs, "Item").AsString(), "box");
+  EXPECT_EQ(Text("SELECT qty FROM lines WHERE orderno = 3 AND lineno = 1"), "9");
+
+  rs.Call("MoveFirst");  // pen
+  rs.Call("Delete");
+  EXPECT_EQ(Text("SELECT count(*) FROM lines WHERE orderno = 2 AND lineno = 1"), "0");
+  rs.Call("Requery");
+  EXPECT_EQ(Rows(rs, "OrderNo", "LineNo", "Item"), "1.1:pad,2.2:cap,3.1:box");
+}
+
 TEST_P(TableKeysTest, TextKeysAreUpdatableAndFound) {
   rtl::Variant rs = Open("Codes");
   EXPECT_TRUE(rs.Get("Updatable").AsBoolean());
@@ -185,6 +214,53 @@ TEST_P(ServerKeysTest, KeysTheServerFillsInComeBackFromTheInsert) {
   EXPECT_EQ(parts.Get("Fields", "name").Get("Value").AsString(), "two");
   parts.Call("Delete");
   EXPECT_EQ(Text("SELECT string_agg(name, ',') FROM parts"), "one");
+}
+
+// Without a primary key, a unique index over NOT NULL columns keys the rows; one that
+// allows Nulls, covers only some rows or indexes an expression does not.
+TEST_P(ServerKeysTest, AUniqueIndexOverNotNullColumnsKeysATableWithoutPrimaryKey) {
+  Make(
+      "CREATE TABLE stock (shelf TEXT NOT NULL, bin INTEGER NOT NULL, item TEXT, qty INTEGER);"
+      "CREATE UNIQUE INDEX stock_place ON stock (shelf, bin);"
+      "CREATE UNIQUE INDEX stock_item ON stock (item);"
+      "INSERT INTO stock VALUES ('b', 1, 'pen', 5), ('a', 2, 'ink', 1), ('a', 1, 'pad', 3);"
+      "CREATE TABLE badges (no INTEGER NOT NULL UNIQUE, holder TEXT);"
+      "INSERT INTO badges VALUES (20, 'Ann'), (10, 'Bob');"
+      "CREATE TABLE loose (a INTEGER UNIQUE, b TEXT NOT NULL);"
+      "CREATE UNIQUE INDEX loose_some ON loose (b) WHERE a > 0;"
+      "CREATE UNIQUE INDEX loose_upper ON loose (upper(b));"
+      "INSERT INTO loose VALUES (1, 'x');");
+  rtl::Variant db = OpenDb();
+  rtl::Variant stock = db.Call("OpenRecordset", "stock", 2);
+  EXPECT_TRUE(stock.Get("Updatable").AsBoolean());
+  std::string order;
+  for (; !stock.Get("EOF").AsBoolean(); stock.Call("MoveNext"))
+    order += stock.Get("Fields", "item").Get("Value").AsString() + " ";
+  EXPECT_EQ(order, "pad ink pen ");  // in the key's order
+  stock.Call("MoveFirst");
+  stock.Call("MoveNext");
+  Change(stock, "qty", 40);
+  EXPECT_EQ(Text("SELECT string_agg(item || qty, ',' ORDER BY item) FROM stock"), "ink40,pad3,pen5");
+  stock.Call("AddNew");
+  stock.Get("Fields", "shelf").Put("Value", "c");
+  stock.Get("Fields", "bin").Put("Value", 1);
+  stock.Get("Fields", "item").Put("Value", "box");
+  stock.Call("Update");
+  stock.Put("Bookmark", stock.Get("LastModified"));
+  EXPECT_EQ(stock.Get("Fields", "item").Get("Value").AsString(), "box");
+  stock.Call("Delete");
+  EXPECT_EQ(Text("SELECT count(*) FROM stock"), "3");
+
+  // One integer column: keyed as by an integer primary key.
+  rtl::Variant badges = db.Call("OpenRecordset", "SELECT holder, no FROM badges", 2);
+  EXPECT_TRUE(badges.Get("Updatable").AsBoolean());
+  badges.Call("FindFirst", "no = 20");
+  Change(badges, "holder", "Cy");
+  EXPECT_EQ(Text("SELECT string_agg(no || holder, ',' ORDER BY no) FROM badges"), "10Bob,20Cy");
+
+  rtl::Variant loose = db.Call("OpenRecordset", "loose", 2);
+  EXPECT_FALSE(loose.Get("Updatable").AsBoolean());
+  EXPECT_DAO_ERROR(3027, loose.Call("Edit"));
 }
 
 // An edit compares the stored row with what Edit read; values of every kind must

@@ -2,7 +2,8 @@
 # korvane-run and a workspace logging into the test PostgreSQL server: the customers form
 # over the server with its data control on a workspace of the server's user, who has no
 # account in the workgroup file. The server checks the password, which comes on standard
-# input (--login); a wrong one is refused with the server's reason; neither is ever printed.
+# input (asked first with --login, or after the server refuses the empty one); a wrong one
+# is refused with the server's reason; neither is ever printed.
 # usage: korvane_run_server_login_test.sh KORVANE_RUN KORVANE_WORKGROUP STATE CHINOOK_SQL SAMPLE_DB CUSTOMERS_FORM
 # Exits 77 (skipped) with the reason when the test server is not running.
 set -u
@@ -24,20 +25,23 @@ printf "  object Office: TDaoWorkspace\n    Active = True\n    User = '%s'\n  en
 printf "expect EditFirstName.Text = 'Lu'#237's'\nexpect Office.Active = True\n" > "$dir/data.script"
 
 wrong="Wr0ng-$password"
-# The server's refusal is no workgroup refusal korvane-run could recognise and ask again
-# after: --login asks for the password before the form opens its data.
-# input | status | script | text the output must hold
+# --login asks for the password before the form opens its data; without it korvane-run
+# asks once the server refuses the empty password, and reads the form again.
+# input | option | status | script | text the output must hold
 cases=(
-  "$password|0|data|"
-  "$wrong|1||password authentication failed"
+  "$password|--login|0|data|"
+  "$wrong|--login|1||password authentication failed"
+  "$password||0|data|"
+  "$wrong||1||password authentication failed"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r input status script text <<< "$c"
-  args=(--host=headless --login)
+  IFS='|' read -r input option status script text <<< "$c"
+  args=(--host=headless)
+  [ -n "$option" ] && args+=("$option")
   [ -n "$script" ] && args+=(--script="$dir/$script.script")
   (cd "$dir" && printf '%s\n' "$input" | timeout 90 "$run" "${args[@]}" login.kfm) > "$dir/out.txt" 2>&1
   got=$?
-  what="input ${input:0:2}..."
+  what="input ${input:0:2}... ${option:-without --login}"
   if [ "$got" -ne "$status" ]; then
     fail "$what: exit status $got, not $status"; sed "s/$password/<password>/g" "$dir/out.txt"; continue
   fi
