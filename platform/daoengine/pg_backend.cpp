@@ -1060,9 +1060,11 @@ Backend::Checked PgBackend::UpdateUnchanged(const RowSource& source, int64_t key
   // workspace's it stands in a savepoint. Inside a transaction some SQL opened, a
   // failure would end that one, so the row goes the long way there.
   const bool alone = levels_ == 0 ? PQtransactionStatus(conn_) == PQTRANS_IDLE : !inWrite_;
-  // Infinities and NaN (which a server column may hold) have no parameter form here.
+  // Infinities and NaN (which a server column may hold) have no parameter form here;
+  // dates read in binary hold milliseconds of the server's microseconds, so they are
+  // compared here against the row read again the same way.
   const bool sendable = std::none_of(expected.begin(), expected.end(), [](const rtl::Variant& v) {
-    return v.Type() == rtl::varDouble && !std::isfinite(v.AsDouble());
+    return (v.Type() == rtl::varDouble && !std::isfinite(v.AsDouble())) || v.Type() == rtl::varDate;
   });
   if (fields.empty() || expected.size() != source.columns.size() || source.schema == "temp" || !alone || !sendable)
     return Backend::UpdateUnchanged(source, key, fields, values, expected, now);
