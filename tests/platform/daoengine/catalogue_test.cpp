@@ -111,7 +111,8 @@ TEST_P(DaoCatalogueTest, SourcesDecideUpdatability) {
       {"SELECT item FROM [Order Lines] WHERE line = 2", 2, true, 1, true},
       {"SELECT [customer] FROM [Orders] WHERE [Total] > 100 ORDER BY [ID]", 2, true, 2},
       {"SELECT o.[customer], [Order Lines].item FROM [orders] AS o, [Order Lines] WHERE [Order Lines].line = 2", 2, false, 3},
-      {"SELECT k, v FROM kv", 2, false, 2},  // SQL over a table without rowids reads a copy
+      {"SELECT k, v FROM kv", 2, true, 2},  // SQL over a table without rowids: keyed as the table is
+      {"SELECT DISTINCT k, v FROM kv", 2, false, 2},
       {"BigOrders", 2, false, 2},
       {"SELECT customer, total FROM Orders WHERE total > 60 ORDER BY total DESC", 2, true, 2},
       {"select o.customer from Orders o", 2, true, 3},
