@@ -16,6 +16,14 @@ void Change(rtl::Variant rs, const char* field, const rtl::Variant& value) {
   rs.Call("Update");
 }
 
+// AddNew, the fields set, Update; the added record made current.
+void Add(rtl::Variant rs, std::initializer_list<std::pair<const char*, rtl::Variant>> values) {
+  rs.Call("AddNew");
+  for (const auto& [field, value] : values) rs.Get("Fields", field).Put("Value", value);
+  rs.Call("Update");
+  rs.Put("Bookmark", rs.Get("LastModified"));
+}
+
 class TableKeysTest : public BackendTest {
  protected:
   void SetUp() override {
@@ -65,12 +73,7 @@ TEST_P(TableKeysTest, CompositeKeysGiveAnUpdatableDynasetInKeyOrder) {
   EXPECT_EQ(Text("SELECT item FROM lines WHERE orderno = 2 AND lineno = 9"), "nib");
   EXPECT_EQ(Text("SELECT count(*) FROM lines WHERE orderno = 2 AND lineno = 1"), "0");
 
-  rs.Call("AddNew");
-  rs.Get("Fields", "OrderNo").Put("Value", 3);
-  rs.Get("Fields", "LineNo").Put("Value", 1);
-  rs.Get("Fields", "Item").Put("Value", "box");
-  rs.Call("Update");
-  rs.Put("Bookmark", rs.Get("LastModified"));
+  Add(rs, {{"OrderNo", 3}, {"LineNo", 1}, {"Item", "box"}});
   EXPECT_EQ(Value(rs, "Item").AsString(), "box");
   EXPECT_EQ(Text("SELECT item FROM lines WHERE orderno = 3 AND lineno = 1"), "box");
 
@@ -94,13 +97,7 @@ TEST_P(TableKeysTest, AQueryOverOneCompositeKeyedTableIsUpdatableInItsOwnOrder) 
   EXPECT_EQ(Text("SELECT qty FROM lines WHERE orderno = 1 AND lineno = 1"), "30");
   EXPECT_EQ(Text("SELECT sum(qty) FROM lines"), "43");  // no other row touched
 
-  rs.Call("AddNew");
-  rs.Get("Fields", "OrderNo").Put("Value", 3);
-  rs.Get("Fields", "LineNo").Put("Value", 1);
-  rs.Get("Fields", "Item").Put("Value", "box");
-  rs.Get("Fields", "Qty").Put("Value", 9);
-  rs.Call("Update");
-  rs.Put("Bookmark", rs.Get("LastModified"));
+  Add(rs, {{"OrderNo", 3}, {"LineNo", 1}, {"Item", "box"}, {"Qty", 9}});
   EXPECT_EQ(Value(rs, "Item").AsString(), "box");
   EXPECT_EQ(Text("SELECT qty FROM lines WHERE orderno = 3 AND lineno = 1"), "9");
 
@@ -241,12 +238,7 @@ TEST_P(ServerKeysTest, AUniqueIndexOverNotNullColumnsKeysATableWithoutPrimaryKey
   stock.Call("MoveNext");
   Change(stock, "qty", 40);
   EXPECT_EQ(Text("SELECT string_agg(item || qty, ',' ORDER BY item) FROM stock"), "ink40,pad3,pen5");
-  stock.Call("AddNew");
-  stock.Get("Fields", "shelf").Put("Value", "c");
-  stock.Get("Fields", "bin").Put("Value", 1);
-  stock.Get("Fields", "item").Put("Value", "box");
-  stock.Call("Update");
-  stock.Put("Bookmark", stock.Get("LastModified"));
+  Add(stock, {{"shelf", "c"}, {"bin", 1}, {"item", "box"}});
   EXPECT_EQ(stock.Get("Fields", "item").Get("Value").AsString(), "box");
   stock.Call("Delete");
   EXPECT_EQ(Text("SELECT count(*) FROM stock"), "3");
