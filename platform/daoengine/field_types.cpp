@@ -288,7 +288,7 @@ bool SameStoredValue(const rtl::Variant& a, const rtl::Variant& b) {
   switch (a.Type()) {
     case rtl::varNull: case rtl::varEmpty: return true;
     case rtl::varInt64: return a.AsInt64() == b.AsInt64();
-    case rtl::varDouble: {
+    case rtl::varDouble: case rtl::varDate: {  // dates as a server's binary rows give them
       double x = a.AsDouble(), y = b.AsDouble();
       return std::memcmp(&x, &y, sizeof x) == 0;
     }

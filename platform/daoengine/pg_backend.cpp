@@ -114,6 +114,15 @@ ParamText ParamOf(const rtl::Variant& v) {
   return p;
 }
 
+// A date as the server reads a date, a time or a timestamp: ISO text to the millisecond.
+std::string DateParamText(rtl::DateTime d) {
+  int y = 0, mo = 0, day = 0, h = 0, mi = 0, s = 0, ms = 0;
+  rtl::DecodeDateTime(d, y, mo, day, h, mi, s, ms);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, day, h, mi, s, ms);
+  return buf;
+}
+
 // Owns a result.
 struct Result {
   PGresult* res = nullptr;
@@ -1060,11 +1069,9 @@ Backend::Checked PgBackend::UpdateUnchanged(const RowSource& source, int64_t key
   // workspace's it stands in a savepoint. Inside a transaction some SQL opened, a
   // failure would end that one, so the row goes the long way there.
   const bool alone = levels_ == 0 ? PQtransactionStatus(conn_) == PQTRANS_IDLE : !inWrite_;
-  // Infinities and NaN (which a server column may hold) have no parameter form here;
-  // dates read in binary hold milliseconds of the server's microseconds, so they are
-  // compared here against the row read again the same way.
+  // Infinities and NaN (which a server column may hold) have no parameter form here.
   const bool sendable = std::none_of(expected.begin(), expected.end(), [](const rtl::Variant& v) {
-    return (v.Type() == rtl::varDouble && !std::isfinite(v.AsDouble())) || v.Type() == rtl::varDate;
+    return v.Type() == rtl::varDouble && !std::isfinite(v.AsDouble());
   });
   if (fields.empty() || expected.size() != source.columns.size() || source.schema == "temp" || !alone || !sendable)
     return Backend::UpdateUnchanged(source, key, fields, values, expected, now);
@@ -1080,12 +1087,21 @@ Backend::Checked PgBackend::UpdateUnchanged(const RowSource& source, int64_t key
   }
   std::vector<rtl::Variant> all = values;
   all.emplace_back(key);
-  all.insert(all.end(), expected.begin(), expected.end());
+  bool dates = false;
+  for (const rtl::Variant& v : expected) {
+    dates = dates || v.Type() == rtl::varDate;
+    all.push_back(v.Type() == rtl::varDate ? rtl::Variant(DateParamText(v.AsDate())) : v);
+  }
   ++writes_;
   Result r(RunPrepared(name, all));
   const char* n = PQcmdTuples(r.res);
   if (n && std::strtoll(n, nullptr, 10) > 0) return Checked::kWritten;
-  return FetchRow(source, key, now) ? Checked::kChanged : Checked::kGone;
+  if (!FetchRow(source, key, now)) return Checked::kGone;
+  // A date holds milliseconds of the server's microseconds: a row that still reads as
+  // the edit began is compared the long way, as read.
+  if (dates && std::equal(now.begin(), now.end(), expected.begin(), expected.end(), SameStoredValue))
+    return Backend::UpdateUnchanged(source, key, fields, values, expected, now);
+  return Checked::kChanged;
 }
 
 bool PgBackend::DeleteRow(const RowSource& source, int64_t key) {

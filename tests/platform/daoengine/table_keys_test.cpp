@@ -283,6 +283,38 @@ TEST_P(ServerKeysTest, EditsOfRowsWithEveryKindOfValueAreNoConflict) {
   EXPECT_EQ(Text("SELECT string_agg(note, ',' ORDER BY k) FROM odd"), "new,new");
 }
 
+// Dates read in binary hold milliseconds: a row holding them is written when unchanged,
+// a change another client made is a conflict, and one finer than a millisecond (which
+// the record cannot show) is not.
+TEST_P(ServerKeysTest, RowsHoldingDatesAreCheckedToWhatTheyShow) {
+  Make("CREATE TABLE visits (id SERIAL PRIMARY KEY, at TIMESTAMP, day DATE, tm TIME, tz TIMESTAMPTZ, note TEXT);"
+       "INSERT INTO visits (at, day, tm, tz, note) VALUES "
+       "('2020-09-13 01:02:03.5', '2024-02-29', '13:45:10', '2021-01-01 10:00:00+00', 'old');");
+  rtl::Variant rs = OpenDb().Call("OpenRecordset", "visits", 2);
+  Change(rs, "note", "first");
+  EXPECT_EQ(Text("SELECT note FROM visits"), "first");
+  struct Case {
+    const char* other;
+    int error;
+    const char* stored;
+  } cases[] = {
+      {"UPDATE visits SET at = at + interval '1 second'", 3197, "first"},
+      {"UPDATE visits SET tm = '13:45:11'", 3197, "first"},
+      {"UPDATE visits SET at = at + interval '1 microsecond'", 0, "mine"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.other);
+    rs.Call("Edit");
+    rs.Get("Fields", "note").Put("Value", "mine");
+    Sql(c.other);
+    EXPECT_EQ(DaoError([&] { rs.Call("Update"); }), c.error);
+    EXPECT_EQ(Text("SELECT note FROM visits"), c.stored);
+    if (c.error) rs.Call("CancelUpdate");
+    Sql("UPDATE visits SET note = 'first'");
+    rs.Call("Requery");
+  }
+}
+
 // Another client holds the row with an uncommitted change while Update runs: Update
 // waits for it, then writes only if that client rolled back.
 TEST_P(ServerKeysTest, AnUpdateWaitingForAnotherClientsLockSeesWhatItCommitted) {
