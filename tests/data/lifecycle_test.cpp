@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Properties, GuardedSetter, ::testing::ValuesIn(kGuarded
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lifecycle, ConnectIsStoredTrimmedButComparedUntrimmed) {
-  control->SetConnect("  ;pwd=x  ");
-  EXPECT_EQ(control->GetConnect(), ";pwd=x");
+  control->SetConnect("  ;LANGID=0x0409  ");
+  EXPECT_EQ(control->GetConnect(), ";LANGID=0x0409");
   control->SetConnect("");
   control->SetActive(true);
   EXPECT_NO_THROW(control->SetConnect(""));
