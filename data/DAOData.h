@@ -288,6 +288,9 @@ class TDAOData : public ui::TCustomPanel, public ui::IPendingInput {
   // Before the save of an edit that met a conflict: the user chooses to overwrite the
   // other user's change, or the conflict is raised again and the edit stays.
   void ConfirmOverwrite();
+  // After a save met another user's change: every link shows the values the engine
+  // took from the other user, keeping what the links in writers wrote for that save.
+  void ShowOtherUsersValues(const std::vector<TDAODataLink*>& writers);
 };
 
 }  // namespace korvane

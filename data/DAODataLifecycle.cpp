@@ -388,6 +388,19 @@ void TDAOData::RecordValuesChanged() {
   if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.RecordValuesChanged(); });
 }
 
+void TDAOData::ShowOtherUsersValues(const std::vector<TDAODataLink*>& writers) {
+  if (!controlsEnabled_) return;
+  // The user decides whether to overwrite seeing what the other user wrote. The
+  // conflict is the error to report: a link that cannot show the values keeps what it
+  // showed. Writers are only compared, never followed: one may have detached meanwhile.
+  NotifyLinks([&writers](TDAODataLink& l) {
+    try {
+      l.ShowOtherUsersValues(std::find(writers.begin(), writers.end(), &l) != writers.end());
+    } catch (...) {
+    }
+  });
+}
+
 void TDAOData::CancelUpdate() {
   if (controlsEnabled_) NotifyLinks([](TDAODataLink& l) { l.CancelUpdate(); });
 }

@@ -109,6 +109,10 @@ void TDAODataLink::UpdateData() {
 
 void TDAODataLink::Reset() { RecordValuesChanged(); }
 
+void TDAODataLink::ShowOtherUsersValues(bool Wrote) {
+  if (!Wrote) RecordValuesChanged();
+}
+
 bool TDAODataLink::Edit() {
   DispatchScope on(*this);
   if (!GetActive()) return false;

@@ -44,6 +44,10 @@ class TDAODataLink : public ui::TPersistent {
   virtual bool Edit();
   // Re-reads the current record's values (RecordValuesChanged).
   virtual void Reset();
+  // The save of the current record met another user's change and the engine took that
+  // user's values into the fields the edit left alone. Wrote: this link wrote values for
+  // that save, which it keeps showing; a link that wrote nothing re-reads the record.
+  virtual void ShowOtherUsersValues(bool Wrote);
 
   bool GetInternalDispatch() const;
   void SetInternalDispatch(bool Value);

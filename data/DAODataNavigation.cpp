@@ -2,6 +2,7 @@
 // (RecordsetNotification), the buttons' action, adding, deleting, editing, saving,
 // cancelling, and the correction of the current record after a move.
 #include <exception>
+#include <vector>
 
 #include "data/DAOData.h"
 #include "data/DAODataPrivate.h"
@@ -221,6 +222,9 @@ void TDAOData::UpdateRecord() {
   }
   // Links that started an edit write their values; a value DAO refuses stops the save
   // before anything reaches the database.
+  std::vector<TDAODataLink*> writers;
+  for (TDAODataLink* link : links_)
+    if (link->GetEditStarted()) writers.push_back(link);
   UpdateData();
   if (active_ && OnValidate) {
     OnValidate(this);
@@ -240,7 +244,11 @@ void TDAOData::UpdateRecord() {
     } catch (const rtl::EOleException& e) {
       // The engine keeps the edit; a second Update would write it over the other
       // user's change, which only the user may decide.
-      if (e.ErrorCode() == kRecordChangedByOtherUser) editConflict_ = std::current_exception();
+      if (e.ErrorCode() == kRecordChangedByOtherUser) {
+        editConflict_ = std::current_exception();
+        save.End();
+        ShowOtherUsersValues(writers);
+      }
       throw;
     }
     editConflict_ = nullptr;

@@ -131,8 +131,26 @@ void TDAOBufferedDataLink::UpdateData() {
     for (int i = 0; i < fieldCount_; ++i)
       if (GetColumnDirty(i)) rs.Get("Fields", i).Put("Value", CurrentSlot(i));
   }
-  if (columnDirtyList_) std::fill(columnDirtyList_->begin(), columnDirtyList_->end(), 0);
+  if (columnDirtyList_) {
+    sentColumns_ = *columnDirtyList_;
+    std::fill(columnDirtyList_->begin(), columnDirtyList_->end(), 0);
+  }
   TDAODataLink::UpdateData();
+}
+
+void TDAOBufferedDataLink::ShowOtherUsersValues(bool Wrote) {
+  if (!GetActive()) return;
+  {
+    // Cells still pending (never sent, as under SuppressEdit) stay as typed too.
+    DispatchScope on(*this);
+    rtl::Variant rs = GetRecordset();
+    for (int i = 0; i < fieldCount_; ++i) {
+      const auto col = static_cast<size_t>(i);
+      const bool sent = Wrote && col < sentColumns_.size() && sentColumns_[col] != 0;
+      if (!sent && !GetColumnDirty(i)) StoreCurrent(i, rs.Get("Fields", i).Get("Value"));
+    }
+  }
+  TDAODataLink::RecordValuesChanged();
 }
 
 void TDAOBufferedDataLink::CancelUpdate() {

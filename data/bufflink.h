@@ -40,6 +40,8 @@ class TDAOBufferedDataLink : public TDAODataLink {
   void RecordValuesChanged() override;
   void CancelUpdate() override;
   void UpdateData() override;
+  // Re-reads the cells it did not write for the failed save; the written ones stay.
+  void ShowOtherUsersValues(bool Wrote) override;
   // Recalculates window and buffer put off while an edit was pending.
   void EditModeChanged() override;
 
@@ -135,6 +137,7 @@ class TDAOBufferedDataLink : public TDAODataLink {
   int fieldCount_ = 0;
   int margin_ = 0;  // rows kept visible below the current record when moving down (0 or 1)
   std::unique_ptr<std::vector<uint8_t>> columnDirtyList_;  // 1 = written, not yet sent
+  std::vector<uint8_t> sentColumns_;  // the marks the last UpdateData sent to the recordset
   std::unique_ptr<rtl::TStringList> fieldNamesList_;
   int currentRecordsetPosition_ = -1;
   int recordCount_ = 0;

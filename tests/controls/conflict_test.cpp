@@ -3,7 +3,8 @@
 // text stays in the control and in the record's edit buffer, Cancel shows the
 // stored record, and the next save of that edit (Update again, a move, deactivation,
 // a closing form) writes the typed text over the other user's only when the user
-// answers Yes to the question it asks.
+// answers Yes to the question it asks. Right after the conflict the controls show
+// the other user's values in the fields the user left alone, the typed text as typed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -244,6 +245,35 @@ TEST_F(BoundEditConflictBase, ANewEditAfterAGivenUpConflictSavesWithoutAQuestion
   EXPECT_TRUE(errors_.empty());
   EXPECT_EQ(ui::LastMessageBox().Count, boxes);
   EXPECT_EQ(StoredName(), "Ann-Marie!");
+}
+
+
+// The user answers the question seeing what the other user wrote: the untouched
+// field's edit shows the other user's value at once, the typed edit keeps its text
+// and caret, and Yes writes both.
+TEST_F(BoundEditConflictBase, TheUntouchedFieldShowsTheOtherUsersValueBeforeTheQuestion) {
+  TDAOEdit city(nullptr);
+  city.SetDataControl(data_.get());
+  city.SetDataFieldName("City");
+  ASSERT_EQ(city.GetText(), "Paris");
+  edit_->SetSelStart(3);
+  TypeIntoEdit("ie");
+  OtherProcess("UPDATE People SET Name = 'Ann-Marie', City = 'Lyon' WHERE Id = 1");
+  data_->GetButton(btUpdate)->Click();
+  ASSERT_EQ(errors_, std::vector<int>{3197});
+  EXPECT_EQ(city.GetText(), "Lyon");
+  EXPECT_EQ(edit_->GetText(), "Annie");
+  EXPECT_EQ(edit_->SelStart(), 5);
+  EXPECT_EQ(BufferedName(), "Annie");
+  EXPECT_EQ(data_->GetEditMode(), dbEditInProgress);
+
+  errors_.clear();
+  ui::Application->QueueModalAnswer(ui::mrYes);
+  data_->GetButton(btUpdate)->Click();
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(QueryValue(db_, "SELECT Name || '|' || City FROM People WHERE Id = 1"), "Annie|Lyon");
+  EXPECT_EQ(city.GetText(), "Lyon");
+  EXPECT_EQ(edit_->GetText(), "Annie");
 }
 
 }  // namespace
