@@ -129,7 +129,7 @@ class Closer : public DispatchObject<Closer> {
                     [](Closer& c, Args&) {
                       c.holder->Clear();
                       // Still alive after its last reference went: the call reads its own state.
-                      c.liveInCall = LiveAutomationObjects();
+                      *c.liveInCall = LiveAutomationObjects();
                       return Variant(c.name);
                     })
             .Method("Adopt", 2, [](Closer& c, Args&) {
@@ -142,7 +142,7 @@ class Closer : public DispatchObject<Closer> {
   Variant* holder = nullptr;
   Variant* adopter = nullptr;
   std::string name = "closer with a name longer than any short string";
-  long liveInCall = 0;
+  long* liveInCall = nullptr;  // the test's own: the object is gone when it is read
 };
 
 TEST(LateBound, CallThatDropsTheLastReferenceFinishesOnALiveObject) {
@@ -154,12 +154,14 @@ TEST(LateBound, CallThatDropsTheLastReferenceFinishesOnALiveObject) {
     Variant adopted;
     c->holder = &held;
     c->adopter = &adopted;
+    long liveInCall = 0;
+    c->liveInCall = &liveInCall;
     // The call goes through the variant it empties: nothing but the call keeps it.
     Variant result = held.Call(member);
     EXPECT_EQ(result.AsString(), "closer with a name longer than any short string");
     EXPECT_TRUE(held.IsEmpty());
     if (member == "Close") {
-      EXPECT_EQ(c->liveInCall, before + 1);     // it lived through the call
+      EXPECT_EQ(liveInCall, before + 1);        // it lived through the call
       EXPECT_EQ(LiveAutomationObjects(), before);  // and went when the call returned
     } else {
       EXPECT_EQ(LiveAutomationObjects(), before + 1);  // its new holder keeps it
