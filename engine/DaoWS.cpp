@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/Dao.h"
-#include "rtl/automation.h"
+#include "rtl/connect_password.h"
 #include "ui/controls/application.h"
 #include "ui/core/class_builder.h"
 
@@ -39,8 +39,7 @@ bool ControlActive(ui::TComponent* control) {
 
 // A data control that names a database server in its connect text.
 bool OnServer(ui::TComponent* control) {
-  std::string connect = control->GetClassInfo().FindProperty("Connect")->getValue(*control).AsString();
-  return connect.size() >= 5 && rtl::SameText(std::string_view(connect).substr(0, 5), "ODBC;");
+  return rtl::IsServerConnect(control->GetClassInfo().FindProperty("Connect")->getValue(*control).AsString());
 }
 
 void DetachControl(ui::TComponent* control) {

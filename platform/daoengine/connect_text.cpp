@@ -130,10 +130,6 @@ bool IsPostgresDriver(const std::string& driver) {
   return d.find("postgres") != std::string::npos || d.find("psql") != std::string::npos;
 }
 
-bool IsServerConnect(const std::string& connect) {
-  return connect.size() >= 5 && rtl::SameText(std::string_view(connect).substr(0, 5), "ODBC;");
-}
-
 ServerConnect ParseServerConnect(const std::string& connect) {
   ServerConnect c;
   std::string text = rtl::Trim(connect);

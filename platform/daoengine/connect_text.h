@@ -29,8 +29,7 @@ struct ServerConnect {
 // keywords pass through. Throws std::invalid_argument naming the fault (never the password).
 ServerConnect ParseServerConnect(const std::string& connect);
 
-// True when connect text names a server ("ODBC;..."), not the embedded file.
-bool IsServerConnect(const std::string& connect);
+using rtl::IsServerConnect;
 
 // True when the driver named is a PostgreSQL one.
 bool IsPostgresDriver(const std::string& driver);

@@ -29,6 +29,10 @@ bool StartsNextKey(const std::string& s, size_t pos) {
 
 }  // namespace
 
+bool IsServerConnect(const std::string& connect) {
+  return connect.size() >= 5 && SameText(std::string_view(connect).substr(0, 5), "ODBC;");
+}
+
 std::string ConnectWithoutPassword(const std::string& connect) {
   // Drops every "PWD=..." / "password=..." item, braced values included, in either form.
   std::string out;
