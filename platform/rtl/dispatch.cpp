@@ -109,20 +109,32 @@ struct RememberedId {
   DispId id;
   char rest[36];  // a longer name, compared in full
 };
-constexpr size_t kRememberedSlots = 256;
+// Two ways per set, so two members read in turn by a loop never push each other out.
+// The set comes from the name and from the type's offset within its page: the loader
+// moves libraries by whole pages, so which names share a set is the same on every run
+// of a build and a loop's speed does not depend on where the program happened to load.
+constexpr size_t kRememberedSets = 128;
+constexpr size_t kWays = 2;
 constexpr size_t kLongestRemembered = sizeof(RememberedId::rest);
 std::atomic<uint64_t> rememberedGeneration{1};
 // The run-time library is loaded with the program, never opened later, so its
 // per-thread data may sit in the initial block and be reached without a call.
-[[gnu::tls_model("initial-exec")]] thread_local RememberedId rememberedIds[kRememberedSlots];
+[[gnu::tls_model("initial-exec")]] thread_local RememberedId rememberedIds[kRememberedSets][kWays];
 
-RememberedId& RememberedSlot(const void* type, const NameKey& key) {
-  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) ^ key.length;
+RememberedId* RememberedSet(const void* type, const NameKey& key) {
+  constexpr uintptr_t kPageOffset = 0xFFF;
+  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type) & kPageOffset) ^ key.length;
   h = (h ^ key.head) * 0x9E3779B97F4A7C15ull;
   h = (h ^ key.tail) * 0xC2B2AE3D27D4EB4Full;
-  return rememberedIds[h >> (64 - 8)];
+  return rememberedIds[h >> (64 - 7)];
 }
-static_assert(kRememberedSlots == 256, "the slot is the hash's top 8 bits");
+static_assert(kRememberedSets == 128, "the set is the hash's top 7 bits");
+
+bool Holds(const RememberedId& slot, const void* type, uint64_t generation, const NameKey& key,
+           std::string_view name) {
+  return slot.type == type && slot.generation == generation && slot.key == key &&
+         (key.length <= kKeyedWhole || std::memcmp(slot.rest, name.data(), key.length) == 0);
+}
 
 [[gnu::tls_model("initial-exec")]] thread_local ExcepInfo threadExcepInfo;
 
@@ -147,11 +159,13 @@ DispId MemberId(IDispatch* target, const CallDesc& desc) {
   if (!type || desc.name.size() > kLongestRemembered) return AskDispIds(target, desc)[0];
   const uint64_t generation = rememberedGeneration.load(std::memory_order_relaxed);
   const NameKey key = KeyOf(desc.name);
-  RememberedId& slot = RememberedSlot(type, key);
-  if (slot.type == type && slot.generation == generation && slot.key == key &&
-      (key.length <= kKeyedWhole || std::memcmp(slot.rest, desc.name.data(), key.length) == 0))
-    return slot.id;
+  RememberedId* set = RememberedSet(type, key);
+  if (Holds(set[0], type, generation, key, desc.name)) return set[0].id;
+  if (Holds(set[1], type, generation, key, desc.name)) return set[1].id;
   DispId id = AskDispIds(target, desc)[0];
+  // The newest entry goes first; the one it displaces stays as the second way.
+  set[1] = set[0];
+  RememberedId& slot = set[0];
   slot.type = type;
   slot.generation = generation;
   slot.key = key;

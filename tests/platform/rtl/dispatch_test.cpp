@@ -319,6 +319,48 @@ TEST(LateBound, RememberedIdentifiersStayWithTheirType) {
   EXPECT_EQ(l.Get(buffer).AsString(), "ledger");
 }
 
+// A type answering any name "M<n>" with identifier n, and that number as its value.
+class Numbered : public DispatchObject<Numbered> {
+ public:
+  static const MemberTable<Numbered>& Members() {
+    static const MemberTable<Numbered> t;
+    return t;
+  }
+  HResult GetIDsOfNames(const GUID&, const std::vector<std::string>& names, uint32_t,
+                        std::vector<DispId>& ids) override {
+    ++asked;
+    ids.assign(names.size(), DISPID_UNKNOWN);
+    if (names.size() != 1 || names[0].size() < 2 || names[0][0] != 'M') return DISP_E_UNKNOWNNAME;
+    ids[0] = std::stoi(names[0].substr(1));
+    return S_OK;
+  }
+  HResult Invoke(DispId member, const GUID&, uint32_t, DispatchKind, DispParams&, Variant* result,
+                 ExcepInfo*, uint32_t*) override {
+    if (result) *result = Variant(static_cast<int>(member));
+    return S_OK;
+  }
+  static inline int asked = 0;
+};
+
+TEST(LateBound, AnyTwoMembersReadInTurnAreAskedForOnceEach) {
+  // Sixty names make 1770 pairs: among them, pairs that share a place in the
+  // remembered table. Reading such a pair in turn must not ask again and again.
+  Variant v(static_cast<IDispatch*>(new Numbered));
+  int pairsAskedAgain = 0;
+  for (int i = 0; i < 60; ++i)
+    for (int j = i + 1; j < 60; ++j) {
+      ForgetRememberedDispIds();
+      const std::string a = "M" + std::to_string(i), b = "M" + std::to_string(j);
+      Numbered::asked = 0;
+      for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(v.Get(a).AsInteger(), i);
+        ASSERT_EQ(v.Get(b).AsInteger(), j);
+      }
+      if (Numbered::asked != 2) ++pairsAskedAgain;
+    }
+  EXPECT_EQ(pairsAskedAgain, 0);
+}
+
 struct ArgCase {
   const char* name;
   std::function<Variant(const Variant&)> call;
