@@ -172,7 +172,11 @@ class Variant {
     if (!Plain(type_)) CopyParts(o);
   }
   Variant(Variant&& o) noexcept : type_(o.type_), u_(o.u_) {
-    if (!Plain(type_)) MoveParts(o);
+    if (type_ == varDispatch) {
+      o.u_.disp = nullptr;  // the reference moves along in the union
+    } else if (!Plain(type_)) {
+      MoveParts(o);
+    }
     o.type_ = varEmpty;
   }
   Variant& operator=(const Variant& o) {
@@ -182,11 +186,14 @@ class Variant {
     return *this;
   }
   Variant& operator=(Variant&& o) noexcept {
-    if (!Plain(type_) || !Plain(o.type_)) return MoveAssign(o);
+    // Over a plain value nothing is released, and an interface, like a plain value,
+    // lives wholly in the union: a late-bound call's object result lands here.
+    if (!Plain(type_) || !(Plain(o.type_) || o.type_ == varDispatch)) return MoveAssign(o);
     const VarType t = o.type_;
     o.type_ = varEmpty;  // before taking the kind over, so that v = std::move(v) keeps v
     type_ = t;
     u_ = o.u_;
+    if (t == varDispatch) o.u_.disp = nullptr;
     return *this;
   }
   ~Variant() {
