@@ -126,10 +126,15 @@ class Statement {
   virtual bool ReadsOnly() const = 0;
 };
 
+// How long a statement waits for a file another connection holds before it gives up.
+// A commit holds a shared file against readers for as long as the disk takes to sync it,
+// which on a busy or slow disk is seconds, not milliseconds.
+inline constexpr int kDefaultBusyTimeoutMs = 5000;
+
 struct OpenOptions {
   bool exclusive = false;
   bool readOnly = false;
-  int busyTimeoutMs = 1000;
+  int busyTimeoutMs = kDefaultBusyTimeoutMs;
   std::string journalMode;  // "WAL" or "DELETE" to set the file's journal; empty leaves it
   // A server login from the workspace: used where the connect text names no user or the
   // same one, and kept only while connecting.

@@ -43,7 +43,7 @@ class Database : public std::enable_shared_from_this<Database> {
     bool exclusive = false;
     bool readOnly = false;
     std::string connect;
-    int busyTimeoutMs = 1000;
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
     std::string user;      // the workspace's login, for a server database
     std::string password;
   };

@@ -70,7 +70,7 @@ class SqliteBackend : public Backend {
   static int WaitWhileBusy(void* self, int attempts);
 
   sqlite3* db_ = nullptr;
-  int busyTimeoutMs_ = 1000;
+  int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
   std::chrono::steady_clock::time_point busySince_;  // when the current wait began
   bool readOnly_ = false;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "daoengine/backend.h"
 #include "daoengine/database.h"
@@ -147,6 +148,29 @@ TEST_F(DaoStorageErrorTest, LockedFileSaysItIsLocked) {
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   EXPECT_EQ(QueryText(path, "SELECT count(*) FROM Orders WHERE qty > 9"), "0");
+}
+
+TEST_F(DaoStorageErrorTest, ReadersWaitOutACommitOnASlowDisk) {
+  // Another connection holds the file for two seconds, as a commit does while a busy disk
+  // syncs it; opening, reading and writing all wait for it rather than fail.
+  std::string path = OrdersDatabase("slow.db");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE Orders SET qty = 5 WHERE id = 1", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread committer([other] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  std::string message;
+  int error = DaoError([&] {
+    rtl::Variant db = Open(path, false, true);
+    rtl::Variant rs = db.Call("OpenRecordset", "SELECT qty FROM Orders WHERE id = 1", 4);
+    EXPECT_EQ(rs.Get("Fields", 0).Get("Value").AsInteger(), 5);
+  }, &message);
+  committer.join();
+  sqlite3_close(other);
+  EXPECT_EQ(error, 0) << message;
 }
 
 TEST_F(DaoStorageErrorTest, ReadOnlyOpenOfAnInterruptedWriteRollsItBack) {

@@ -17,8 +17,8 @@ class DaoTwoProcessTest : public EngineTest {
   // Runs a writer process (adding and changing records, rounds times) beside this
   // process reading the file over and over until the writer is done; returns the DAO
   // errors each side met, by number, and checks the file afterwards.
-  void ReadWhileWriting(const std::string& file, const std::string& connect, std::map<int, int>& readerErrors, int& writerStatus,
-                        int& reads) {
+  void ReadWhileWriting(const std::string& file, const std::string& connect, std::map<int, int>& readerErrors,
+                        std::map<int, std::string>& messages, int& writerStatus, int& reads) {
     std::string path = MakeDatabase(file,
                                     "CREATE TABLE counter (id INTEGER PRIMARY KEY, n INTEGER NOT NULL);"
                                     "INSERT INTO counter VALUES (1, 0);"
@@ -74,7 +74,7 @@ class DaoTwoProcessTest : public EngineTest {
         rtl::Variant copy = db.Call("OpenRecordset", "SELECT n FROM counter", 4);
         copy.Get("Fields", 0).Get("Value");
       }, &message);
-      if (err) ++readerErrors[err];
+      if (err && ++readerErrors[err] == 1) messages[err] = message;
       if (!done && waitpid(child, &status, WNOHANG) == child) done = true;
     }
     if (!done) {
@@ -99,12 +99,14 @@ TEST_F(DaoTwoProcessTest, ReadersNeverFailWhileAWriterCommits) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     std::map<int, int> readerErrors;
+    std::map<int, std::string> messages;
     int writerStatus = -1, reads = 0;
-    ReadWhileWriting(std::string(r.name) + ".db", r.connect, readerErrors, writerStatus, reads);
+    ReadWhileWriting(std::string(r.name) + ".db", r.connect, readerErrors, messages, writerStatus, reads);
     EXPECT_EQ(writerStatus, 0);
     EXPECT_GE(reads, 20);
     std::string errors;
-    for (const auto& [code, count] : readerErrors) errors += std::to_string(count) + " x " + std::to_string(code) + " ";
+    for (const auto& [code, count] : readerErrors)
+      errors += std::to_string(count) + " x " + std::to_string(code) + " (" + messages[code] + ") ";
     EXPECT_EQ(errors, "") << "in " << reads << " reads";
     EXPECT_EQ(QueryText(dir_ + "/" + r.name + ".db", "PRAGMA journal_mode"), r.journal);
   }
