@@ -5,6 +5,7 @@
 #include "daoengine/pg_backend.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -430,9 +431,7 @@ PgBackend::PgBackend(const std::string& databaseName, const ServerConnect& conne
     // Dates in ISO form, times in UTC, money read without grouping surprises, doubles exact.
     Run("SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET extra_float_digits = 3; "
         "SET lc_monetary = 'C'");
-    Result r(PQexec(conn_, "SELECT current_schema()"));
-    if (PQresultStatus(r.res) == PGRES_TUPLES_OK && PQntuples(r.res) == 1 && !PQgetisnull(r.res, 0, 0))
-      mainSchema_ = PQgetvalue(r.res, 0, 0);
+    mainSchema_ = WorkingSchema();
     // The session's own helpers are made before a read-only session refuses every CREATE.
     InstallHelpers();
     if (options.readOnly) Run("SET default_transaction_read_only = on");
@@ -442,6 +441,64 @@ PgBackend::PgBackend(const std::string& databaseName, const ServerConnect& conne
     conn_ = nullptr;
     RaiseDaoError(kOdbcConnectFailed, shown, e.what());
   }
+}
+
+namespace {
+
+// The schemas a search path names, in order, as the server reads them: unquoted names
+// folded to lower case, quoted ones as written.
+std::vector<std::string> SearchPathNames(const std::string& path) {
+  std::vector<std::string> out;
+  std::string name;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    const char c = i < path.size() ? path[i] : ',';
+    if (quoted) {
+      if (c == '"' && i + 1 < path.size() && path[i + 1] == '"') {
+        name += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        name += c;
+      }
+    } else if (c == '"') {
+      quoted = any = true;
+    } else if (c == ',') {
+      if (any || !name.empty()) out.push_back(name);
+      name.clear();
+      any = false;
+    } else if (!std::isspace(static_cast<unsigned char>(c))) {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string PgBackend::WorkingSchema() {
+  // The schema tables are read from and made in: the first of the search path that
+  // exists. A schema the path names first (after the user's own) that is missing is a
+  // fault of the connect text, not a reason to work somewhere else.
+  Result r(Checked(PQexec(conn_, "SELECT current_schema(), current_setting('search_path'), session_user")));
+  const std::string path = PQgetvalue(r.res, 0, 1);
+  const std::string user = PQgetvalue(r.res, 0, 2);
+  const std::string current = PQgetisnull(r.res, 0, 0) ? std::string() : PQgetvalue(r.res, 0, 0);
+  std::string named;
+  for (const std::string& n : SearchPathNames(path))
+    if (n != "$user") {
+      named = n;
+      break;
+    }
+  if (!current.empty() && (current == named || current == user || named.empty())) return current;
+  if (named.empty()) throw StorageError(StorageError::kOther, "the search path '" + path + "' names no schema that exists");
+  // The server's own words for the schema named.
+  const char* value = named.c_str();
+  Result check(PQexecParams(conn_, "SELECT has_schema_privilege($1::regnamespace, 'USAGE')", 1, nullptr, &value, nullptr,
+                            nullptr, 0));
+  if (PQresultStatus(check.res) != PGRES_TUPLES_OK) throw ErrorOf(check.res);
+  throw StorageError(StorageError::kOther, "permission denied for schema " + named);
 }
 
 void PgBackend::InstallHelpers() {

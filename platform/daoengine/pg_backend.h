@@ -125,6 +125,8 @@ class PgBackend : public Backend {
   // every column is still ?n+2... (the expected row).
   std::string UpdateSql(const RowSource& source, const std::vector<int>& fields, bool checked) const;
   void InstallHelpers();
+  // The schema the session works in; throws StorageError naming a missing one.
+  std::string WorkingSchema();
 
   PGconn* conn_ = nullptr;
   bool readOnly_ = false;
