@@ -42,6 +42,7 @@ class StorageError : public std::runtime_error {
     kSyntax,         // SQL text is malformed
     kConnection,     // the connection to a database server failed or was lost
     kTimeout,        // a server cancelled a statement that ran beyond its time limit
+    kAmbiguousName,  // a name matches several stored names that differ only in case
     kOther,
   };
   StorageError(Kind kind, std::string message, std::string subject = {})
@@ -60,6 +61,12 @@ class StorageError : public std::runtime_error {
 // met while reading a read error.
 [[noreturn]] void RaiseStorageError(const StorageError& e, const std::string& database, const std::string& context,
                                     bool writing);
+
+// Which of several stored names differing only in case a name means: the one spelled
+// exactly so, else the only one; "" for none. Several and none exact: a kAmbiguousName
+// StorageError naming them all.
+std::string MeantName(const std::vector<std::string>& stored, const std::string& written);
+std::string AmbiguousNameMessage(const std::string& written, const std::vector<std::string>& stored);
 
 // A column of a table as the catalogue declares it.
 struct ColumnInfo {

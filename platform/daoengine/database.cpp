@@ -152,8 +152,14 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
 
   try {
     std::vector<TableInfo> tables = be.Tables();
+    const std::vector<ViewInfo> views = be.Views();
+    // Tables and views by the name meant, among names that may differ only in case.
+    std::vector<std::string> stored;
+    for (const auto& t : tables) stored.push_back(t.name);
+    for (const auto& v : views) stored.push_back(v.name);
+    const std::string meant = MeantName(stored, wanted);
     auto table = std::find_if(tables.begin(), tables.end(),
-                              [&](const TableInfo& t) { return rtl::SameText(t.name, wanted); });
+                              [&](const TableInfo& t) { return !meant.empty() && t.name == meant; });
     if (table != tables.end()) {
       if (type == -1) type = dbOpenTable;
       bool system = table->system || rtl::SameText(table->name, kQueryCatalogueTable);
@@ -199,8 +205,8 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const std::string& sourceText
       if (type == dbOpenTable) RaiseDaoError(kInvalidOperation);
       if (type == -1) type = dbOpenDynaset;
       bool isQuery = false;
-      for (const auto& v : be.Views()) {
-        if (rtl::SameText(v.name, wanted)) {
+      for (const auto& v : views) {
+        if (!meant.empty() && v.name == meant) {
           sql = "SELECT * FROM " + be.Qualified("main", v.name);
           isQuery = true;
         }

@@ -161,7 +161,7 @@ class PgStatement : public Statement {
       cols_.push_back(std::move(c));
     }
     params_.resize(static_cast<size_t>(nparams_));
-    PgTranslate(sql_, &names_);
+    PgTranslate(sql_, &names_, be_->Names());
   }
   ~PgStatement() override {
     PQclear(res_);
@@ -309,7 +309,7 @@ rtl::Variant PgValue(const PGresult* res, int row, int col) {
   }
 }
 
-std::string PgTranslate(const std::string& sql, std::vector<std::string>* names) {
+std::string PgTranslate(const std::string& sql, std::vector<std::string>* names, const NameLookup& lookup) {
   std::string out;
   out.reserve(sql.size() + 16);
   int highest = 0;
@@ -377,6 +377,17 @@ std::string PgTranslate(const std::string& sql, std::vector<std::string>* names)
       // to lower case as the server folds unquoted names, so [Clients] finds clients
       // (and [Order], a reserved word, stays a name).
       size_t j = sql.find(']', i);
+      if (lookup) {
+        // The catalogue's own spelling of the name, whatever the case it was written in.
+        const std::string meant = lookup(sql.substr(i + 1, j - i - 1));
+        if (!meant.empty()) {
+          out += '"';
+          for (char ch : meant) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+          out += '"';
+          i = j + 1;
+          continue;
+        }
+      }
       bool plain = std::all_of(sql.begin() + static_cast<std::ptrdiff_t>(i) + 1, sql.begin() + static_cast<std::ptrdiff_t>(j),
                                [&](char ch) { return identChar(ch) && (ch & 0x80) == 0; });
       out += '"';
@@ -501,6 +512,36 @@ std::string PgBackend::WorkingSchema() {
   throw StorageError(StorageError::kOther, "permission denied for schema " + named);
 }
 
+NameLookup PgBackend::Names() {
+  return [this](const std::string& written) { return ServerName(written); };
+}
+
+std::string PgBackend::ServerName(const std::string& written) {
+  // Tables, views and their columns in the working schema, by their folded names; read
+  // again once when a name is not among them (another client may have made it since).
+  auto load = [this] {
+    Result r(RunCached("SELECT c.relname FROM pg_class c WHERE c.relnamespace = ?1::regnamespace AND c.relkind IN "
+                       "('r', 'p', 'v', 'm', 'f') UNION SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                       "a.attrelid WHERE c.relnamespace = ?1::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                       "AND a.attnum > 0 AND NOT a.attisdropped",
+                       {rtl::Variant(QuoteIdentifier(mainSchema_))}));
+    auto names = std::make_unique<std::unordered_map<std::string, std::vector<std::string>>>();
+    for (int i = 0; i < PQntuples(r.res); ++i) {
+      std::string n = PQgetvalue(r.res, i, 0);
+      (*names)[rtl::FoldName(n)].push_back(std::move(n));
+    }
+    knownNames_ = std::move(names);
+  };
+  if (!knownNames_) load();
+  auto it = knownNames_->find(rtl::FoldName(written));
+  if (it == knownNames_->end()) {
+    load();
+    it = knownNames_->find(rtl::FoldName(written));
+    if (it == knownNames_->end()) return {};
+  }
+  return MeantName(it->second, written);
+}
+
 void PgBackend::InstallHelpers() {
   Run(kHelpers);
   // DAO compares text without regard to case; a nondeterministic collation does that
@@ -572,7 +613,7 @@ void PgBackend::Run(const char* sql) { PQclear(Checked(PQexec(conn_, sql))); }
 
 std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types) {
   std::string name = "k" + std::to_string(++nextName_);
-  std::string text = PgTranslate(sql);
+  std::string text = PgTranslate(sql, nullptr, Names());
   Guarded([&] {
     Result r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
     if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
@@ -850,7 +891,9 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
   ++writes_;
   PGresult* res;
   if (params.empty()) {
-    std::string text = PgTranslate(sql);
+    // Statements here may make, change or drop tables: names are read afresh after them.
+    knownNames_.reset();
+    std::string text = PgTranslate(sql, nullptr, Names());
     // A read-only session refuses CREATE even of temporary tables; the copies and key
     // maps it plans write nothing else.
     const bool ownTemp = readOnly_ && levels_ == 0 && PQtransactionStatus(conn_) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,10 @@ rtl::Variant PgValue(const PGresult* res, int row, int col);
 bool PgBinaryReadable(Oid type);
 rtl::Variant PgBinaryValue(const PGresult* res, int row, int col);
 int64_t PgBinaryInteger(const PGresult* res, int row, int col);
+
+// The server's spelling of a bracketed name; "" for a name it does not know, which is then
+// folded as an unquoted name when it is a plain word.
+using NameLookup = std::function<std::string(const std::string& written)>;
 
 class PgBackend : public Backend {
  public:
@@ -90,6 +95,8 @@ class PgBackend : public Backend {
   PGconn* conn() const { return conn_; }
   // The StorageError of a failed result (or of the connection when res is null).
   StorageError ErrorOf(const PGresult* res) const;
+  // The lookup of bracketed names PgTranslate uses for this session's catalogue.
+  NameLookup Names();
   // Names of a table's column by relation and attribute number, for result columns.
   bool ColumnOrigin(unsigned tableOid, int column, std::string& schema, std::string& table, std::string& name);
 
@@ -125,6 +132,9 @@ class PgBackend : public Backend {
   // every column is still ?n+2... (the expected row).
   std::string UpdateSql(const RowSource& source, const std::vector<int>& fields, bool checked) const;
   void InstallHelpers();
+  // The catalogue's spelling of a name written in any case: the one written exactly, else
+  // the only one; throws StorageError when several differ only in case; "" when none.
+  std::string ServerName(const std::string& written);
   // The schema the session works in; throws StorageError naming a missing one.
   std::string WorkingSchema();
 
@@ -151,12 +161,15 @@ class PgBackend : public Backend {
   bool rowSavepoint_ = false;
   bool inWrite_ = false;  // between BeginWrite and Commit/Rollback: rows read are locked
   std::unordered_map<unsigned, std::pair<std::string, std::string>> relNames_;  // oid -> schema, table
+  // Names of the working schema's tables, views and columns by folded name (null: not read).
+  std::unique_ptr<std::unordered_map<std::string, std::vector<std::string>>> knownNames_;
 };
 
 // Engine SQL (positional ? and ?N parameters, named :name and @name ones, [bracketed]
 // names, the engine's criteria functions) as the server reads it: $N parameters, quoted
 // names, helpers in the session's temporary schema. names, when given, receives the name
 // of each parameter by number ("" for positional ones).
-std::string PgTranslate(const std::string& sql, std::vector<std::string>* names = nullptr);
+// lookup, when given, gives the server's spelling of a bracketed name (see NameLookup).
+std::string PgTranslate(const std::string& sql, std::vector<std::string>* names = nullptr, const NameLookup& lookup = {});
 
 }  // namespace daoengine

@@ -372,9 +372,14 @@ void Recordset::FindPrevious(const std::string& criteria) {
 }
 
 int Recordset::FieldIndex(std::string_view name) const {
-  for (size_t i = 0; i < def_.fields.size(); ++i)
-    if (CompareTextNoCase(def_.fields[i].name, name) == 0) return static_cast<int>(i);
-  return -1;
+  // The field spelled exactly so, else the only one whatever the case: of two names that
+  // differ only in case, neither is guessed.
+  int found = -1;
+  for (size_t i = 0; i < def_.fields.size(); ++i) {
+    if (def_.fields[i].name == name) return static_cast<int>(i);
+    if (CompareTextNoCase(def_.fields[i].name, name) == 0) found = found == -1 ? static_cast<int>(i) : -2;
+  }
+  return found < 0 ? -1 : found;
 }
 
 bool Recordset::FetchStored(int64_t key, std::vector<rtl::Variant>& stored) {

@@ -1,6 +1,10 @@
-// The DAO error of each kind of storage failure, in one table.
+// The DAO error of each kind of storage failure, in one table; which of stored names
+// differing only in case a name means.
+#include <algorithm>
+
 #include "daoengine/backend.h"
 #include "daoengine/dao_errors.h"
+#include "rtl/automation.h"
 
 namespace daoengine {
 
@@ -36,6 +40,7 @@ constexpr KindError kKindErrors[] = {
     {StorageError::kNoSuchColumn, kUnknownFieldInExpression, Fill::kSubject, Fill::kNone},
     {StorageError::kConnection, kOdbcCallFailed, Fill::kMessage, Fill::kNone},
     {StorageError::kTimeout, kOdbcTimeout, Fill::kMessage, Fill::kNone},
+    {StorageError::kAmbiguousName, kOdbcCallFailed, Fill::kMessage, Fill::kNone},
     // Anything else storage refuses in a statement: DAO's query error with storage's own words.
     {StorageError::kSyntax, kQuerySyntax, Fill::kContext, Fill::kMessage},
     {StorageError::kOther, kQuerySyntax, Fill::kContext, Fill::kMessage},
@@ -58,6 +63,23 @@ void RaiseStorageError(const StorageError& e, const std::string& database, const
   for (const auto& k : kKindErrors)
     if (k.kind == e.kind()) RaiseDaoError(k.code, fill(k.arg1), fill(k.arg2));
   RaiseDaoError(kQuerySyntax, context, std::string(e.what()) + ".");
+}
+
+std::string AmbiguousNameMessage(const std::string& written, const std::vector<std::string>& stored) {
+  std::string list;
+  for (size_t i = 0; i < stored.size(); ++i)
+    list += (i == 0 ? "'" : i + 1 == stored.size() ? "' and '" : "', '") + stored[i];
+  return "The name '" + written + "' matches " + list + "', which differ only in case; write it as the one meant is spelled";
+}
+
+std::string MeantName(const std::vector<std::string>& stored, const std::string& written) {
+  std::vector<std::string> same;
+  for (const std::string& s : stored) {
+    if (s == written) return s;
+    if (rtl::SameText(s, written) && std::find(same.begin(), same.end(), s) == same.end()) same.push_back(s);
+  }
+  if (same.size() > 1) throw StorageError(StorageError::kAmbiguousName, AmbiguousNameMessage(written, same));
+  return same.empty() ? std::string() : same.front();
 }
 
 }  // namespace daoengine

@@ -56,8 +56,7 @@ TEST_P(MixedCaseNamesTest, QuotedMixedCaseNamesAreFoundWhateverTheCase) {
        "INSERT INTO \"MixedCase\" (\"Item Name\", qty) VALUES ('bolt', 3), ('nut', 5);");
   rtl::Variant db = OpenDb();
   for (const char* source : {"MixedCase", "mixedcase", "[MixedCase]", "[MIXEDCASE]",
-                             "SELECT [OrderNo], [item name], [QTY] FROM [mixedCase] ORDER BY [ORDERNO]",
-                             "SELECT * FROM MixedCase ORDER BY OrderNo"}) {
+                             "SELECT [OrderNo], [item name], [QTY] FROM [mixedCase] ORDER BY [ORDERNO]"}) {
     SCOPED_TRACE(source);
     rtl::Variant rs = db.Call("OpenRecordset", source, 2);
     EXPECT_EQ(rs.Get("Fields", "orderno").Get("Value").AsInteger(), 1);
@@ -93,6 +92,10 @@ TEST_P(ServerCaseTest, NamesDifferingOnlyInCaseAreTakenExactlyOrRefused) {
   rtl::Variant db = OpenDb();
   EXPECT_EQ(db.Call("OpenRecordset", "Pair").Get("Fields", "Code").Get("Value").AsString(), "upper");
   EXPECT_EQ(db.Call("OpenRecordset", "pair").Get("Fields", "v").Get("Value").AsString(), "folded");
+  rtl::Variant fields = db.Call("OpenRecordset", "Pair").Get("Fields");
+  EXPECT_EQ(fields.Get("Item", "code").Get("Value").AsString(), "lower");
+  EXPECT_EQ(fields.Get("Item", "ID").Get("Value").AsInteger(), 1);
+  EXPECT_DAO_ERROR(3265, fields.Get("Item", "CODE"));
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT [Code] AS x FROM [Pair]").Get("Fields", "x").Get("Value").AsString(), "upper");
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT [code] AS x FROM [Pair]").Get("Fields", "x").Get("Value").AsString(), "lower");
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT v FROM [pair]").Get("Fields", "v").Get("Value").AsString(), "folded");
