@@ -213,6 +213,9 @@ class Backend {
   virtual void BeginWrite() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+  // Inside a write: keeps other clients from changing the catalogue through this engine
+  // until the write ends (a file's write lock already does).
+  virtual void LockCatalogue() {}
 
   // A workspace's transactions, nested: level 1 is the outermost, each further level
   // can be committed into the one around it or rolled back alone. Rolling back the

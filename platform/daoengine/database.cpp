@@ -397,33 +397,66 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
   CheckWritable();
   std::string sql = TrimStatement(sqlText);
   if (name.empty() || name.find_first_of("[]!`.") != std::string::npos) RaiseDaoError(kValidNameRequired, name);
-  for (const auto& t : backend_->Tables())
-    if (rtl::SameText(t.name, name)) RaiseDaoError(kObjectExists, name);
-  for (const auto& q : QueryDefs())
-    if (rtl::SameText(q.name, name)) RaiseDaoError(kObjectExists, name);
   QueryDefInfo info;
   info.name = name;
   info.sql = sql;
+  Backend& be = *backend_;
+  bool select = false;
   try {
-    auto stmt = backend_->Prepare(sql);
-    int params = stmt->ParameterCount();
-    bool select = stmt->ReadsOnly() && stmt->ColumnCount() > 0;
+    auto stmt = be.Prepare(sql);
+    select = stmt->ParameterCount() == 0 && stmt->ReadsOnly() && stmt->ColumnCount() > 0;
     info.parameters = ParameterNames(*stmt);
-    stmt.reset();
-    if (params == 0 && select) {
-      backend_->Execute("CREATE VIEW " + backend_->Qualified("main", name) + " AS " + sql);
-    } else {
-      // Names are compared without regard to case above, so the table needs no collation
-      // of its own and reads the same on every storage.
-      const std::string catalogue = backend_->Qualified("main", kQueryCatalogueTable);
-      backend_->Execute("CREATE TABLE IF NOT EXISTS " + catalogue + " (name TEXT PRIMARY KEY, sql TEXT NOT NULL)");
-      backend_->Execute("INSERT INTO " + catalogue + " (name, sql) VALUES (?, ?)", {rtl::Variant(name), rtl::Variant(sql)});
-      info.stored = true;
-    }
   } catch (const StorageError& e) {
     RaiseStorage(e, sql, true);
   }
+  // Looking for the name and making it is one write, the catalogue locked against other
+  // clients meanwhile: of two making names that differ only in case, the second sees
+  // the first's.
+  try {
+    be.BeginWrite();
+  } catch (const StorageError& e) {
+    RaiseStorage(e, name_, true);
+  }
+  try {
+    be.LockCatalogue();
+    for (const auto& n : ObjectNames())
+      if (rtl::SameText(n, name)) RaiseDaoError(kObjectExists, name);
+    if (select) {
+      be.Execute("CREATE VIEW " + be.Qualified("main", name) + " AS " + sql);
+    } else {
+      // Names are compared without regard to case above, so the table needs no collation
+      // of its own and reads the same on every storage.
+      const std::string catalogue = be.Qualified("main", kQueryCatalogueTable);
+      be.Execute("CREATE TABLE IF NOT EXISTS " + catalogue + " (name TEXT PRIMARY KEY, sql TEXT NOT NULL)");
+      be.Execute("INSERT INTO " + catalogue + " (name, sql) VALUES (?, ?)", {rtl::Variant(name), rtl::Variant(sql)});
+      info.stored = true;
+    }
+    be.Commit();
+  } catch (const StorageError& e) {
+    be.Rollback();
+    RaiseStorage(e, sql, true);
+  } catch (...) {
+    be.Rollback();
+    throw;
+  }
   return info;
+}
+
+std::vector<std::string> Database::ObjectNames() {
+  // Names only: nothing here prepares a stored query, whose failure would end a write.
+  Backend& be = backend();
+  std::vector<std::string> out;
+  bool hasCatalogue = false;
+  for (const auto& t : be.Tables()) {
+    out.push_back(t.name);
+    hasCatalogue = hasCatalogue || rtl::SameText(t.name, kQueryCatalogueTable);
+  }
+  for (const auto& v : be.Views()) out.push_back(v.name);
+  if (hasCatalogue) {
+    auto st = be.Prepare("SELECT name FROM " + be.Qualified("main", kQueryCatalogueTable));
+    while (st->Step()) out.push_back(st->Column(0).AsString());
+  }
+  return out;
 }
 
 void Database::Transact(void (Backend::*step)(), bool needsOne) {

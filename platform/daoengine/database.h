@@ -72,6 +72,8 @@ class Database : public std::enable_shared_from_this<Database> {
   // Stores a named query: a view when it takes no parameters, else an entry of the
   // engine's catalogue table.
   QueryDefInfo CreateQueryDef(const std::string& name, const std::string& sql);
+  // The names of every table, view and stored query, as stored.
+  std::vector<std::string> ObjectNames();
 
   // Transaction levels of the workspace this database was opened in (see Workspace).
   void BeginTrans();

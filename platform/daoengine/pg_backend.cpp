@@ -1050,6 +1050,12 @@ void PgBackend::Rollback() {
   if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
 }
 
+void PgBackend::LockCatalogue() {
+  // A lock of the transaction's, one per schema, that clients of this engine take before
+  // looking for a name they are about to make.
+  Run("SELECT pg_advisory_xact_lock(1265594998, hashtext(current_schema()))");
+}
+
 namespace {
 std::string LevelSavepoint(int level) { return "korvane_level" + std::to_string(level); }
 }  // namespace

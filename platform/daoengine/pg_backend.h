@@ -66,6 +66,7 @@ class PgBackend : public Backend {
   void BeginWrite() override;
   void Commit() override;
   void Rollback() override;
+  void LockCatalogue() override;
   void BeginTransaction() override;
   void CommitTransaction() override;
   void RollbackTransaction() override;
