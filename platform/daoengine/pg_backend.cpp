@@ -896,7 +896,7 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
     std::string text = PgTranslate(sql, nullptr, Names());
     // A read-only session refuses CREATE even of temporary tables; the copies and key
     // maps it plans write nothing else.
-    const bool ownTemp = readOnly_ && levels_ == 0 && PQtransactionStatus(conn_) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;
+    const bool ownTemp = readOnly_ && PQtransactionStatus(conn_) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;
     if (ownTemp) text = "BEGIN READ WRITE; " + text + "; COMMIT";
     try {
       res = Guarded([&] { return Checked(PQexec(conn_, text.c_str())); });
@@ -1062,6 +1062,14 @@ std::string LevelSavepoint(int level) { return "korvane_level" + std::to_string(
 
 void PgBackend::BeginTransaction() {
   ++writes_;
+  // A read-only session writes nothing a transaction could keep or take back, and a
+  // server transaction of its would be READ ONLY, refusing even the temporary tables
+  // its key maps and copies are: its levels are counted here alone, and each statement
+  // stays read-only on its own.
+  if (readOnly_) {
+    ++levels_;
+    return;
+  }
   if (levels_ == 0) {
     if (PQtransactionStatus(conn_) == PQTRANS_IDLE) Run("BEGIN");
   } else {
@@ -1073,6 +1081,10 @@ void PgBackend::BeginTransaction() {
 void PgBackend::CommitTransaction() {
   ++writes_;
   if (levels_ == 0) throw StorageError(StorageError::kOther, "no transaction is active");
+  if (readOnly_) {
+    --levels_;
+    return;
+  }
   if (levels_ == 1) {
     try {
       RunCommit();
@@ -1090,6 +1102,10 @@ void PgBackend::CommitTransaction() {
 void PgBackend::RollbackTransaction() {
   ++writes_;
   if (levels_ == 0) throw StorageError(StorageError::kOther, "no transaction is active");
+  if (readOnly_) {
+    --levels_;
+    return;
+  }
   if (levels_ == 1) {
     --levels_;
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Run("ROLLBACK");
