@@ -8,10 +8,38 @@
 #include <vector>
 
 #include "backend_fixture.h"
+#include "daoengine/pg_backend.h"
 #include "rtl/automation.h"
 
 namespace daoengine::testing {
 namespace {
+
+// Bracketed names take the catalogue's spelling; names it does not know are read as
+// before; names it holds in several spellings and none exactly are refused.
+TEST(ServerSqlText, BracketedNamesTakeTheCataloguesSpelling) {
+  const std::vector<std::string> stored = {"MixedCase", "Order Lines", "Pair", "pair", "say \"hi\""};
+  NameLookup lookup = [&](const std::string& written) { return MeantName(stored, written); };
+  struct Case {
+    const char* sql;
+    const char* server;
+  } cases[] = {
+      {"SELECT [mixedcase].x FROM [MIXEDCASE]", "SELECT \"MixedCase\".x FROM \"MixedCase\""},
+      {"SELECT * FROM [order lines] WHERE [Unknown] = 1", "SELECT * FROM \"Order Lines\" WHERE \"unknown\" = 1"},
+      {"SELECT * FROM [Pair], [pair], [SAY \"HI\"]", "SELECT * FROM \"Pair\", \"pair\", \"say \"\"hi\"\"\""},
+      {"SELECT a[1], ARRAY[2] FROM [Other Name]", "SELECT a[1], ARRAY[2] FROM \"Other Name\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(PgTranslate(c.sql, nullptr, lookup), c.server);
+  }
+  try {
+    PgTranslate("SELECT * FROM [PAIR]", nullptr, lookup);
+    ADD_FAILURE() << "an ambiguous name was accepted";
+  } catch (const StorageError& e) {
+    EXPECT_EQ(e.kind(), StorageError::kAmbiguousName);
+    EXPECT_NE(std::string(e.what()).find("'Pair' and 'pair'"), std::string::npos) << e.what();
+  }
+}
 
 class ServerSchemaTest : public BackendTest {};
 
