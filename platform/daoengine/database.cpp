@@ -401,14 +401,6 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
   info.name = name;
   info.sql = sql;
   Backend& be = *backend_;
-  bool select = false;
-  try {
-    auto stmt = be.Prepare(sql);
-    select = stmt->ParameterCount() == 0 && stmt->ReadsOnly() && stmt->ColumnCount() > 0;
-    info.parameters = ParameterNames(*stmt);
-  } catch (const StorageError& e) {
-    RaiseStorage(e, sql, true);
-  }
   // Looking for the name and making it is one write, the catalogue locked against other
   // clients meanwhile: of two making names that differ only in case, the second sees
   // the first's.
@@ -421,6 +413,10 @@ QueryDefInfo Database::CreateQueryDef(const std::string& name, const std::string
     be.LockCatalogue();
     for (const auto& n : ObjectNames())
       if (rtl::SameText(n, name)) RaiseDaoError(kObjectExists, name);
+    auto stmt = be.Prepare(sql);
+    const bool select = stmt->ParameterCount() == 0 && stmt->ReadsOnly() && stmt->ColumnCount() > 0;
+    info.parameters = ParameterNames(*stmt);
+    stmt.reset();
     if (select) {
       be.Execute("CREATE VIEW " + be.Qualified("main", name) + " AS " + sql);
     } else {

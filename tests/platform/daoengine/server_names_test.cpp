@@ -216,6 +216,21 @@ TEST_P(SchemaOnBothTest, QueryDefinitionsCreatedAtOnceDifferOnlyInCaseOneWins) {
       EXPECT_NE(sql.find(std::to_string(winner) + " AS who"), std::string::npos) << sql;
     }
   }
+  // Refusals take back the whole write: the name stays free, the next creation works.
+  rtl::Variant db = OpenDb();
+  EXPECT_DAO_ERROR(3012, db.Call("CreateQueryDef", "WARM", "SELECT 1 AS lost"));
+  std::string message;
+  EXPECT_EQ(DaoError([&] { db.Call("CreateQueryDef", "Broken", "SELECT * FROM no_such_table"); }, &message), 3078);
+  EXPECT_NE(message.find("no_such_table"), std::string::npos) << message;
+  for (const char* name : {"Broken", "Warm"}) {
+    SCOPED_TRACE(name);
+    rtl::Variant defs = db.Get("QueryDefs");
+    int same = 0;
+    for (int i = 0; i < defs.Get("Count").AsInteger(); ++i) same += defs.Get("Item", i).Get("Name").AsString() == name;
+    EXPECT_EQ(same, name[0] == 'W' ? 1 : 0);
+  }
+  db.Call("CreateQueryDef", "Broken", "SELECT id FROM t");
+  EXPECT_EQ(db.Call("OpenRecordset", "broken").Get("Fields", "id").Get("Value").AsInteger(), 1);
 }
 
 // A read-only database keeps its key maps (temporary tables) inside a workspace
