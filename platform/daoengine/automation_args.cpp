@@ -57,14 +57,20 @@ rtl::Variant LongValue(int64_t v) {
 
 namespace {
 
-// The item a key names: a name (letter case ignored) or a zero-based index.
+// The item a key names: a name (letter case ignored; of names differing only in case,
+// the one spelled exactly so, never a guess) or a zero-based index.
 rtl::DispatchPtr ItemOf(const NamedItems& items, const rtl::Args& a) {
   a.Require(1);
   const rtl::Variant& key = a[0];
   if (key.IsString()) {
-    for (const auto& [name, obj] : items)
-      if (rtl::SameText(name, key.StringRef())) return obj;
-    RaiseDaoError(kItemNotFound);
+    const rtl::DispatchPtr* found = nullptr;
+    int same = 0;
+    for (const auto& [name, obj] : items) {
+      if (name == key.StringRef()) return obj;
+      if (rtl::SameText(name, key.StringRef()) && ++same == 1) found = &obj;
+    }
+    if (same != 1) RaiseDaoError(kItemNotFound);
+    return *found;
   }
   int64_t i = ArgInt(a, 0, -1);
   if (i < 0 || i >= static_cast<int64_t>(items.size())) RaiseDaoError(kItemNotFound);

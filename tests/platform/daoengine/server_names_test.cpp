@@ -124,6 +124,10 @@ TEST_P(ServerCaseTest, NamesDifferingOnlyInCaseAreTakenExactlyOrRefused) {
   EXPECT_EQ(fields.Get("Item", "code").Get("Value").AsString(), "lower");
   EXPECT_EQ(fields.Get("Item", "ID").Get("Value").AsInteger(), 1);
   EXPECT_DAO_ERROR(3265, fields.Get("Item", "CODE"));
+  rtl::Variant tables = db.Get("TableDefs");
+  EXPECT_EQ(tables.Get("Item", "Pair").Get("Fields").Get("Count").AsInteger(), 3);
+  EXPECT_EQ(tables.Get("Item", "pair").Get("Fields").Get("Count").AsInteger(), 2);
+  EXPECT_DAO_ERROR(3265, tables.Get("Item", "PAIR"));
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT [Code] AS x FROM [Pair]").Get("Fields", "x").Get("Value").AsString(), "upper");
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT [code] AS x FROM [Pair]").Get("Fields", "x").Get("Value").AsString(), "lower");
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT v FROM [pair]").Get("Fields", "v").Get("Value").AsString(), "folded");
