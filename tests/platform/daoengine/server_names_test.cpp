@@ -124,6 +124,10 @@ TEST_P(ServerCaseTest, NamesDifferingOnlyInCaseAreTakenExactlyOrRefused) {
   EXPECT_EQ(fields.Get("Item", "code").Get("Value").AsString(), "lower");
   EXPECT_EQ(fields.Get("Item", "ID").Get("Value").AsInteger(), 1);
   EXPECT_DAO_ERROR(3265, fields.Get("Item", "CODE"));
+  rtl::Variant rs = db.Call("OpenRecordset", "Pair", 2);
+  rs.Call("FindFirst", "[code] = 'lower' AND Code = 'upper'");
+  EXPECT_FALSE(rs.Get("NoMatch").AsBoolean());
+  EXPECT_DAO_ERROR(3070, rs.Call("FindFirst", "[CODE] = 'lower'"));
   rtl::Variant tables = db.Get("TableDefs");
   EXPECT_EQ(tables.Get("Item", "Pair").Get("Fields").Get("Count").AsInteger(), 3);
   EXPECT_EQ(tables.Get("Item", "pair").Get("Fields").Get("Count").AsInteger(), 2);
