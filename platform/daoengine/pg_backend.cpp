@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "daoengine/dao_errors.h"
 #include "daoengine/fetch_rows.h"
@@ -161,7 +164,7 @@ class PgStatement : public Statement {
       cols_.push_back(std::move(c));
     }
     params_.resize(static_cast<size_t>(nparams_));
-    PgTranslate(sql_, &names_, be_->Names());
+    PgTranslate(sql_, &names_, be_->Names(sql_));
   }
   ~PgStatement() override {
     PQclear(res_);
@@ -512,34 +515,79 @@ std::string PgBackend::WorkingSchema() {
   throw StorageError(StorageError::kOther, "permission denied for schema " + named);
 }
 
-NameLookup PgBackend::Names() {
-  return [this](const std::string& written) { return ServerName(written); };
+NameLookup PgBackend::Names(const std::string& sql) {
+  // The tables the statement mentions are found on the first bracketed name, if any.
+  auto tables = std::make_shared<std::optional<std::unordered_set<std::string>>>();
+  return [this, &sql, tables](const std::string& written) {
+    // Names are read again once when one is not among them (another client may have
+    // made it since), and the tables mentioned with them.
+    if (!knownNames_) LoadNames();
+    if (!knownNames_->count(rtl::FoldName(written))) {
+      LoadNames();
+      tables->reset();
+    }
+    if (!tables->has_value()) *tables = MentionedTables(sql);
+    return ServerName(written, **tables);
+  };
 }
 
-std::string PgBackend::ServerName(const std::string& written) {
-  // Tables, views and their columns in the working schema, by their folded names; read
-  // again once when a name is not among them (another client may have made it since).
-  auto load = [this] {
-    Result r(RunCached("SELECT c.relname FROM pg_class c WHERE c.relnamespace = ?1::regnamespace AND c.relkind IN "
-                       "('r', 'p', 'v', 'm', 'f') UNION SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = "
-                       "a.attrelid WHERE c.relnamespace = ?1::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
-                       "AND a.attnum > 0 AND NOT a.attisdropped",
-                       {rtl::Variant(QuoteIdentifier(mainSchema_))}));
-    auto names = std::make_unique<std::unordered_map<std::string, std::vector<std::string>>>();
-    for (int i = 0; i < PQntuples(r.res); ++i) {
-      std::string n = PQgetvalue(r.res, i, 0);
-      (*names)[rtl::FoldName(n)].push_back(std::move(n));
-    }
-    knownNames_ = std::move(names);
-  };
-  if (!knownNames_) load();
-  auto it = knownNames_->find(rtl::FoldName(written));
-  if (it == knownNames_->end()) {
-    load();
-    it = knownNames_->find(rtl::FoldName(written));
-    if (it == knownNames_->end()) return {};
+void PgBackend::LoadNames() {
+  Result r(RunCached("SELECT c.relname, NULL::name FROM pg_class c WHERE c.relnamespace = ?1::regnamespace AND c.relkind "
+                     "IN ('r', 'p', 'v', 'm', 'f') UNION ALL SELECT a.attname, c.relname FROM pg_attribute a JOIN pg_class c "
+                     "ON c.oid = a.attrelid WHERE c.relnamespace = ?1::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                     "AND a.attnum > 0 AND NOT a.attisdropped",
+                     {rtl::Variant(QuoteIdentifier(mainSchema_))}));
+  auto names = std::make_unique<std::unordered_map<std::string, std::vector<KnownName>>>();
+  for (int i = 0; i < PQntuples(r.res); ++i) {
+    KnownName n{PQgetvalue(r.res, i, 0), PQgetisnull(r.res, i, 1) ? std::string() : PQgetvalue(r.res, i, 1)};
+    (*names)[rtl::FoldName(n.name)].push_back(std::move(n));
   }
-  return MeantName(it->second, written);
+  knownNames_ = std::move(names);
+}
+
+std::unordered_set<std::string> PgBackend::MentionedTables(const std::string& sql) {
+  // Every word, quoted or bracketed name of the statement that is a table's or view's
+  // name in some spelling (literals skipped): a generous set, for narrowing columns.
+  if (!knownNames_) LoadNames();
+  std::unordered_set<std::string> out;
+  auto note = [&](const std::string& word) {
+    auto it = knownNames_->find(rtl::FoldName(word));
+    if (it == knownNames_->end()) return;
+    for (const KnownName& n : it->second)
+      if (n.table.empty()) out.insert(n.name);
+  };
+  for (size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"' || c == '[') {
+      const char close = c == '[' ? ']' : c;
+      size_t j = sql.find(close, i + 1);
+      if (j == std::string::npos) j = sql.size();
+      if (c != '\'') note(sql.substr(i + 1, j - i - 1));
+      i = j + 1;
+    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80) != 0) {
+      size_t j = i;
+      while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || (sql[j] & 0x80) != 0)) ++j;
+      note(sql.substr(i, j - i));
+      i = j;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string PgBackend::ServerName(const std::string& written, const std::unordered_set<std::string>& tables) {
+  if (!knownNames_) LoadNames();
+  auto it = knownNames_->find(rtl::FoldName(written));
+  if (it == knownNames_->end()) return {};
+  // Tables and views, and the columns of the tables the statement mentions; the columns
+  // of any table when none of those has one by the name.
+  std::vector<std::string> near, all;
+  for (const KnownName& n : it->second) {
+    all.push_back(n.name);
+    if (n.table.empty() || tables.count(n.table)) near.push_back(n.name);
+  }
+  return MeantName(near.empty() ? all : near, written);
 }
 
 void PgBackend::InstallHelpers() {
@@ -613,7 +661,7 @@ void PgBackend::Run(const char* sql) { PQclear(Checked(PQexec(conn_, sql))); }
 
 std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types) {
   std::string name = "k" + std::to_string(++nextName_);
-  std::string text = PgTranslate(sql, nullptr, Names());
+  std::string text = PgTranslate(sql, nullptr, Names(sql));
   Guarded([&] {
     Result r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
     if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
@@ -893,7 +941,7 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
   if (params.empty()) {
     // Statements here may make, change or drop tables: names are read afresh after them.
     knownNames_.reset();
-    std::string text = PgTranslate(sql, nullptr, Names());
+    std::string text = PgTranslate(sql, nullptr, Names(sql));
     // A read-only session refuses CREATE even of temporary tables; the copies and key
     // maps it plans write nothing else.
     const bool ownTemp = readOnly_ && PQtransactionStatus(conn_) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;

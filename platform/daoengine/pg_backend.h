@@ -96,8 +96,9 @@ class PgBackend : public Backend {
   PGconn* conn() const { return conn_; }
   // The StorageError of a failed result (or of the connection when res is null).
   StorageError ErrorOf(const PGresult* res) const;
-  // The lookup of bracketed names PgTranslate uses for this session's catalogue.
-  NameLookup Names();
+  // The lookup of bracketed names PgTranslate uses for sql (which it must outlive) in
+  // this session's catalogue.
+  NameLookup Names(const std::string& sql);
   // Names of a table's column by relation and attribute number, for result columns.
   bool ColumnOrigin(unsigned tableOid, int column, std::string& schema, std::string& table, std::string& name);
 
@@ -133,9 +134,15 @@ class PgBackend : public Backend {
   // every column is still ?n+2... (the expected row).
   std::string UpdateSql(const RowSource& source, const std::vector<int>& fields, bool checked) const;
   void InstallHelpers();
-  // The catalogue's spelling of a name written in any case: the one written exactly, else
-  // the only one; throws StorageError when several differ only in case; "" when none.
-  std::string ServerName(const std::string& written);
+  // The catalogue's spelling of a name written in any case, among tables, views and the
+  // columns of `tables` (of any table when those have none by the name): the one written
+  // exactly, else the only one; throws StorageError when several differ only in case; ""
+  // when none.
+  std::string ServerName(const std::string& written, const std::unordered_set<std::string>& tables);
+  // The tables and views a statement names, in any spelling.
+  std::unordered_set<std::string> MentionedTables(const std::string& sql);
+  // Reads the working schema's names into knownNames_.
+  void LoadNames();
   // The schema the session works in; throws StorageError naming a missing one.
   std::string WorkingSchema();
 
@@ -162,8 +169,12 @@ class PgBackend : public Backend {
   bool rowSavepoint_ = false;
   bool inWrite_ = false;  // between BeginWrite and Commit/Rollback: rows read are locked
   std::unordered_map<unsigned, std::pair<std::string, std::string>> relNames_;  // oid -> schema, table
-  // Names of the working schema's tables, views and columns by folded name (null: not read).
-  std::unique_ptr<std::unordered_map<std::string, std::vector<std::string>>> knownNames_;
+  // Names of the working schema's tables and views (table "") and columns (of table), by
+  // folded name (null: not read).
+  struct KnownName {
+    std::string name, table;
+  };
+  std::unique_ptr<std::unordered_map<std::string, std::vector<KnownName>>> knownNames_;
 };
 
 // Engine SQL (positional ? and ?N parameters, named :name and @name ones, [bracketed]

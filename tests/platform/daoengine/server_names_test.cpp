@@ -135,6 +135,16 @@ TEST_P(ServerCaseTest, NamesDifferingOnlyInCaseAreTakenExactlyOrRefused) {
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT [Code] AS x FROM [Pair]").Get("Fields", "x").Get("Value").AsString(), "upper");
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT [code] AS x FROM [Pair]").Get("Fields", "x").Get("Value").AsString(), "lower");
   EXPECT_EQ(db.Call("OpenRecordset", "SELECT v FROM [pair]").Get("Fields", "v").Get("Value").AsString(), "folded");
+  // A column is looked for among the columns of the tables the statement names: another
+  // table's spelling neither hides this one's nor makes it ambiguous.
+  Sql("CREATE TABLE \"People\" (id SERIAL PRIMARY KEY, \"Name\" TEXT); CREATE TABLE pets (id SERIAL PRIMARY KEY, name TEXT);"
+      "INSERT INTO \"People\" (\"Name\") VALUES ('Ann'); INSERT INTO pets (name) VALUES ('Rex');");
+  EXPECT_EQ(db.Call("OpenRecordset", "SELECT [name] FROM [people]").Get("Fields", 0).Get("Value").AsString(), "Ann");
+  EXPECT_EQ(db.Call("OpenRecordset", "SELECT [NAME] FROM [PETS]").Get("Fields", 0).Get("Value").AsString(), "Rex");
+  // Over both tables, the two spellings are both candidates: exact ones pick, others are refused.
+  EXPECT_EQ(db.Call("OpenRecordset", "SELECT p.[Name] || q.[name] AS both FROM [People] p, pets q").Get("Fields", 0).Get("Value").AsString(),
+            "AnnRex");
+  EXPECT_DAO_ERROR(3146, db.Call("OpenRecordset", "SELECT p.[NAME] FROM [People] p, pets q"));
   for (const char* source : {"PAIR", "[PAIR]", "SELECT * FROM [PAIR]", "SELECT [CODE] FROM [Pair]"}) {
     SCOPED_TRACE(source);
     std::string message;
