@@ -63,14 +63,17 @@ rtl::DispatchPtr ItemOf(const NamedItems& items, const rtl::Args& a) {
   a.Require(1);
   const rtl::Variant& key = a[0];
   if (key.IsString()) {
-    const rtl::DispatchPtr* found = nullptr;
-    int same = 0;
-    for (const auto& [name, obj] : items) {
-      if (name == key.StringRef()) return obj;
-      if (rtl::SameText(name, key.StringRef()) && ++same == 1) found = &obj;
+    // The first of the items by that name; two spellings of it is no answer.
+    const std::pair<std::string, rtl::DispatchPtr>* found = nullptr;
+    bool twoSpellings = false;
+    for (const auto& item : items) {
+      if (item.first == key.StringRef()) return item.second;
+      if (!rtl::SameText(item.first, key.StringRef())) continue;
+      if (!found) found = &item;
+      else if (found->first != item.first) twoSpellings = true;
     }
-    if (same != 1) RaiseDaoError(kItemNotFound);
-    return *found;
+    if (!found || twoSpellings) RaiseDaoError(kItemNotFound);
+    return found->second;
   }
   int64_t i = ArgInt(a, 0, -1);
   if (i < 0 || i >= static_cast<int64_t>(items.size())) RaiseDaoError(kItemNotFound);

@@ -375,11 +375,15 @@ int Recordset::FieldIndex(std::string_view name) const {
   // The field spelled exactly so, else the only one whatever the case: of two names that
   // differ only in case, neither is guessed.
   int found = -1;
+  bool twoSpellings = false;
   for (size_t i = 0; i < def_.fields.size(); ++i) {
-    if (def_.fields[i].name == name) return static_cast<int>(i);
-    if (CompareTextNoCase(def_.fields[i].name, name) == 0) found = found == -1 ? static_cast<int>(i) : -2;
+    const std::string& field = def_.fields[i].name;
+    if (field == name) return static_cast<int>(i);
+    if (CompareTextNoCase(field, name) != 0) continue;
+    if (found < 0) found = static_cast<int>(i);
+    else if (def_.fields[static_cast<size_t>(found)].name != field) twoSpellings = true;
   }
-  return found < 0 ? -1 : found;
+  return twoSpellings ? -1 : found;
 }
 
 bool Recordset::FetchStored(int64_t key, std::vector<rtl::Variant>& stored) {

@@ -101,6 +101,12 @@ TEST_P(MixedCaseNamesTest, QuotedMixedCaseNamesAreFoundWhateverTheCase) {
   EXPECT_EQ(Text("SELECT \"Item Name\" FROM \"MixedCase\" WHERE \"OrderNo\" = 2"), "washer");
   db.Call("CreateQueryDef", "FirstNo", "SELECT [Item Name] FROM [MIXEDCASE] WHERE [orderNO] = 1");
   EXPECT_EQ(db.Call("OpenRecordset", "FIRSTNO").Get("Fields", "item name").Get("Value").AsString(), "bolt");
+  // A join's fields of one name spelled alike are one name: the first answers, any case.
+  rtl::Variant join = db.Call("OpenRecordset", "SELECT a.qty, b.qty FROM [MixedCase] a JOIN [MixedCase] b ON b.[OrderNo] = a.[orderno] + 1", 4);
+  EXPECT_EQ(join.Get("Fields", "QTY").Get("Value").AsInteger(), 3);
+  EXPECT_EQ(join.Get("Fields").Get("Item", "qty").Get("Value").AsInteger(), 3);
+  join.Call("FindFirst", "QTY = 3");
+  EXPECT_FALSE(join.Get("NoMatch").AsBoolean());
   // A name that is not there is still reported as missing.
   EXPECT_DAO_ERROR(3078, db.Call("OpenRecordset", "MixedCases"));
 }
