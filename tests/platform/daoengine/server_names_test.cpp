@@ -68,6 +68,24 @@ TEST_P(ServerSchemaTest, AMissingSchemaIsAConnectErrorNamingIt) {
   }
   EXPECT_EQ(Text("SELECT count(*) FROM pg_namespace WHERE nspname = 'korvane_no_such_schema'"), "0");
   EXPECT_EQ(Text("SELECT count(*) FROM pg_class WHERE relname ILIKE 'msys%' AND relpersistence <> 't'"), "0");
+  // A schema the user may not use is no working schema either: the server's refusal.
+  const std::string role = "korvane_np_" + schema_;
+  Sql("CREATE ROLE " + role + " LOGIN PASSWORD 'np-secret'");
+  struct DropRole {
+    PGconn* pg;
+    std::string role;
+    ~DropRole() { PQclear(PQexec(pg, ("DROP ROLE IF EXISTS " + role).c_str())); }
+  } dropRole{pg_, role};
+  std::string message;
+  EXPECT_EQ(DaoError([&] {
+              engine_.Call("OpenDatabase", "korvane", false, false,
+                           "ODBC;DRIVER={PostgreSQL Unicode};SERVER=" + s.host + ";PORT=" + s.port + ";UID=" + role +
+                               ";PWD=np-secret;options={-c search_path=" + schema_ + "}");
+            },
+                     &message),
+            3151);
+  EXPECT_NE(message.find("permission denied for schema " + schema_), std::string::npos) << message;
+  EXPECT_EQ(message.find("np-secret"), std::string::npos) << message;
   // The schema named first when it exists is the one used.
   Sql("CREATE TABLE only_here (id SERIAL PRIMARY KEY, v TEXT); INSERT INTO only_here (v) VALUES ('here')");
   rtl::Variant db = engine_.Call("OpenDatabase", "korvane", false, false, base + ";options={-c search_path=" + schema_ + ",public}");
