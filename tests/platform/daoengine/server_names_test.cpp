@@ -111,7 +111,7 @@ TEST_P(MixedCaseNamesTest, QuotedMixedCaseNamesAreFoundWhateverTheCase) {
     EXPECT_FALSE(rs.Get("NoMatch").AsBoolean());
     EXPECT_EQ(rs.Get("Fields", "Qty").Get("Value").AsInteger(), 5);
   }
-  // Written back through a query over the table, and a stored query with a parameter.
+  // Written back through a query over the table, and read through a stored query.
   rtl::Variant rs = db.Call("OpenRecordset", "SELECT [orderno], [ITEM NAME] FROM [mixedcase] WHERE [OrderNo] = 2", 2);
   rs.Call("Edit");
   rs.Get("Fields", "Item Name").Put("Value", "washer");
