@@ -1,7 +1,8 @@
 // The engine over a PostgreSQL server against raw libpq prepared statements doing the
 // same work in the same run, on a generated table of 8 columns (100,000 rows unless told
 // otherwise): open + exact count, a scan through Fields(i).Value, random pages
-// (AbsolutePosition + GetRows(30)) and updates one transaction each. Times are medians
+// (AbsolutePosition + GetRows(30)), updates one transaction each (blind, and of a record
+// shown first, as a form edits) and inserts. Times are medians
 // of 3 in wall time (the server's work counts for both), and in processor time of the
 // program and of its server process (steadier on a busy machine); the goal is 2x of raw
 // libpq.
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
   Prepare(raw, "all", "SELECT * FROM bench_big ORDER BY id");
   Prepare(raw, "page", "SELECT * FROM bench_big WHERE id >= $1 ORDER BY id LIMIT 30");
   Prepare(raw, "update", "UPDATE bench_big SET amount = $1 WHERE id = $2");
+  Prepare(raw, "row", "SELECT * FROM bench_big WHERE id = $1");
+  Prepare(raw, "insert", "INSERT INTO bench_big (qty, score) VALUES ($1, $2) RETURNING id");
 
   Line("open + exact count", [&] {
     Times e = Measure(engineServer, [&] { sink += korvane::bench::OpenAndCount(db, "bench_big"); });
@@ -212,6 +215,37 @@ int main(int argc, char** argv) {
       }
     });
     ReportTimes(std::to_string(updates) + " updates, one transaction each", e, r);
+  });
+
+  Line("show and edit", [&] {
+    std::vector<rtl::Variant> fields;
+    for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
+    rtl::Variant amount = rs.Get("Fields", "amount");
+    Times e = Measure(engineServer, [&] { sink += korvane::bench::ShowAndEditEach(rs, fields, amount, jumps, updates, 0.25); });
+    Times r = Measure(rawServer, [&] {
+      for (int k = 0; k < updates; ++k) {
+        const std::string id = std::to_string(jumps[static_cast<size_t>(k) % jumps.size()] + 1);
+        PGresult* res = Run(raw, "row", {id});
+        sink += SumResult(res);
+        PQclear(res);
+        PQclear(Run(raw, "update", {std::to_string(0.25 + k), id}));
+      }
+    });
+    ReportTimes(std::to_string(updates) + " records shown, then edited (one transaction each)", e, r);
+  });
+
+  Line("inserts", [&] {
+    const int inserts = updates / 2;
+    std::vector<rtl::Variant> fields = {rs.Get("Fields", "qty"), rs.Get("Fields", "score")};
+    Times e = Measure(engineServer, [&] { korvane::bench::AddEach(rs, fields, inserts); });
+    Times r = Measure(rawServer, [&] {
+      for (int k = 0; k < inserts; ++k) {
+        PGresult* res = Run(raw, "insert", {std::to_string(k), std::to_string(k + 1)});
+        sink += SumResult(res);
+        PQclear(res);
+      }
+    });
+    ReportTimes(std::to_string(inserts) + " inserts (AddNew, two fields, Update)", e, r);
   });
 
   rs.Call("Close");

@@ -127,4 +127,28 @@ inline void EditEach(const rtl::Variant& rs, const rtl::Variant& field, const st
   }
 }
 
+// count edits as a form makes them: the record shown (its fields read), then Edit, one
+// field set to base, base + 1, ..., and Update.
+inline int64_t ShowAndEditEach(const rtl::Variant& rs, const std::vector<rtl::Variant>& fields,
+                               const rtl::Variant& field, const std::vector<int>& starts, int count, double base) {
+  int64_t sink = 0;
+  for (int k = 0; k < count; ++k) {
+    rs.Put("AbsolutePosition", starts[static_cast<size_t>(k) % starts.size()]);
+    for (const rtl::Variant& f : fields) sink += f.Get("Value").Type();
+    rs.Call("Edit");
+    field.Put("Value", base + k);
+    rs.Call("Update");
+  }
+  return sink;
+}
+
+// count new records, each AddNew, the named fields given values, Update.
+inline void AddEach(const rtl::Variant& rs, const std::vector<rtl::Variant>& fields, int count) {
+  for (int k = 0; k < count; ++k) {
+    rs.Call("AddNew");
+    for (size_t i = 0; i < fields.size(); ++i) fields[i].Put("Value", k + static_cast<int>(i));
+    rs.Call("Update");
+  }
+}
+
 }  // namespace korvane::bench

@@ -230,6 +230,11 @@ class Backend {
                          const std::vector<rtl::Variant>& values) = 0;
   virtual bool DeleteRow(const RowSource& source, int64_t key) = 0;
 
+  // Inserts one row as one write of its own (its own transaction, or one step of the
+  // workspace's); the new row's key. Nothing is written when it fails.
+  virtual int64_t InsertAlone(const RowSource& source, const std::vector<int>& fields,
+                              const std::vector<rtl::Variant>& values);
+
   // Writes fields of the row with the key only while it still holds `expected` (every
   // column of the source, as read when the edit began), as one write of its own: its
   // own transaction, or one step of the workspace's. Otherwise nothing is written and

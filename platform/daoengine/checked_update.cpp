@@ -1,9 +1,23 @@
-// The optimistic write of one edited row as any backend can do it: read the row
-// locked, compare it with what the edit began from, and write only when it matches.
+// Writes of one row standing alone as any backend can do them: an insert in a write of
+// its own, and the optimistic write of an edited row (read the row locked, compare it
+// with what the edit began from, and write only when it matches).
 #include "daoengine/backend.h"
 #include "daoengine/field_types.h"
 
 namespace daoengine {
+
+int64_t Backend::InsertAlone(const RowSource& source, const std::vector<int>& fields,
+                             const std::vector<rtl::Variant>& values) {
+  BeginWrite();  // a failure here began nothing to take back
+  try {
+    const int64_t key = InsertRow(source, fields, values);
+    Commit();
+    return key;
+  } catch (...) {
+    Rollback();
+    throw;
+  }
+}
 
 Backend::Checked Backend::UpdateUnchanged(const RowSource& source, int64_t key, const std::vector<int>& fields,
                                           const std::vector<rtl::Variant>& values,

@@ -1193,6 +1193,16 @@ int64_t PgBackend::InsertRow(const RowSource& source, const std::vector<int>& fi
   return Int64At(r.res, 0, 0);
 }
 
+int64_t PgBackend::InsertAlone(const RowSource& source, const std::vector<int>& fields,
+                               const std::vector<rtl::Variant>& values) {
+  // Outside any transaction the one INSERT (the key map's row made in the same
+  // statement) is a transaction of its own: one round trip instead of three.
+  if (levels_ > 0 || inWrite_ || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+    return Backend::InsertAlone(source, fields, values);
+  ++writes_;
+  return InsertRow(source, fields, values);
+}
+
 std::string PgBackend::UpdateSql(const RowSource& source, const std::vector<int>& fields, bool checked) const {
   const std::string keySlot = "?" + std::to_string(fields.size() + 1) + "::bigint";
   std::string sql = "UPDATE " + TableRef(source) + " AS korvane_t SET ";
@@ -1293,7 +1303,15 @@ uint64_t PgBackend::ChangeStamp() {
   if (!Connected()) return kNoStamp;
   constexpr std::chrono::milliseconds kRefresh{100};
   const auto now = std::chrono::steady_clock::now();
-  if (writes_ != stampWrites_ || now - snapshotAt_ >= kRefresh) {
+  if (now - snapshotAt_ < kRefresh) {
+    // This connection's own write needs no question to the server: the stamp moves.
+    if (writes_ != stampWrites_) {
+      ++generation_;
+      stampWrites_ = writes_;
+    }
+    return generation_;
+  }
+  {
     std::string snapshot;
     if (levels_ == 0 && !inWrite_) {
       PGresult* res = PQexec(conn_, "SELECT pg_current_snapshot()::text");

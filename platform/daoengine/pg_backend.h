@@ -82,6 +82,8 @@ class PgBackend : public Backend {
   CopyPlan PlanCopy(const std::string& table, const std::string& query, size_t columns, bool direct) const override;
   CopyPlan PlanKeyMap(const std::string& map, const std::string& table,
                       const std::vector<std::string>& keyColumns, const std::string& query) const override;
+  int64_t InsertAlone(const RowSource& source, const std::vector<int>& fields,
+                      const std::vector<rtl::Variant>& values) override;
   Checked UpdateUnchanged(const RowSource& source, int64_t key, const std::vector<int>& fields,
                           const std::vector<rtl::Variant>& values, const std::vector<rtl::Variant>& expected,
                           std::vector<rtl::Variant>& now) override;

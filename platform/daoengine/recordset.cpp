@@ -432,8 +432,10 @@ void Recordset::LoadCurrent() {
       }
       cacheRows_[r].resize(def_.fields.size());
       for (size_t i = 0; i < def_.fields.size(); ++i)
-        cacheRows_[r][i] = FieldValueFromStorage(std::move(fetched_[r][i]), def_.fields[i]);
+        cacheRows_[r][i] = FieldValueFromStorage(fetched_[r][i], def_.fields[i]);
     }
+    // The stored form stays for Edit, which compares with it at Update.
+    cacheStored_.swap(fetched_);
     cacheFirst_ = first;
     cacheStamp_ = stamp;
   }
@@ -447,9 +449,25 @@ void Recordset::LoadCurrent() {
   std::vector<rtl::Variant> stored;
   if (!FetchStored(keys_[static_cast<size_t>(pos_)], stored)) RaiseDaoError(kRecordDeleted);
   row_.resize(def_.fields.size());
-  for (size_t i = 0; i < def_.fields.size(); ++i) row_[i] = FieldValueFromStorage(std::move(stored[i]), def_.fields[i]);
+  for (size_t i = 0; i < def_.fields.size(); ++i) row_[i] = FieldValueFromStorage(stored[i], def_.fields[i]);
+  rowStored_ = std::move(stored);
+  rowStamp_ = stamp;
   current_ = &row_;
   rowLoaded_ = true;
+}
+
+const std::vector<rtl::Variant>* Recordset::LoadedStoredRow() {
+  if (!rowLoaded_ || !current_ || where_ != Where::kOn || editMode_ != dbEditNone) return nullptr;
+  const uint64_t stamp = db_->backend().ChangeStamp();
+  if (stamp == Backend::kNoStamp) return nullptr;
+  const size_t nf = def_.fields.size();
+  if (current_ == &row_) return rowStamp_ == stamp && rowStored_.size() == nf ? &rowStored_ : nullptr;
+  const int64_t r = pos_ - cacheFirst_;
+  if (stamp != cacheStamp_ || r < 0 || r >= static_cast<int64_t>(cacheRows_.size()) ||
+      static_cast<size_t>(r) >= cacheStored_.size() || current_ != &cacheRows_[static_cast<size_t>(r)] ||
+      !cacheFound_[static_cast<size_t>(r)] || cacheStored_[static_cast<size_t>(r)].size() != nf)
+    return nullptr;
+  return &cacheStored_[static_cast<size_t>(r)];
 }
 
 const rtl::Variant& Recordset::CurrentValue(int index) {
@@ -540,13 +558,19 @@ void Recordset::Edit() {
   CheckUpdatable();
   if (editMode_ == dbEditAdd) EndEdit();
   CheckCurrent();
-  // Edit reads the record afresh; what it read is what Update checks against.
-  std::vector<rtl::Variant> stored;
-  if (!FetchStored(keys_[static_cast<size_t>(pos_)], stored)) RaiseDaoError(kRecordDeleted);
-  original_ = stored;
+  // What Update checks against: the record as loaded while storage says nothing changed
+  // since (a change after that makes Update meet the conflict, writing nothing), else
+  // the record read afresh.
+  if (const std::vector<rtl::Variant>* loaded = LoadedStoredRow()) {
+    original_ = *loaded;
+  } else {
+    original_.clear();
+    if (!FetchStored(keys_[static_cast<size_t>(pos_)], original_)) RaiseDaoError(kRecordDeleted);
+  }
   editValues_.resize(def_.fields.size());
-  for (size_t i = 0; i < def_.fields.size(); ++i) editValues_[i] = FieldValueFromStorage(stored[i], def_.fields[i]);
+  for (size_t i = 0; i < def_.fields.size(); ++i) editValues_[i] = FieldValueFromStorage(original_[i], def_.fields[i]);
   row_ = editValues_;
+  rowStamp_ = Backend::kNoStamp;
   current_ = &row_;
   rowLoaded_ = true;
   dirty_.assign(def_.fields.size(), false);
@@ -558,18 +582,31 @@ void Recordset::AddNew() {
   CheckUpdatable();
   EndEdit();
   editValues_.assign(def_.fields.size(), rtl::Variant::Null());
+  // Declared defaults are constant expressions; show what storage will fill in. All of
+  // them are asked for in one statement, and one by one when that fails: an expression
+  // storage cannot evaluate alone still applies at insert time.
   Backend& be = db_->backend();
+  std::vector<size_t> withDefault;
+  std::string list;
   for (size_t i = 0; i < def_.fields.size(); ++i) {
     const FieldDef& f = def_.fields[i];
     if (!f.hasDefault || f.defaultExpr.empty()) continue;
-    // A declared default is a constant expression; show what storage will fill in.
-    try {
-      auto st = be.Prepare("SELECT " + f.defaultExpr);
-      if (st->Step()) editValues_[i] = FieldValueFromStorage(st->Column(0), f);
-    } catch (const StorageError&) {
-      // An expression storage cannot evaluate alone still applies at insert time.
-    }
+    list += (withDefault.empty() ? "SELECT " : ", ") + f.defaultExpr;
+    withDefault.push_back(i);
   }
+  auto evaluate = [&](const std::string& sql, std::span<const size_t> fields) {
+    try {
+      auto st = be.Prepare(sql);
+      if (!st->Step()) return false;
+      for (size_t k = 0; k < fields.size(); ++k)
+        editValues_[fields[k]] = FieldValueFromStorage(st->Column(static_cast<int>(k)), def_.fields[fields[k]]);
+      return true;
+    } catch (const StorageError&) {
+      return false;
+    }
+  };
+  if (withDefault.size() > 1 && evaluate(list, withDefault)) withDefault.clear();
+  for (size_t i : withDefault) evaluate("SELECT " + def_.fields[i].defaultExpr, std::span<const size_t>(&i, 1));
   dirty_.assign(def_.fields.size(), false);
   chunked_.assign(def_.fields.size(), false);
   original_.clear();
@@ -621,19 +658,9 @@ void Recordset::Update() {
     }
   } else {
     try {
-      be.BeginWrite();
+      key = be.InsertAlone(def_.source, fields, values);
     } catch (const StorageError& e) {
       RaiseWriteError(e);
-    }
-    try {
-      key = be.InsertRow(def_.source, fields, values);
-      be.Commit();
-    } catch (const StorageError& e) {
-      be.Rollback();
-      RaiseWriteError(e);
-    } catch (...) {
-      be.Rollback();
-      throw;
     }
   }
   if (editMode_ == dbEditAdd) {
@@ -800,7 +827,9 @@ void Recordset::Close() {
   keys_.clear();
   keys_.shrink_to_fit();
   DropCache();
+  cacheStored_.clear();
   row_.clear();
+  rowStored_.clear();
   editValues_.clear();
   if (!def_.ownedTemp.empty() && !db_->IsClosed()) {
     try {

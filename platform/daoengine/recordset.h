@@ -140,6 +140,9 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
     if (current_ != &row_) rowLoaded_ = false;
   }
   bool FetchStored(int64_t key, std::vector<rtl::Variant>& stored);
+  // The current record's values as storage gave them when they were loaded, while
+  // storage's change stamp says they are still current; null otherwise.
+  const std::vector<rtl::Variant>* LoadedStoredRow();
   void Find(const std::string& criteria, int64_t from, int step);
   int64_t PositionOfKey(int64_t key) const;
   // Criteria compiled against this recordset's fields and storage columns.
@@ -165,6 +168,8 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
 
   bool rowLoaded_ = false;        // current_ points at the current record's values
   std::vector<rtl::Variant> row_;  // values fetched for the current record alone
+  std::vector<rtl::Variant> rowStored_;  // row_ as storage gave it
+  uint64_t rowStamp_ = Backend::kNoStamp;  // storage's change stamp when row_ was read
   const std::vector<rtl::Variant>* current_ = nullptr;  // row_ or a row of the read-ahead
 
   // Rows read ahead while moving one record at a time; valid while storage's change
@@ -173,6 +178,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   std::vector<std::vector<rtl::Variant>> cacheRows_;
   std::vector<bool> cacheFound_;
   uint64_t cacheStamp_ = Backend::kNoStamp;
+  std::vector<std::vector<rtl::Variant>> cacheStored_;  // cacheRows_ as storage gave them
   std::vector<std::vector<rtl::Variant>> fetched_;  // storage's rows, reused from batch to batch
   int64_t lastLoaded_ = -2;                      // position whose values were read last
   int64_t readAhead_ = 0;                        // rows the last read ahead asked for

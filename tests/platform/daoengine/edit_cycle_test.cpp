@@ -238,6 +238,64 @@ TEST_P(DaoEditCycleTest, SecondConnectionChangeIsSeenAndNeverOverwritten) {
   EXPECT_EQ(Text("SELECT city || age FROM people WHERE id = 1"), "Milan31");
 }
 
+TEST_P(DaoEditCycleTest, EditStartsFromTheShownRecordWithoutReadingItAgain) {
+  // Another client holds the table so that no read of it could pass: Edit of the record
+  // on show starts at once from what is shown, and Update writes once the lock is gone.
+  // A server's stamp moves when any of its clients commits (other tests running at the
+  // same time among them), and Edit then rightly reads: a few tries are allowed there.
+  if (Server()) db_.Call("Execute", "SET lock_timeout = 500");  // a read that waits fails instead
+  int error = -1;
+  for (int attempt = 0; attempt < (Server() ? 5 : 1) && error != 0; ++attempt) {
+    rs_.Call("MoveFirst");
+    EXPECT_EQ(Field("city").Get("Value").AsString(), "Paris");
+    sqlite3* other = nullptr;
+    if (Server()) {
+      Sql("BEGIN; LOCK TABLE people IN ACCESS EXCLUSIVE MODE");
+    } else {
+      ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    error = DaoError([&] { rs_.Call("Edit"); });
+    if (Server()) {
+      Sql("ROLLBACK");
+    } else {
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+  }
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(Field("city").Get("Value").AsString(), "Paris");
+  Field("city").Put("Value", "Lyon");
+  rs_.Call("Update");
+  EXPECT_EQ(Text("SELECT city FROM people WHERE id = 1"), "Lyon");
+}
+
+TEST_P(DaoEditCycleTest, AChangeAfterTheRecordShowedIsSeenAtEditOrMetAtUpdate) {
+  // Another client changes the shown record just before Edit. Edit either starts from
+  // the change, or from what showed, and then Update meets the conflict: either way
+  // the other client's value is never written over unseen.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    rs_.Call("MoveFirst");
+    const std::string shown = Field("age").Get("Value").AsString();
+    const std::string theirs = std::to_string(50 + round);
+    Sql("UPDATE people SET age = " + theirs + " WHERE id = 1");
+    rs_.Call("Edit");
+    const std::string atEdit = Field("age").Get("Value").AsString();
+    Field("age").Put("Value", 31);
+    const int error = DaoError([&] { rs_.Call("Update"); });
+    if (error == 0) {
+      EXPECT_EQ(atEdit, theirs);
+      EXPECT_EQ(Text("SELECT age FROM people WHERE id = 1"), "31");
+    } else {
+      EXPECT_EQ(error, 3197);
+      EXPECT_EQ(atEdit, shown);
+      EXPECT_EQ(Text("SELECT age FROM people WHERE id = 1"), theirs);
+      rs_.Call("CancelUpdate");
+    }
+  }
+}
+
 // A server's rows read ahead are reused for a short refresh interval, so another client's
 // change is not seen on the very next move.
 TEST_P(DaoEditCycleSqliteTest, ReadingRecordByRecordStillSeesEveryChange) {
