@@ -3,9 +3,9 @@
 // otherwise): open + exact count, a scan through Fields(i).Value, random pages
 // (AbsolutePosition + GetRows(30)), updates one transaction each (blind, and of a record
 // shown first, as a form edits) and inserts. Times are medians
-// of 3 in wall time (the server's work counts for both), and in processor time of the
-// program and of its server process (steadier on a busy machine); the goal is 2x of raw
-// libpq.
+// of 3 in wall time (the server's work counts for both), in processor time of the
+// program and of its server process (steadier on a busy machine), and of the program
+// alone (the client's own cost); the goal is 2x of raw libpq.
 //
 // The server is the one KORVANE_PG_STATE names (a state file of the test cluster
 // script), else a cluster of the benchmark's own started with that script.
@@ -106,6 +106,7 @@ Times Measure(int serverPid, const std::function<void()>& f, const std::function
 void ReportTimes(const std::string& what, const Times& engine, const Times& raw) {
   Report(what, engine.wall, raw.wall, 2);
   Report("  processor time (program + its server process)", engine.processor, raw.processor, 2);
+  Report("  processor time of the program alone", engine.program, raw.program, 2);
 }
 
 }  // namespace

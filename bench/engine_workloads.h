@@ -51,25 +51,28 @@ inline double ProcessorMillisOf(int pid) {
 
 struct Times {
   double wall = 0;
-  double processor = 0;
+  double processor = 0;  // what processor() counts
+  double program = 0;    // this process alone
 };
 
-// Medians of three runs of f (each after prepare, not timed) in wall time and in the
-// processor time processor() counts. On a busy machine wall time mostly measures the
-// wait for a processor; processor time measures the work.
+// Medians of three runs of f (each after prepare, not timed) in wall time, in the
+// processor time processor() counts and in this process's own. On a busy machine wall
+// time mostly measures the wait for a processor; processor time measures the work.
 inline Times MedianTimes(const std::function<double()>& processor, const std::function<void()>& f,
                          const std::function<void()>& prepare = {}) {
-  double wall[3], work[3];
+  double wall[3], work[3], own[3];
   for (int i = 0; i < 3; ++i) {
     if (prepare) prepare();
-    const double w0 = NowMillis(Clock::kWall), p0 = processor();
+    const double w0 = NowMillis(Clock::kWall), p0 = processor(), o0 = NowMillis(Clock::kProcess);
     f();
+    own[i] = NowMillis(Clock::kProcess) - o0;
     work[i] = processor() - p0;
     wall[i] = NowMillis(Clock::kWall) - w0;
   }
   std::sort(wall, wall + 3);
   std::sort(work, work + 3);
-  return {wall[1], work[1]};
+  std::sort(own, own + 3);
+  return {wall[1], work[1], own[1]};
 }
 
 // Where count random pages start, below limit; the same every run.

@@ -207,6 +207,14 @@ class Backend {
   virtual void FetchRows(const RowSource& source, std::span<const int64_t> keys,
                          std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) = 0;
 
+  // A hint that FetchRows will soon be asked for these keys: storage may start reading
+  // them now, so that the read overlaps the caller's work with the rows it has.
+  // Ignoring the hint is always correct.
+  virtual void FetchRowsAhead(const RowSource& source, std::span<const int64_t> keys) {
+    (void)source;
+    (void)keys;
+  }
+
   // Writing one row; callers bracket these with BeginWrite and Commit or Rollback.
   // Inside a transaction (a workspace's, or one SQL opened) the row's write joins it
   // and Rollback undoes only that row's write.

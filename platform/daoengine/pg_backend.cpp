@@ -495,7 +495,7 @@ std::string PgBackend::WorkingSchema() {
   // The schema tables are read from and made in: the first of the search path that
   // exists. A schema the path names first (after the user's own) that is missing is a
   // fault of the connect text, not a reason to work somewhere else.
-  Result r(Checked(PQexec(conn_, "SELECT current_schema(), current_setting('search_path'), session_user")));
+  Result r(Checked(PQexec(Conn(), "SELECT current_schema(), current_setting('search_path'), session_user")));
   const std::string path = PQgetvalue(r.res, 0, 1);
   const std::string user = PQgetvalue(r.res, 0, 2);
   const std::string current = PQgetisnull(r.res, 0, 0) ? std::string() : PQgetvalue(r.res, 0, 0);
@@ -509,7 +509,7 @@ std::string PgBackend::WorkingSchema() {
   if (named.empty()) throw StorageError(StorageError::kOther, "the search path '" + path + "' names no schema that exists");
   // The server's own words for the schema named.
   const char* value = named.c_str();
-  Result check(PQexecParams(conn_, "SELECT has_schema_privilege($1::regnamespace, 'USAGE')", 1, nullptr, &value, nullptr,
+  Result check(PQexecParams(Conn(), "SELECT has_schema_privilege($1::regnamespace, 'USAGE')", 1, nullptr, &value, nullptr,
                             nullptr, 0));
   if (PQresultStatus(check.res) != PGRES_TUPLES_OK) throw ErrorOf(check.res);
   throw StorageError(StorageError::kOther, "permission denied for schema " + named);
@@ -601,6 +601,7 @@ void PgBackend::InstallHelpers() {
 }
 
 PgBackend::~PgBackend() {
+  PQclear(ahead_.res);
   if (conn_) PQfinish(conn_);
 }
 
@@ -637,14 +638,14 @@ auto PgBackend::Guarded(F&& f) -> decltype(f()) {
   // A failed statement ends a server transaction as a whole; inside the workspace's, a
   // statement outside a row's write stands in a savepoint of its own, so its failure
   // takes back only itself.
-  const bool guard = levels_ > 0 && !inWrite_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+  const bool guard = levels_ > 0 && !inWrite_ && PQtransactionStatus(Conn()) == PQTRANS_INTRANS;
   if (guard) Run("SAVEPOINT korvane_stmt");
   try {
     auto result = f();
     if (guard) Run("RELEASE korvane_stmt");
     return result;
   } catch (const StorageError&) {
-    if (guard && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK TO korvane_stmt; RELEASE korvane_stmt"));
+    if (guard && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(Conn(), "ROLLBACK TO korvane_stmt; RELEASE korvane_stmt"));
     throw;
   }
 }
@@ -657,20 +658,20 @@ PGresult* PgBackend::Checked(PGresult* res) const {
   throw e;
 }
 
-void PgBackend::Run(const char* sql) { PQclear(Checked(PQexec(conn_, sql))); }
+void PgBackend::Run(const char* sql) { PQclear(Checked(PQexec(Conn(), sql))); }
 
 std::string PgBackend::PrepareNamed(const std::string& sql, PGresult** described, const std::vector<Oid>& types) {
   std::string name = "k" + std::to_string(++nextName_);
   std::string text = PgTranslate(sql, nullptr, Names(sql));
   Guarded([&] {
-    Result r(PQprepare(conn_, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
+    Result r(PQprepare(Conn(), name.c_str(), text.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
     if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
     return 0;
   });
   // Described only when asked: the description of a statement with thousands of
   // parameters is longer than libpq accepts and would end the session.
   if (!described) return name;
-  PGresult* d = PQdescribePrepared(conn_, name.c_str());
+  PGresult* d = PQdescribePrepared(Conn(), name.c_str());
   if (PQresultStatus(d) != PGRES_COMMAND_OK) {
     StorageError e = ErrorOf(d);
     PQclear(d);
@@ -685,24 +686,107 @@ void PgBackend::Deallocate(const std::string& name) {
   // Inside a failed transaction the server refuses even this; the name then lives until
   // the session ends, which is harmless.
   std::string sql = "DEALLOCATE " + name;
-  PQclear(PQexec(conn_, sql.c_str()));
+  PQclear(PQexec(Conn(), sql.c_str()));
 }
 
-PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params, bool binary) {
+namespace {
+
+// Parameters as libpq takes them.
+struct ParamArrays {
   std::vector<ParamText> texts;
-  texts.reserve(params.size());
-  for (const auto& p : params) texts.push_back(ParamOf(p));
-  std::vector<const char*> values(params.size());
-  std::vector<int> lengths(params.size()), formats(params.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    values[i] = texts[i].null ? nullptr : texts[i].text.c_str();
-    lengths[i] = static_cast<int>(texts[i].text.size());
-    formats[i] = texts[i].binary ? 1 : 0;
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+  explicit ParamArrays(const std::vector<rtl::Variant>& params)
+      : values(params.size()), lengths(params.size()), formats(params.size()) {
+    texts.reserve(params.size());
+    for (const auto& p : params) texts.push_back(ParamOf(p));
+    for (size_t i = 0; i < texts.size(); ++i) {
+      values[i] = texts[i].null ? nullptr : texts[i].text.c_str();
+      lengths[i] = static_cast<int>(texts[i].text.size());
+      formats[i] = texts[i].binary ? 1 : 0;
+    }
   }
+  int count() const { return static_cast<int>(values.size()); }
+  // The parameters as one text, to tell two lists apart.
+  std::string Joined() const {
+    std::string j;
+    for (const ParamText& t : texts) j += (t.null ? "\x1e" : t.text) + "\x1f";
+    return j;
+  }
+};
+
+}  // namespace
+
+PGresult* PgBackend::RunPrepared(const std::string& name, const std::vector<rtl::Variant>& params, bool binary) {
+  ParamArrays p(params);
   return Guarded([&] {
-    return Checked(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
-                                  formats.data(), binary ? 1 : 0));
+    return Checked(PQexecPrepared(Conn(), name.c_str(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(),
+                                  binary ? 1 : 0));
   });
+}
+
+PGconn* PgBackend::Conn() {
+  if (ahead_.sent) ReceiveAhead();
+  return conn_;
+}
+
+void PgBackend::ReceiveAhead() {
+  // The connection takes one statement at a time: the read sent ahead is received
+  // whole (its last result kept) before the next statement goes.
+  ahead_.sent = false;
+  while (PGresult* r = PQgetResult(conn_)) {
+    PQclear(ahead_.res);
+    ahead_.res = r;
+  }
+}
+
+void PgBackend::DropAhead() {
+  if (ahead_.sent) ReceiveAhead();
+  PQclear(ahead_.res);
+  ahead_.res = nullptr;
+}
+
+void PgBackend::FetchRowsAhead(const RowSource& source, std::span<const int64_t> keys) {
+  // Only outside transactions: a read that fails there would end the transaction
+  // before anything asked for it.
+  DropAhead();
+  if (keys.empty() || levels_ > 0 || inWrite_ || !Connected() || PQtransactionStatus(conn_) != PQTRANS_IDLE) return;
+  try {
+    const RowsQuery q = QueryRows(source, keys);
+    const RowRead& read = PreparedRead(q.sql, q.params);
+    ParamArrays p(q.params);
+    if (!PQsendQueryPrepared(conn_, read.name.c_str(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(),
+                             read.binary ? 1 : 0))
+      return;  // a hint: FetchRows reads them itself and meets any fault then
+    ahead_.sent = true;
+    ahead_.sql = q.sql;
+    ahead_.params = p.Joined();
+    ahead_.binary = read.binary;
+    ahead_.generation = generation_;
+    ahead_.writes = writes_;
+    ahead_.at = std::chrono::steady_clock::now();
+  } catch (const StorageError&) {
+    // As above: the read itself meets the fault.
+  }
+}
+
+PGresult* PgBackend::TakeAhead(const RowsQuery& q, bool& binary) {
+  if (!ahead_.sent && !ahead_.res) return nullptr;
+  // Rows read ahead serve while they are as fresh as rows read ahead by the recordset:
+  // nothing written through this connection since, the change stamp the same, and no
+  // older than its refresh interval.
+  const bool same = ahead_.sql == q.sql && ahead_.params == ParamArrays(q.params).Joined() &&
+                    ahead_.generation == generation_ && ahead_.writes == writes_ &&
+                    std::chrono::steady_clock::now() - ahead_.at < kStampRefresh;
+  if (!same) {
+    DropAhead();
+    return nullptr;
+  }
+  if (ahead_.sent) ReceiveAhead();
+  PGresult* res = ahead_.res;
+  ahead_.res = nullptr;
+  binary = ahead_.binary;
+  return Checked(res);
 }
 
 const std::string& PgBackend::Cached(const std::string& sql, const std::vector<Oid>& types) {
@@ -727,7 +811,7 @@ PGresult* PgBackend::RunCached(const std::string& sql, const std::vector<rtl::Va
   return RunPrepared(Cached(sql, keyParams ? KeyTypes(params) : std::vector<Oid>{}), params);
 }
 
-PGresult* PgBackend::ReadRows(const std::string& sql, const std::vector<rtl::Variant>& params, bool& binary) {
+const PgBackend::RowRead& PgBackend::PreparedRead(const std::string& sql, const std::vector<rtl::Variant>& params) {
   auto it = rowReads_.find(sql);
   if (it == rowReads_.end()) {
     PGresult* d = nullptr;
@@ -738,8 +822,13 @@ PGresult* PgBackend::ReadRows(const std::string& sql, const std::vector<rtl::Var
     for (int i = 0; i < PQnfields(d); ++i) read.binary = read.binary && PgBinaryReadable(PQftype(d, i));
     it = rowReads_.emplace(sql, std::move(read)).first;
   }
-  binary = it->second.binary;
-  return RunPrepared(it->second.name, params, binary);
+  return it->second;
+}
+
+PGresult* PgBackend::ReadRows(const std::string& sql, const std::vector<rtl::Variant>& params, bool& binary) {
+  const RowRead& read = PreparedRead(sql, params);
+  binary = read.binary;
+  return RunPrepared(read.name, params, binary);
 }
 
 bool PgBackend::ColumnOrigin(unsigned tableOid, int column, std::string& schema, std::string& table,
@@ -944,12 +1033,12 @@ int64_t PgBackend::Execute(const std::string& sql, const std::vector<rtl::Varian
     std::string text = PgTranslate(sql, nullptr, Names(sql));
     // A read-only session refuses CREATE even of temporary tables; the copies and key
     // maps it plans write nothing else.
-    const bool ownTemp = readOnly_ && PQtransactionStatus(conn_) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;
+    const bool ownTemp = readOnly_ && PQtransactionStatus(Conn()) == PQTRANS_IDLE && tempDdl_.count(sql) > 0;
     if (ownTemp) text = "BEGIN READ WRITE; " + text + "; COMMIT";
     try {
-      res = Guarded([&] { return Checked(PQexec(conn_, text.c_str())); });
+      res = Guarded([&] { return Checked(PQexec(Conn(), text.c_str())); });
     } catch (const StorageError&) {
-      if (ownTemp && PQtransactionStatus(conn_) == PQTRANS_INERROR) PQclear(PQexec(conn_, "ROLLBACK"));
+      if (ownTemp && PQtransactionStatus(Conn()) == PQTRANS_INERROR) PQclear(PQexec(Conn(), "ROLLBACK"));
       throw;
     }
   } else {
@@ -1007,6 +1096,23 @@ bool PgBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::
   return true;
 }
 
+PgBackend::RowsQuery PgBackend::QueryRows(const RowSource& source, std::span<const int64_t> keys) const {
+  // One range of the key's index when the keys lie close together; scattered keys go
+  // as one array.
+  const std::string key = KeyExpr(source);
+  const std::string head = "SELECT " + key + ", " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE ";
+  RowsQuery q;
+  q.range = DenseRun(keys);
+  if (q.range) {
+    q.sql = head + key + " BETWEEN ?1 AND ?2 ORDER BY " + key;
+    q.params = {rtl::Variant(keys.front()), rtl::Variant(keys.back())};
+  } else {
+    q.sql = head + key + " = ANY(?1::bigint[])";
+    q.params = {rtl::Variant(KeyArray(keys))};
+  }
+  return q;
+}
+
 void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
                           std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
   if (!StartFetch(keys.size(), rows, found)) return;
@@ -1020,13 +1126,12 @@ void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys
       row[c] = binary ? PgBinaryValue(res, t, static_cast<int>(c) + 1) : PgValue(res, t, static_cast<int>(c) + 1);
     found[slot] = true;
   };
-  const std::string key = KeyExpr(source);
-  const std::string head = "SELECT " + key + ", " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE ";
-  if (DenseRun(keys)) {
-    // One range of the key's index, in key order, merged with the keys asked for (a key
-    // asked for twice stands side by side with itself).
-    Result r(ReadRows(head + key + " BETWEEN ?1 AND ?2 ORDER BY " + key,
-                      {rtl::Variant(keys.front()), rtl::Variant(keys.back())}, binary));
+  const RowsQuery q = QueryRows(source, keys);
+  PGresult* ahead = TakeAhead(q, binary);
+  Result r(ahead ? ahead : ReadRows(q.sql, q.params, binary));
+  if (q.range) {
+    // The range in key order, merged with the keys asked for (a key asked for twice
+    // stands side by side with itself).
     size_t k = 0;
     for (int t = 0, nt = PQntuples(r.res); t < nt && k < keys.size(); ++t) {
       const int64_t id = keyAt(r.res, t);
@@ -1044,8 +1149,6 @@ void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys
     }
     return;
   }
-  // Scattered keys go as one array.
-  Result r(ReadRows(head + key + " = ANY(?1::bigint[])", {rtl::Variant(KeyArray(keys))}, binary));
   std::unordered_map<int64_t, size_t> slotOf;
   slotOf.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) slotOf.emplace(keys[i], i);
@@ -1065,7 +1168,7 @@ void PgBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys
 
 void PgBackend::BeginWrite() {
   ++writes_;
-  rowSavepoint_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+  rowSavepoint_ = PQtransactionStatus(Conn()) != PQTRANS_IDLE;
   Run(rowSavepoint_ ? "SAVEPOINT korvane_row" : "BEGIN");
   inWrite_ = true;
 }
@@ -1080,7 +1183,7 @@ void PgBackend::Commit() {
 
 void PgBackend::RunCommit() {
   // COMMIT of a transaction a failure ended answers "ROLLBACK": nothing was written.
-  Result r(PQexec(conn_, "COMMIT"));
+  Result r(PQexec(Conn(), "COMMIT"));
   if (PQresultStatus(r.res) != PGRES_COMMAND_OK) throw ErrorOf(r.res);
   if (std::strcmp(PQcmdStatus(r.res), "ROLLBACK") == 0)
     throw StorageError(StorageError::kConnection, "the server rolled the transaction back instead of committing it");
@@ -1092,10 +1195,10 @@ void PgBackend::Rollback() {
   if (PQstatus(conn_) != CONNECTION_OK) return;
   if (rowSavepoint_) {
     rowSavepoint_ = false;
-    PQclear(PQexec(conn_, "ROLLBACK TO korvane_row; RELEASE korvane_row"));
+    PQclear(PQexec(Conn(), "ROLLBACK TO korvane_row; RELEASE korvane_row"));
     return;
   }
-  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+  if (PQtransactionStatus(Conn()) != PQTRANS_IDLE) PQclear(PQexec(Conn(), "ROLLBACK"));
 }
 
 void PgBackend::LockCatalogue() {
@@ -1119,7 +1222,7 @@ void PgBackend::BeginTransaction() {
     return;
   }
   if (levels_ == 0) {
-    if (PQtransactionStatus(conn_) == PQTRANS_IDLE) Run("BEGIN");
+    if (PQtransactionStatus(Conn()) == PQTRANS_IDLE) Run("BEGIN");
   } else {
     Run(("SAVEPOINT " + LevelSavepoint(levels_ + 1)).c_str());
   }
@@ -1138,7 +1241,7 @@ void PgBackend::CommitTransaction() {
       RunCommit();
     } catch (const StorageError&) {
       // The transaction is over either way.
-      if (PQtransactionStatus(conn_) == PQTRANS_IDLE) levels_ = 0;
+      if (PQtransactionStatus(Conn()) == PQTRANS_IDLE) levels_ = 0;
       throw;
     }
   } else {
@@ -1156,7 +1259,7 @@ void PgBackend::RollbackTransaction() {
   }
   if (levels_ == 1) {
     --levels_;
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Run("ROLLBACK");
+    if (PQtransactionStatus(Conn()) != PQTRANS_IDLE) Run("ROLLBACK");
     return;
   }
   std::string sp = LevelSavepoint(levels_);
@@ -1197,7 +1300,7 @@ int64_t PgBackend::InsertAlone(const RowSource& source, const std::vector<int>& 
                                const std::vector<rtl::Variant>& values) {
   // Outside any transaction the one INSERT (the key map's row made in the same
   // statement) is a transaction of its own: one round trip instead of three.
-  if (levels_ > 0 || inWrite_ || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+  if (levels_ > 0 || inWrite_ || PQtransactionStatus(Conn()) != PQTRANS_IDLE)
     return Backend::InsertAlone(source, fields, values);
   ++writes_;
   return InsertRow(source, fields, values);
@@ -1248,7 +1351,7 @@ Backend::Checked PgBackend::UpdateUnchanged(const RowSource& source, int64_t key
   // One statement, one round trip: outside a transaction it is its own; inside the
   // workspace's it stands in a savepoint. Inside a transaction some SQL opened, a
   // failure would end that one, so the row goes the long way there.
-  const bool alone = levels_ == 0 ? PQtransactionStatus(conn_) == PQTRANS_IDLE : !inWrite_;
+  const bool alone = levels_ == 0 ? PQtransactionStatus(Conn()) == PQTRANS_IDLE : !inWrite_;
   // Infinities and NaN (which a server column may hold) have no parameter form here.
   const bool sendable = std::none_of(expected.begin(), expected.end(), [](const rtl::Variant& v) {
     return v.Type() == rtl::varDouble && !std::isfinite(v.AsDouble());
@@ -1301,9 +1404,8 @@ uint64_t PgBackend::ChangeStamp() {
   // reused for that long at most, and for as long after as nobody wrote. A write through
   // this connection is a change at once.
   if (!Connected()) return kNoStamp;
-  constexpr std::chrono::milliseconds kRefresh{100};
   const auto now = std::chrono::steady_clock::now();
-  if (now - snapshotAt_ < kRefresh) {
+  if (now - snapshotAt_ < kStampRefresh) {
     // This connection's own write needs no question to the server: the stamp moves.
     if (writes_ != stampWrites_) {
       ++generation_;
@@ -1314,7 +1416,7 @@ uint64_t PgBackend::ChangeStamp() {
   {
     std::string snapshot;
     if (levels_ == 0 && !inWrite_) {
-      PGresult* res = PQexec(conn_, "SELECT pg_current_snapshot()::text");
+      PGresult* res = PQexec(Conn(), "SELECT pg_current_snapshot()::text");
       if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1) snapshot = PQgetvalue(res, 0, 0);
       PQclear(res);
     }

@@ -63,6 +63,7 @@ class PgBackend : public Backend {
   bool FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) override;
   void FetchRows(const RowSource& source, std::span<const int64_t> keys,
                  std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) override;
+  void FetchRowsAhead(const RowSource& source, std::span<const int64_t> keys) override;
   void BeginWrite() override;
   void Commit() override;
   void Rollback() override;
@@ -119,6 +120,23 @@ class PgBackend : public Backend {
     std::string name;
     bool binary = false;
   };
+  const RowRead& PreparedRead(const std::string& sql, const std::vector<rtl::Variant>& params);
+  // What FetchRows asks the server for some keys: one range of the key (rows then come
+  // in key order) or a list of keys.
+  struct RowsQuery {
+    std::string sql;
+    std::vector<rtl::Variant> params;
+    bool range = false;
+  };
+  RowsQuery QueryRows(const RowSource& source, std::span<const int64_t> keys) const;
+  // The connection for a statement: a read sent ahead is received first, and kept for
+  // the FetchRows it was sent for.
+  PGconn* Conn();
+  void ReceiveAhead();
+  void DropAhead();
+  // The rows read ahead for this query, when they are still fresh (binary tells their
+  // form); null when there are none.
+  PGresult* TakeAhead(const RowsQuery& q, bool& binary);
   // The result when it succeeded; else it is freed and its StorageError thrown.
   PGresult* Checked(PGresult* res) const;
   void Run(const char* sql);
@@ -177,6 +195,21 @@ class PgBackend : public Backend {
     std::string name, table;
   };
   std::unique_ptr<std::unordered_map<std::string, std::vector<KnownName>>> knownNames_;
+  // How long rows read (ahead) are reused without asking the server whether anything
+  // changed.
+  static constexpr std::chrono::milliseconds kStampRefresh{100};
+  // A read of rows sent before its FetchRows asks for them.
+  struct Ahead {
+    bool sent = false;         // its result is still on its way
+    PGresult* res = nullptr;   // its result once received
+    std::string sql;
+    std::string params;        // ParamArrays::Joined
+    bool binary = false;
+    uint64_t generation = 0;   // the stamp and writes when it was sent
+    uint32_t writes = 0;
+    std::chrono::steady_clock::time_point at{};
+  };
+  Ahead ahead_;
 };
 
 // Engine SQL (positional ? and ?N parameters, named :name and @name ones, [bracketed]

@@ -438,6 +438,15 @@ void Recordset::LoadCurrent() {
     cacheStored_.swap(fetched_);
     cacheFirst_ = first;
     cacheStamp_ = stamp;
+    if (forward && usedUp) {
+      // A walk that goes on asks for the next rows when these are used up: storage may
+      // read them meanwhile.
+      const int64_t from = first + count;
+      const int64_t next = std::clamp(readAhead_ * 2, kReadAhead, kLongestReadAhead);
+      NeedKeys(from + next);
+      const int64_t m = std::min<int64_t>(next, static_cast<int64_t>(keys_.size()) - from);
+      if (m > 0) be.FetchRowsAhead(def_.source, std::span<const int64_t>(keys_.data() + from, static_cast<size_t>(m)));
+    }
   }
   if (cached()) {
     auto r = static_cast<size_t>(pos_ - cacheFirst_);

@@ -1,10 +1,16 @@
 // Reading stored rows: every kind of server value read exactly whichever form the server
 // sends it in, and long walks through a table that read each row once in either
 // direction on both stores.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
 
 #include "backend_fixture.h"
+#include "daoengine/backend.h"
 
 namespace daoengine::testing {
 namespace {
@@ -169,6 +175,66 @@ TEST_P(LongWalkTest, EveryRowIsReadOnceWhicheverWayTheWalkGoes) {
   for (expected = 12346; expected < 12346 + 600; ++expected) {
     ASSERT_EQ(label.Get("Value").AsString(), "row " + std::to_string(expected));
     rs.Call("MoveNext");
+  }
+}
+
+TEST_P(LongWalkTest, RowsAskedForAheadAreAsFreshAsRowsReadWhenAskedFor) {
+  // Storage may start reading rows on a hint that they will be asked for; whatever was
+  // written meanwhile (through the same connection, or by another client once the change
+  // stamp shows it) is in the rows FetchRows gives.
+  Make("CREATE TABLE walk (id {KEY}, n INTEGER, label VARCHAR(20)); WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL "
+       "SELECT i + 1 FROM s WHERE i < 100) INSERT INTO walk (n, label) SELECT i, 'row ' || i FROM s;");
+  std::unique_ptr<Backend> be = Backend::Open(DatabaseName(), Connect(), OpenOptions{});
+  RowSource source;
+  source.table = "walk";
+  source.columns = {"n", "label"};
+  for (const TableInfo& t : be->Tables())
+    if (t.name == "walk" && !t.keyColumn.empty()) source.keyColumn = t.keyColumn;
+  std::vector<int64_t> first(50), second(50);
+  for (int64_t k = 1; k <= 50; ++k) {
+    first[static_cast<size_t>(k - 1)] = k;
+    second[static_cast<size_t>(k - 1)] = k + 50;
+  }
+  std::vector<std::vector<rtl::Variant>> rows;
+  std::vector<bool> found;
+  auto read = [&](const std::vector<int64_t>& keys, int key) {
+    be->FetchRows(source, keys, rows, found);
+    EXPECT_TRUE(std::all_of(found.begin(), found.end(), [](bool f) { return f; }));
+    return rows[static_cast<size_t>(key - keys.front())][1].AsString();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    const std::vector<int64_t>& asked;
+    int key;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, first, 7, "row 7"},
+      {"a write of its own",
+       [&] {
+         be->BeginWrite();
+         be->UpdateRow(source, 10, {1}, {rtl::Variant(std::string("ours"))});
+         be->Commit();
+       },
+       first, 10, "ours"},
+      {"a statement of its own", [&] { be->Execute("UPDATE walk SET label = 'executed' WHERE n = 30"); }, first, 30,
+       "executed"},
+      {"another client's write",
+       [&] {
+         Sql("UPDATE walk SET label = 'theirs' WHERE n = 20");
+         std::this_thread::sleep_for(std::chrono::milliseconds(150));  // beyond any reuse of rows read before
+       },
+       first, 20, "theirs"},
+      {"other rows asked for", [] {}, second, 77, "row 77"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    be->ChangeStamp();
+    be->FetchRowsAhead(source, first);
+    c.meanwhile();
+    be->ChangeStamp();
+    EXPECT_EQ(read(c.asked, c.key), c.label);
   }
 }
 
