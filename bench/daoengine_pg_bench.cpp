@@ -2,8 +2,8 @@
 // same work in the same run, on a generated table of 8 columns (100,000 rows unless told
 // otherwise): open + exact count, a scan through Fields(i).Value, random pages
 // (AbsolutePosition + GetRows(30)), updates one transaction each (blind, and of a record
-// shown first, as a form edits) and inserts. Times are medians
-// of 3 in wall time (the server's work counts for both), in processor time of the
+// shown first, as a form edits) and inserts. Times are medians of 5, the sides taking
+// turns, in wall time (the server's work counts for both), in processor time of the
 // program and of its server process (steadier on a busy machine), and of the program
 // alone (the client's own cost); the goal is 2x of raw libpq.
 //
@@ -93,20 +93,33 @@ using korvane::bench::Times;
 
 namespace {
 
-// Times of one side: wall time, and the processor time of this process and of the
-// server process working for that side's connection.
-Times Measure(int serverPid, const std::function<void()>& f, const std::function<void()>& prepare = {}) {
-  return korvane::bench::MedianTimes(
-      [serverPid] { return korvane::bench::NowMillis(Clock::kProcess) + korvane::bench::ProcessorMillisOf(serverPid); },
-      f, prepare);
-}
-
 // The line of a piece of work in wall time (the server's work counts for both sides),
-// and under it in processor time, which the machine's other work disturbs less.
+// under it in processor time of the program and of its server process, which the
+// machine's other work disturbs less, and of the program alone.
 void ReportTimes(const std::string& what, const Times& engine, const Times& raw) {
   Report(what, engine.wall, raw.wall, 2);
   Report("  processor time (program + its server process)", engine.processor, raw.processor, 2);
   Report("  processor time of the program alone", engine.program, raw.program, 2);
+}
+
+// Runs the engine's work (each time after prepare) and raw libpq's in turn, five times
+// each, the first of each round changing sides so that neither always meets what the
+// other left (dead rows, a busy spell of the machine); reports the medians.
+void Compare(const std::string& what, int engineServer, int rawServer, const std::function<void()>& engine,
+             const std::function<void()>& raw, const std::function<void()>& prepare = {}) {
+  auto processorOf = [](int serverPid) {
+    return [serverPid] {
+      return korvane::bench::NowMillis(Clock::kProcess) + korvane::bench::ProcessorMillisOf(serverPid);
+    };
+  };
+  std::vector<Times> e, r;
+  for (int round = 0; round < 5; ++round) {
+    for (int side = 0; side < 2; ++side) {
+      if ((round + side) % 2 == 0) e.push_back(korvane::bench::TimeOnce(processorOf(engineServer), engine, prepare));
+      else r.push_back(korvane::bench::TimeOnce(processorOf(rawServer), raw));
+    }
+  }
+  ReportTimes(what, korvane::bench::MedianOf(e), korvane::bench::MedianOf(r));
 }
 
 }  // namespace
@@ -148,7 +161,7 @@ int main(int argc, char** argv) {
                      "i * 0.25, i % 1000, timestamp '2020-09-13' + i * interval '1 minute', i % 2 = 1, 'city ' || "
                      "(i % 97), i % 7 FROM generate_series(1, " + std::to_string(rows) + ") AS i; ANALYZE bench_big")
                         .c_str()));
-  std::printf("%d rows of 8 columns on a local server; %ld processors, load average %.1f (medians of 3)\n\n",
+  std::printf("%d rows of 8 columns on a local server; %ld processors, load average %.1f (medians of 5, sides in turn)\n\n",
               rows, sysconf(_SC_NPROCESSORS_ONLN), korvane::bench::LoadAverage());
   std::printf("%-52s %10s %10s %9s\n", "work", "engine ms", "libpq ms", "ratio");
 
@@ -172,58 +185,59 @@ int main(int argc, char** argv) {
   Prepare(raw, "insert", "INSERT INTO bench_big (qty, score) VALUES ($1, $2) RETURNING id");
 
   Line("open + exact count", [&] {
-    Times e = Measure(engineServer, [&] { sink += korvane::bench::OpenAndCount(db, "bench_big"); });
-    Times r = Measure(rawServer, [&] {
+    Compare("open + exact count (MoveLast, RecordCount)", engineServer, rawServer,
+            [&] { sink += korvane::bench::OpenAndCount(db, "bench_big"); },
+            [&] {
       PGresult* res = Run(raw, "keys", {});
       std::vector<int64_t> ids(static_cast<size_t>(PQntuples(res)));
       for (size_t i = 0; i < ids.size(); ++i) ids[i] = std::atoll(PQgetvalue(res, static_cast<int>(i), 0));
       sink += static_cast<int64_t>(ids.size());
       PQclear(res);
     });
-    ReportTimes("open + exact count (MoveLast, RecordCount)", e, r);
   });
 
   rtl::Variant rs = db.Call("OpenRecordset", "bench_big", 2);
   Line("scan Fields(i).Value", [&] {
-    Times e = Measure(engineServer, [&] { sink += korvane::bench::ScanFields(rs, nf, true); }, [&] { rs.Call("MoveFirst"); });
-    Times r = Measure(rawServer, [&] {
+    Compare("scan, every field through Fields(i).Value", engineServer, rawServer,
+            [&] { sink += korvane::bench::ScanFields(rs, nf, true); },
+            [&] {
       PGresult* res = Run(raw, "all", {});
       sink += SumResult(res);
       PQclear(res);
-    });
-    ReportTimes("scan, every field through Fields(i).Value", e, r);
+    }, [&] { rs.Call("MoveFirst"); });
   });
 
   const std::vector<int> jumps = korvane::bench::PageStarts(rows - 30);
   Line("random pages", [&] {
-    Times e = Measure(engineServer, [&] { sink += korvane::bench::RandomPages(rs, jumps, 30); });
-    Times r = Measure(rawServer, [&] {
+    Compare("1,000 random pages (AbsolutePosition + GetRows(30))", engineServer, rawServer,
+            [&] { sink += korvane::bench::RandomPages(rs, jumps, 30); },
+            [&] {
       for (int j : jumps) {
         PGresult* res = Run(raw, "page", {std::to_string(j + 1)});
         sink += SumResult(res);
         PQclear(res);
       }
     });
-    ReportTimes("1,000 random pages (AbsolutePosition + GetRows(30))", e, r);
   });
 
   Line("updates", [&] {
     rtl::Variant amount = rs.Get("Fields", "amount");
-    Times e = Measure(engineServer, [&] { korvane::bench::EditEach(rs, amount, jumps, updates, 0.5); });
-    Times r = Measure(rawServer, [&] {
+    Compare(std::to_string(updates) + " updates, one transaction each", engineServer, rawServer,
+            [&] { korvane::bench::EditEach(rs, amount, jumps, updates, 0.5); },
+            [&] {
       for (int k = 0; k < updates; ++k) {
         PQclear(Run(raw, "update", {std::to_string(0.75 + k), std::to_string(jumps[static_cast<size_t>(k) % jumps.size()] + 1)}));
       }
     });
-    ReportTimes(std::to_string(updates) + " updates, one transaction each", e, r);
   });
 
   Line("show and edit", [&] {
     std::vector<rtl::Variant> fields;
     for (int i = 0; i < nf; ++i) fields.push_back(rs.Get("Fields", i));
     rtl::Variant amount = rs.Get("Fields", "amount");
-    Times e = Measure(engineServer, [&] { sink += korvane::bench::ShowAndEditEach(rs, fields, amount, jumps, updates, 0.25); });
-    Times r = Measure(rawServer, [&] {
+    Compare(std::to_string(updates) + " records shown, then edited (one transaction each)", engineServer, rawServer,
+            [&] { sink += korvane::bench::ShowAndEditEach(rs, fields, amount, jumps, updates, 0.25); },
+            [&] {
       for (int k = 0; k < updates; ++k) {
         const std::string id = std::to_string(jumps[static_cast<size_t>(k) % jumps.size()] + 1);
         PGresult* res = Run(raw, "row", {id});
@@ -232,21 +246,20 @@ int main(int argc, char** argv) {
         PQclear(Run(raw, "update", {std::to_string(0.25 + k), id}));
       }
     });
-    ReportTimes(std::to_string(updates) + " records shown, then edited (one transaction each)", e, r);
   });
 
   Line("inserts", [&] {
     const int inserts = updates / 2;
     std::vector<rtl::Variant> fields = {rs.Get("Fields", "qty"), rs.Get("Fields", "score")};
-    Times e = Measure(engineServer, [&] { korvane::bench::AddEach(rs, fields, inserts); });
-    Times r = Measure(rawServer, [&] {
+    Compare(std::to_string(inserts) + " inserts (AddNew, two fields, Update)", engineServer, rawServer,
+            [&] { korvane::bench::AddEach(rs, fields, inserts); },
+            [&] {
       for (int k = 0; k < inserts; ++k) {
         PGresult* res = Run(raw, "insert", {std::to_string(k), std::to_string(k + 1)});
         sink += SumResult(res);
         PQclear(res);
       }
     });
-    ReportTimes(std::to_string(inserts) + " inserts (AddNew, two fields, Update)", e, r);
   });
 
   rs.Call("Close");

@@ -1,6 +1,6 @@
 // The workloads the engine benchmarks run through late-bound calls, as a program using
-// the engine would (open + exact count, scans, random pages, edits), and the
-// median-of-three timing they are measured with.
+// the engine would (open + exact count, scans, random pages, edits, inserts), and the
+// timing they are measured with.
 #pragma once
 
 #include <time.h>
@@ -55,24 +55,30 @@ struct Times {
   double program = 0;    // this process alone
 };
 
-// Medians of three runs of f (each after prepare, not timed) in wall time, in the
-// processor time processor() counts and in this process's own. On a busy machine wall
-// time mostly measures the wait for a processor; processor time measures the work.
-inline Times MedianTimes(const std::function<double()>& processor, const std::function<void()>& f,
-                         const std::function<void()>& prepare = {}) {
-  double wall[3], work[3], own[3];
-  for (int i = 0; i < 3; ++i) {
-    if (prepare) prepare();
-    const double w0 = NowMillis(Clock::kWall), p0 = processor(), o0 = NowMillis(Clock::kProcess);
-    f();
-    own[i] = NowMillis(Clock::kProcess) - o0;
-    work[i] = processor() - p0;
-    wall[i] = NowMillis(Clock::kWall) - w0;
-  }
-  std::sort(wall, wall + 3);
-  std::sort(work, work + 3);
-  std::sort(own, own + 3);
-  return {wall[1], work[1], own[1]};
+// One run of f (after prepare, not timed) in wall time, in the processor time
+// processor() counts and in this process's own. On a busy machine wall time mostly
+// measures the wait for a processor; processor time measures the work.
+inline Times TimeOnce(const std::function<double()>& processor, const std::function<void()>& f,
+                      const std::function<void()>& prepare = {}) {
+  if (prepare) prepare();
+  const double w0 = NowMillis(Clock::kWall), p0 = processor(), o0 = NowMillis(Clock::kProcess);
+  f();
+  Times t;
+  t.program = NowMillis(Clock::kProcess) - o0;
+  t.processor = processor() - p0;
+  t.wall = NowMillis(Clock::kWall) - w0;
+  return t;
+}
+
+// The median of each measure over runs.
+inline Times MedianOf(std::vector<Times> runs) {
+  auto median = [&](double Times::*m) {
+    std::vector<double> v;
+    for (const Times& t : runs) v.push_back(t.*m);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  return {median(&Times::wall), median(&Times::processor), median(&Times::program)};
 }
 
 // Where count random pages start, below limit; the same every run.
