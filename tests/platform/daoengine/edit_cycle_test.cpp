@@ -79,6 +79,21 @@ TEST_P(DaoEditCycleTest, AddNewAppendsAtTheEndAndKeepsTheCurrentRecord) {
   EXPECT_EQ(Field("name").Get("Value").AsString(), "Dee");
 }
 
+TEST_P(DaoEditCycleTest, AddNewShowsEveryDeclaredDefault) {
+  Make("CREATE TABLE defaults (id {KEY}, a INTEGER DEFAULT 7, b VARCHAR(10) DEFAULT 'seven', "
+       "c DOUBLE PRECISION DEFAULT 7.5, d INTEGER, e SMALLINT DEFAULT -2)");
+  rtl::Variant rs = OpenDb().Call("OpenRecordset", "defaults", 2);
+  rs.Call("AddNew");
+  EXPECT_EQ(rs.Get("Fields", "a").Get("Value").AsInteger(), 7);
+  EXPECT_EQ(rs.Get("Fields", "b").Get("Value").AsString(), "seven");
+  EXPECT_EQ(rs.Get("Fields", "c").Get("Value").AsDouble(), 7.5);
+  EXPECT_TRUE(rs.Get("Fields", "d").Get("Value").IsNull());
+  EXPECT_EQ(rs.Get("Fields", "e").Get("Value").AsInteger(), -2);
+  rs.Get("Fields", "d").Put("Value", 4);
+  rs.Call("Update");
+  EXPECT_EQ(Text("SELECT a || '|' || b || '|' || c || '|' || d || '|' || e FROM defaults"), "7|seven|7.5|4|-2");
+}
+
 TEST_P(DaoEditCycleTest, CancelUpdateAndMovesDiscardPendingChanges) {
   rs_.Call("Edit");
   Field("city").Put("Value", "Oslo");
