@@ -247,7 +247,31 @@ std::string DateToIsoText(rtl::DateTime d) {
   return buf;
 }
 
+namespace {
+
+// Two digits at s[i], or -1.
+int TwoDigits(std::string_view s, size_t i) {
+  const unsigned a = static_cast<unsigned char>(s[i]) - '0', b = static_cast<unsigned char>(s[i + 1]) - '0';
+  return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
+}
+
+// The form SQLite's own date functions write, "yyyy-mm-dd hh:nn:ss", read field by
+// field at fixed places; false when the text has any other form.
+bool ParseStoredDateTime(std::string_view s, rtl::DateTime& out) {
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return false;
+  const int c = TwoDigits(s, 0), y2 = TwoDigits(s, 2), mo = TwoDigits(s, 5), d = TwoDigits(s, 8);
+  const int h = TwoDigits(s, 11), mi = TwoDigits(s, 14), sec = TwoDigits(s, 17);
+  if ((c | y2 | mo | d | h | mi | sec) < 0) return false;
+  const int y = c * 100 + y2;
+  if (!rtl::IsValidDate(y, mo, d) || h > 23 || mi > 59 || sec > 59) return false;
+  out = rtl::EncodeDateTime(y, mo, d, h, mi, sec, 0);
+  return true;
+}
+
+}  // namespace
+
 bool ParseIsoDate(std::string_view s, rtl::DateTime& out) {
+  if (ParseStoredDateTime(s, out)) return true;
   size_t i = 0;
   int y = 1899, mo = 12, d = 30, h = 0, mi = 0, sec = 0, ms = 0;
   bool hasDate = false;
@@ -393,8 +417,27 @@ rtl::Variant FieldValueFromStorage(const rtl::Variant& v, const FieldDef& f) {
 }
 
 rtl::Variant FieldValueFromStorage(rtl::Variant&& v, const FieldDef& f) {
-  if (v.Type() == rtl::varString && (f.type == dbText || f.type == dbMemo)) return Text(std::move(v.StringRef()));
-  if (v.IsArray() && f.type == dbLongBinary) return std::move(v);
+  // The stored kinds that match their field's type, as a table's own rows hold them,
+  // go the short way; a date's text stays where it was read, whose storage the next
+  // read reuses.
+  switch (v.Type()) {
+    case rtl::varString:
+      if (f.type == dbText || f.type == dbMemo) return Text(std::move(v.StringRef()));
+      if (f.type == dbDate) {
+        rtl::DateTime d;
+        if (ParseIsoDate(v.StringRef(), d)) return rtl::Variant(d);
+      }
+      break;
+    case rtl::varInt64:
+      if (f.type == dbLong || f.type == dbInteger || f.type == dbByte) return IntegerFor(v.AsInt64(), f.type);
+      break;
+    case rtl::varDouble:
+      if (f.type == dbDouble) return std::move(v);
+      break;
+    default:
+      if (v.IsArray() && f.type == dbLongBinary) return std::move(v);
+      break;
+  }
   return FieldValueFromStorage(static_cast<const rtl::Variant&>(v), f);
 }
 

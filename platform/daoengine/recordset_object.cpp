@@ -79,7 +79,7 @@ class FieldsObject : public rtl::DispatchObject<FieldsObject> {
         rtl::MemberTable<C>()
             .Property("Item", dispid::kItem, [](C& c, rtl::Args& a) {
               a.Require(1);
-              return rtl::Variant(c.Item(a[0]));
+              return rtl::Variant(c.Item(a[0]));  // the variant takes its own reference
             }, {}, {"Item"})
             .Property("Count", dispid::kCount, [](C& c, rtl::Args&) {
               if (c.rs_->IsClosed()) RaiseDaoError(kObjectInvalid);
@@ -88,11 +88,16 @@ class FieldsObject : public rtl::DispatchObject<FieldsObject> {
     return t;
   }
 
-  // The field named or numbered by key; one object per field, kept for reuse.
-  rtl::DispatchPtr Item(const rtl::Variant& key) {
+  // The field named or numbered by key; one object per field, kept for reuse and lent
+  // to the caller (who takes a reference of its own).
+  rtl::IDispatch* Item(const rtl::Variant& key) {
     if (rs_->IsClosed()) RaiseDaoError(kObjectInvalid);
     int index = -1;
-    if (key.IsString()) {
+    if (key.Type() == rtl::varInteger) {
+      // The usual key, a field's number: no conversion and no name comparison.
+      const int32_t i = key.AsInteger();
+      index = i >= 0 && i < rs_->FieldCount() ? i : -1;
+    } else if (key.IsString()) {
       index = rs_->FieldIndex(key.StringRef());
     } else if (key.IsNumeric()) {
       int64_t i = key.AsInt64();
@@ -101,7 +106,7 @@ class FieldsObject : public rtl::DispatchObject<FieldsObject> {
     if (index < 0) RaiseDaoError(kItemNotFound);
     auto& slot = fields_[static_cast<size_t>(index)];
     if (!slot) slot = rtl::DispatchPtr(new FieldObject(rs_, index));
-    return slot;
+    return slot.get();
   }
 
  private:

@@ -217,6 +217,30 @@ rtl::Variant SqliteColumnValue(sqlite3_stmt* stmt, int i) {
   }
 }
 
+namespace {
+
+// SqliteColumnValue written into a slot that may hold an earlier value: text read into
+// text reuses the slot's string storage.
+void SqliteColumnInto(sqlite3_stmt* stmt, int i, rtl::Variant& out) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: out = rtl::Variant(static_cast<int64_t>(sqlite3_column_int64(stmt, i))); return;
+    case SQLITE_FLOAT: out = rtl::Variant(sqlite3_column_double(stmt, i)); return;
+    case SQLITE_TEXT: {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      const auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+      if (out.Type() == rtl::varString) {
+        out.StringRef().assign(p, n);
+      } else {
+        out = rtl::Variant(std::string(p, n));
+      }
+      return;
+    }
+    default: out = SqliteColumnValue(stmt, i); return;
+  }
+}
+
+}  // namespace
+
 void SqliteBind(sqlite3* db, sqlite3_stmt* stmt, int index, const rtl::Variant& v) {
   int rc;
   switch (v.Type()) {
@@ -608,11 +632,16 @@ bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<r
 
 void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
                               std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
-  if (!StartFetch(keys.size(), rows, found)) return;
+  // Rows keep their values from the last read (found tells which are current): every
+  // value of a row found is written over, so clearing them first would only destroy and
+  // remake each one.
+  rows.resize(keys.size());
+  found.assign(keys.size(), false);
+  if (keys.empty()) return;
   const size_t ncol = source.columns.size();
   auto store = [&](sqlite3_stmt* st, size_t slot) {
     rows[slot].resize(ncol);
-    for (size_t c = 0; c < ncol; ++c) rows[slot][c] = SqliteColumnValue(st, static_cast<int>(c) + 1);
+    for (size_t c = 0; c < ncol; ++c) SqliteColumnInto(st, static_cast<int>(c) + 1, rows[slot][c]);
     found[slot] = true;
   };
   if (DenseRun(keys)) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 namespace rtl {
 
@@ -81,7 +80,7 @@ struct NameKey {
 };
 constexpr size_t kKeyedWhole = 16;
 
-NameKey KeyOf(std::string_view name) {
+[[gnu::always_inline]] inline NameKey KeyOf(std::string_view name) {
   const char* p = name.data();
   const size_t n = name.size();
   NameKey k{};
@@ -121,7 +120,7 @@ std::atomic<uint64_t> rememberedGeneration{1};
 // per-thread data may sit in the initial block and be reached without a call.
 [[gnu::tls_model("initial-exec")]] thread_local RememberedId rememberedIds[kRememberedSets][kWays];
 
-RememberedId* RememberedSet(const void* type, const NameKey& key) {
+[[gnu::always_inline]] inline RememberedId* RememberedSet(const void* type, const NameKey& key) {
   constexpr uintptr_t kPageOffset = 0xFFF;
   uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type) & kPageOffset) ^ key.length;
   h = (h ^ key.head) * 0x9E3779B97F4A7C15ull;
@@ -130,7 +129,7 @@ RememberedId* RememberedSet(const void* type, const NameKey& key) {
 }
 static_assert(kRememberedSets == 128, "the set is the hash's top 7 bits");
 
-bool Holds(const RememberedId& slot, const void* type, uint64_t generation, const NameKey& key,
+[[gnu::always_inline]] inline bool Holds(const RememberedId& slot, const void* type, uint64_t generation, const NameKey& key,
            std::string_view name) {
   return slot.type == type && slot.generation == generation && slot.key == key &&
          (key.length <= kKeyedWhole || std::memcmp(slot.rest, name.data(), key.length) == 0);
@@ -152,18 +151,11 @@ std::vector<DispId> AskDispIds(IDispatch* target, const CallDesc& desc) {
   return ids;
 }
 
-// The member's identifier of a call without named arguments, remembered when the
-// target's type has an identity.
-DispId MemberId(IDispatch* target, const CallDesc& desc) {
-  const void* type = target->TypeIdentity();
-  if (!type || desc.name.size() > kLongestRemembered) return AskDispIds(target, desc)[0];
-  const uint64_t generation = rememberedGeneration.load(std::memory_order_relaxed);
-  const NameKey key = KeyOf(desc.name);
-  RememberedId* set = RememberedSet(type, key);
-  if (Holds(set[0], type, generation, key, desc.name)) return set[0].id;
-  if (Holds(set[1], type, generation, key, desc.name)) return set[1].id;
+// Asks the target for a member's identifier on a miss and remembers it in the set,
+// the newest entry first; the one it displaces stays as the second way.
+[[gnu::noinline]] DispId AskAndRemember(IDispatch* target, const CallDesc& desc, const void* type,
+                                        uint64_t generation, const NameKey& key, RememberedId* set) {
   DispId id = AskDispIds(target, desc)[0];
-  // The newest entry goes first; the one it displaces stays as the second way.
   set[1] = set[0];
   RememberedId& slot = set[0];
   slot.type = type;
@@ -172,6 +164,103 @@ DispId MemberId(IDispatch* target, const CallDesc& desc) {
   slot.id = id;
   std::copy(desc.name.begin(), desc.name.end(), slot.rest);
   return id;
+}
+
+// The member's identifier of a call without named arguments, remembered when the
+// target's type has an identity.
+[[gnu::always_inline]] inline DispId MemberId(IDispatch* target, const CallDesc& desc) {
+  const void* type = target->TypeIdentity();
+  if (!type || desc.name.size() > kLongestRemembered) [[unlikely]] return AskDispIds(target, desc)[0];
+  const uint64_t generation = rememberedGeneration.load(std::memory_order_relaxed);
+  const NameKey key = KeyOf(desc.name);
+  RememberedId* set = RememberedSet(type, key);
+  if (Holds(set[0], type, generation, key, desc.name)) [[likely]] return set[0].id;
+  if (Holds(set[1], type, generation, key, desc.name)) return set[1].id;
+  return AskAndRemember(target, desc, type, generation, key, set);
+}
+
+// Turns the error information of a failed call into the exception the caller sees,
+// emptying the thread's record.
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseCallFailure(ExcepInfo& ei) {
+  ExcepInfo failed = std::exchange(ei, ExcepInfo{});
+  if (failed.code == 0 && failed.scode != 0 && failed.description.empty()) OleError(failed.scode);
+  throw EOleException(std::move(failed.description), failed.code ? failed.code : failed.scode,
+                      std::move(failed.source), std::move(failed.helpFile), failed.helpContext);
+}
+
+[[gnu::noinline, gnu::cold]] void ClearExcepInfo(ExcepInfo& ei) { ei = ExcepInfo{}; }
+
+// The invocation itself, with the named identifiers already arranged for the target
+// (a put's value named last) and a result slot to write.
+inline void Perform(IDispatch* target, DispatchKind descKind, DispId member, std::span<const DispId> namedIds,
+                    std::vector<Variant>& params, Variant* out) {
+  if (namedIds.size() > params.size()) [[unlikely]] OleError(DISP_E_BADPARAMCOUNT);
+  DispParams dp;
+  dp.args = params;
+  dp.namedIds = namedIds;
+  // The error information is filled only when a call fails: one record per thread,
+  // taken out and cleared by the failing call, costs the calls that succeed nothing.
+  // (A call made from inside a target's handler has finished, and emptied the record,
+  // before the handler's own failure fills it.)
+  ExcepInfo& ei = threadExcepInfo;
+  uint32_t argErr = 0;
+  // Reading a property also accepts a method call, and a method call a property read,
+  // as automation callers expect.
+  const DispatchKind kind = descKind == DISPATCH_PROPERTYGET || descKind == DISPATCH_METHOD
+                                ? static_cast<DispatchKind>(DISPATCH_PROPERTYGET | DISPATCH_METHOD)
+                                : descKind;
+  const HResult hr = target->Invoke(member, IID_NULL, GetThreadLocale(), kind, dp, out, &ei, &argErr);
+  if (hr == DISP_E_EXCEPTION) [[unlikely]] RaiseCallFailure(ei);
+  // A target that filled the record yet succeeded leaves nothing for the next failure.
+  if ((ei.code | ei.scode) != 0 || !ei.description.empty()) [[unlikely]] ClearExcepInfo(ei);
+  if (Failed(hr)) [[unlikely]] OleError(hr);
+}
+
+// Perform with the identifiers as ResolveDispIds gives them (the member's first, then
+// the named arguments') and the caller's result, which may be null.
+void PerformResolved(IDispatch* target, const CallDesc& desc, std::span<const DispId> ids,
+                     std::vector<Variant>& params, Variant* result) {
+  if (ids.empty()) OleError(E_UNEXPECTED);
+  static constexpr DispId kPutOnly[] = {DISPID_PROPERTYPUT};
+  std::span<const DispId> namedIds = ids.subspan(1);
+  std::vector<DispId> named;
+  if (desc.kind == DISPATCH_PROPERTYPUT) {
+    if (ids.size() == 1) {
+      namedIds = kPutOnly;
+    } else {
+      named.assign(ids.begin() + 1, ids.end());
+      named.push_back(DISPID_PROPERTYPUT);
+      namedIds = named;
+    }
+  }
+  // The target writes the caller's slot itself (the routine's callers pass a fresh
+  // variant, dropped when the call fails); a caller that ignores the result gets a
+  // scratch one.
+  if (result) {
+    Perform(target, desc.kind, ids[0], namedIds, params, result);
+  } else {
+    Variant ignored;
+    Perform(target, desc.kind, ids[0], namedIds, params, &ignored);
+  }
+}
+
+// The usual call: no named arguments, the member's identifier remembered.
+inline void PerformByName(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result) {
+  if (!desc.namedArgNames.empty()) [[unlikely]] {
+    std::vector<DispId> ids = AskDispIds(target, desc);
+    PerformResolved(target, desc, ids, params, result);
+    return;
+  }
+  static constexpr DispId kPutOnly[] = {DISPID_PROPERTYPUT};
+  const DispId id = MemberId(target, desc);
+  const std::span<const DispId> namedIds =
+      desc.kind == DISPATCH_PROPERTYPUT ? std::span<const DispId>(kPutOnly) : std::span<const DispId>();
+  if (result) {
+    Perform(target, desc.kind, id, namedIds, params, result);
+  } else {
+    Variant ignored;
+    Perform(target, desc.kind, id, namedIds, params, &ignored);
+  }
 }
 
 }  // namespace
@@ -185,48 +274,7 @@ std::vector<DispId> ResolveDispIds(IDispatch* target, const CallDesc& desc) {
 
 void DispatchInvoke(IDispatch* target, const CallDesc& desc, std::span<const DispId> ids,
                     std::vector<Variant>& params, Variant* result) {
-  if (ids.empty()) OleError(E_UNEXPECTED);
-  DispParams dp;
-  // The named identifiers follow the member's in ids; a put names its value last.
-  static constexpr DispId kPutOnly[] = {DISPID_PROPERTYPUT};
-  std::vector<DispId> named;
-  if (desc.kind != DISPATCH_PROPERTYPUT) {
-    dp.namedIds = ids.subspan(1);
-  } else if (ids.size() == 1) {
-    dp.namedIds = kPutOnly;
-  } else {
-    named.assign(ids.begin() + 1, ids.end());
-    named.push_back(DISPID_PROPERTYPUT);
-    dp.namedIds = named;
-  }
-  if (dp.namedIds.size() > params.size()) OleError(DISP_E_BADPARAMCOUNT);
-  dp.args = params;
-  // The error information is filled only when a call fails: one record per thread,
-  // taken out and cleared by the failing call, costs the calls that succeed nothing.
-  // (A call made from inside a target's handler has finished, and emptied the record,
-  // before the handler's own failure fills it.)
-  ExcepInfo& ei = threadExcepInfo;
-  uint32_t argErr = 0;
-  // The target writes the caller's slot itself (the routine's callers pass a fresh
-  // variant, dropped when the call fails); a caller that ignores the result gets a
-  // scratch one.
-  std::optional<Variant> ignored;
-  Variant* out = result ? result : &ignored.emplace();
-  // Reading a property also accepts a method call, as automation callers expect.
-  DispatchKind kind = desc.kind == DISPATCH_PROPERTYGET
-                          ? static_cast<DispatchKind>(DISPATCH_PROPERTYGET | DISPATCH_METHOD)
-                          : desc.kind;
-  if (desc.kind == DISPATCH_METHOD) kind = static_cast<DispatchKind>(DISPATCH_METHOD | DISPATCH_PROPERTYGET);
-  HResult hr = target->Invoke(ids[0], IID_NULL, GetThreadLocale(), kind, dp, out, &ei, &argErr);
-  if (hr == DISP_E_EXCEPTION) {
-    ExcepInfo failed = std::exchange(ei, ExcepInfo{});
-    if (failed.code == 0 && failed.scode != 0 && failed.description.empty()) OleError(failed.scode);
-    throw EOleException(std::move(failed.description), failed.code ? failed.code : failed.scode,
-                        std::move(failed.source), std::move(failed.helpFile), failed.helpContext);
-  }
-  // A target that filled the record yet succeeded leaves nothing for the next failure.
-  if (ei.code != 0 || ei.scode != 0 || !ei.description.empty()) [[unlikely]] ei = ExcepInfo{};
-  OleCheck(hr);
+  PerformResolved(target, desc, ids, params, result);
 }
 
 void DefaultVarDispProc(Variant* result, const Variant& instance, const CallDesc& desc,
@@ -237,22 +285,16 @@ void DefaultVarDispProc(Variant* result, const Variant& instance, const CallDesc
 void InvokeKeepingTarget(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result) {
   // Objects that see to their own life during a call are spared the two locked
   // reference-count changes of a hold.
-  if (target->OutlivesOwnCalls()) {
-    InvokeByName(target, desc, params, result);
+  if (target->OutlivesOwnCalls()) [[likely]] {
+    PerformByName(target, desc, params, result);
     return;
   }
   DispatchPtr hold(target);
-  InvokeByName(target, desc, params, result);
+  PerformByName(target, desc, params, result);
 }
 
 void InvokeByName(IDispatch* target, const CallDesc& desc, std::vector<Variant>& params, Variant* result) {
-  if (desc.namedArgNames.empty()) {
-    const DispId id = MemberId(target, desc);
-    DispatchInvoke(target, desc, std::span<const DispId>(&id, 1), params, result);
-    return;
-  }
-  std::vector<DispId> ids = AskDispIds(target, desc);
-  DispatchInvoke(target, desc, ids, params, result);
+  PerformByName(target, desc, params, result);
 }
 
 }  // namespace rtl
