@@ -698,17 +698,27 @@ void SqliteBackend::CheckLevelsAlive() {
   if (levels_ > 0 && sqlite3_get_autocommit(db_)) levels_ = 0;
 }
 
+namespace {
+// Runs a statement of its own, prepared once and kept (a row's savepoint is taken and
+// released around every update).
+void StepToEnd(sqlite3* db, sqlite3_stmt* st) {
+  StepGuard g{st};
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) ThrowSqliteError(db, rc);
+}
+}  // namespace
+
 void SqliteBackend::BeginWrite() {
   ++writes_;
   CheckLevelsAlive();
   // Inside a transaction (the workspace's, or one SQL text began) the row joins it.
   rowSavepoint_ = !sqlite3_get_autocommit(db_);
-  Run(rowSavepoint_ ? "SAVEPOINT korvane_row" : "BEGIN IMMEDIATE");
+  StepToEnd(db_, Cached(rowSavepoint_ ? "SAVEPOINT korvane_row" : "BEGIN IMMEDIATE"));
 }
 
 void SqliteBackend::Commit() {
   ++writes_;
-  Run(rowSavepoint_ ? "RELEASE korvane_row" : "COMMIT");
+  StepToEnd(db_, Cached(rowSavepoint_ ? "RELEASE korvane_row" : "COMMIT"));
   rowSavepoint_ = false;
 }
 

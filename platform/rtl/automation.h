@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -272,9 +273,17 @@ class DispatchObject : public IDispatch {
       } else {
         return DISP_E_MEMBERNOTFOUND;
       }
-      // The result slot is written only once the handler has returned.
       if (result) {
-        *result = (*handler)(self, a);
+        // The handler's value is made in the caller's slot itself, with no temporary to
+        // move and destroy (the routine's callers pass a fresh slot; one whose handler
+        // fails is left Empty).
+        result->~Variant();
+        try {
+          ::new (static_cast<void*>(result)) Variant((*handler)(self, a));
+        } catch (...) {
+          ::new (static_cast<void*>(result)) Variant();
+          throw;
+        }
       } else {
         (*handler)(self, a);
       }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "rtl/classes.h"
@@ -576,6 +577,60 @@ Variant Variant::InvokeLate(int kind, std::string_view name, std::vector<Variant
   desc.namedArgNames = std::move(names);
   Variant result;
   VarDispProc(kind == DISPATCH_PROPERTYPUT ? nullptr : &result, *this, desc, args);
+  return result;
+}
+
+namespace {
+// Argument lists of positional calls, one per depth of nesting (a handler's own calls
+// go one deeper), each keeping its storage from call to call.
+constexpr size_t kCallDepths = 8;
+struct PositionalLists {
+  std::vector<Variant> lists[kCallDepths];
+  size_t depth = 0;
+};
+[[gnu::tls_model("initial-exec")]] thread_local PositionalLists positionalLists;
+
+// Gives a depth's list back emptied, also when the call fails.
+class ListInUse {
+ public:
+  explicit ListInUse(PositionalLists& p) : p_(p), list_(p.lists[p.depth++]) {}
+  ~ListInUse() {
+    list_.clear();
+    if (list_.capacity() > detail::kPooledArgCapacity) std::vector<Variant>().swap(list_);
+    --p_.depth;
+  }
+  ListInUse(const ListInUse&) = delete;
+  ListInUse& operator=(const ListInUse&) = delete;
+  std::vector<Variant>& list() { return list_; }
+
+ private:
+  PositionalLists& p_;
+  std::vector<Variant>& list_;
+};
+}  // namespace
+
+Variant Variant::InvokeLate(int kind, std::string_view name, Variant* args, size_t n) const {
+  CallDesc desc;
+  desc.kind = static_cast<DispatchKind>(kind);
+  desc.name = name;
+  desc.argCount = static_cast<int>(n);
+  Variant result;
+  Variant* out = kind == DISPATCH_PROPERTYPUT ? nullptr : &result;
+  if (n == 0) {
+    std::vector<Variant> none;
+    VarDispProc(out, *this, desc, none);
+    return result;
+  }
+  PositionalLists& pool = positionalLists;
+  if (pool.depth == kCallDepths) [[unlikely]] {
+    std::vector<Variant> list(std::make_move_iterator(args), std::make_move_iterator(args + n));
+    VarDispProc(out, *this, desc, list);
+    return result;
+  }
+  ListInUse use(pool);
+  std::vector<Variant>& list = use.list();
+  for (size_t i = 0; i < n; ++i) list.push_back(std::move(args[i]));
+  VarDispProc(out, *this, desc, list);
   return result;
 }
 

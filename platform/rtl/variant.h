@@ -268,6 +268,8 @@ class Variant {
   Variant Late(int kind, std::string_view name, A&&... args) const;
   Variant InvokeLate(int kind, std::string_view name, std::vector<Variant>& args,
                      std::vector<std::string>&& names) const;
+  // A call with positional arguments only (none when args is null), taken from the caller.
+  Variant InvokeLate(int kind, std::string_view name, Variant* args, size_t n) const;
   // Kinds whose whole value is the tag and the union: all but strings, interfaces
   // and arrays (whose string and array members stay empty otherwise).
   static bool Plain(VarType t) { return t < varOleStr || (t > varDispatch && t < varString); }

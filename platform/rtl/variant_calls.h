@@ -3,6 +3,8 @@
 // and goes through rtl::VarDispProc.
 #pragma once
 
+#include <type_traits>
+
 namespace rtl {
 namespace detail {
 // Argument lists reused from call to call on this thread, so a call with arguments
@@ -25,8 +27,12 @@ void AddArg(std::vector<Variant>& pos, std::vector<Variant>& named, std::vector<
 template <class... A>
 Variant Variant::Late(int kind, std::string_view name, A&&... args) const {
   if constexpr (sizeof...(A) == 0) {
-    std::vector<Variant> none;
-    return InvokeLate(kind, name, none, {});
+    return InvokeLate(kind, name, nullptr, 0);
+  } else if constexpr (!(std::is_same_v<std::remove_cvref_t<A>, NamedArg> || ...)) {
+    // Positional arguments only, the usual call: made here and moved into a list the
+    // thread keeps for calls of this depth.
+    Variant list[] = {Variant(std::forward<A>(args))...};
+    return InvokeLate(kind, name, list, sizeof...(A));
   } else {
     std::vector<Variant> pos = detail::TakeArgList();
     std::vector<Variant> named;
@@ -52,9 +58,7 @@ Variant Variant::Get(std::string_view name, A&&... args) const {
 template <class... A>
 void Variant::Put(std::string_view name, A&&... args) const {
   static_assert(sizeof...(A) >= 1, "Put needs a value");
-  std::vector<Variant> pos = detail::TakeArgList();
-  (pos.emplace_back(std::forward<A>(args)), ...);
-  InvokeLate(4, name, pos, {});
-  detail::GiveArgList(std::move(pos));
+  Variant list[] = {Variant(std::forward<A>(args))...};
+  InvokeLate(4, name, list, sizeof...(A));
 }
 }  // namespace rtl

@@ -137,6 +137,83 @@ TEST_F(DaoValuesTest, ValuesWrittenByOtherToolsReadSensibly) {
   EXPECT_EQ(f("big").AsInt64(), 9007199254740993);
 }
 
+// One column holding a different kind in each row, read in windows small enough that
+// every read lands values of another kind in the slots the last read filled, and then
+// record by record.
+TEST_F(DaoValuesTest, ColumnsOfMixedKindsReadRightWindowAfterWindow) {
+  RunSql(path_,
+         "CREATE TABLE mix (id INTEGER PRIMARY KEY, x VARCHAR(40), t DATETIME);"
+         "INSERT INTO mix VALUES (1, 'a text longer than sixteen bytes', '2020-09-13 12:26:40'),"
+         " (2, 42, '2020-02-30 10:00:00'), (3, 'short', '2021-01-01'), (4, NULL, '2020-09-13T12:26:40'),"
+         " (5, 2.5, '2020-09-13 24:00:00'), (6, 'another text longer than sixteen', 1600000000),"
+         " (7, '', 'not a date at all, and long'), (8, 'x', '1999-12-31 23:59:59');");
+  struct Row {
+    const char* x;  // nullptr: Null
+    rtl::Variant t;
+  };
+  const Row rows[] = {{"a text longer than sixteen bytes", rtl::EncodeDateTime(2020, 9, 13, 12, 26, 40)},
+                      {"42", rtl::Variant("2020-02-30 10:00:00")},
+                      {"short", rtl::EncodeDate(2021, 1, 1)},
+                      {nullptr, rtl::EncodeDateTime(2020, 9, 13, 12, 26, 40)},
+                      {"2.5", rtl::Variant("2020-09-13 24:00:00")},
+                      {"another text longer than sixteen", rtl::DateTime{25569.0 + 1600000000.0 / 86400.0}},
+                      {"", rtl::Variant("not a date at all, and long")},
+                      {"x", rtl::EncodeDateTime(1999, 12, 31, 23, 59, 59)}};
+  auto check = [&](size_t r, const rtl::Variant& x, const rtl::Variant& t) {
+    SCOPED_TRACE(r + 1);
+    if (rows[r].x) {
+      EXPECT_EQ(x.AsString(), rows[r].x);
+    } else {
+      EXPECT_TRUE(x.IsNull());
+    }
+    if (rows[r].t.IsString()) {
+      EXPECT_TRUE(t.IsString());
+      EXPECT_EQ(t.AsString(), rows[r].t.AsString());
+    } else {
+      EXPECT_EQ(t.Type(), rtl::varDate);
+      EXPECT_EQ(t.AsDate().value, rows[r].t.AsDate().value);
+    }
+  };
+  rtl::Variant rs = db_.Call("OpenRecordset", "mix", 2);
+  for (int window : {3, 2, 5}) {
+    SCOPED_TRACE(window);
+    rs.Call("MoveFirst");
+    size_t r = 0;
+    while (!rs.Get("EOF").AsBoolean()) {
+      rtl::Variant got = rs.Call("GetRows", window);
+      for (int k = 0; k <= got.ArrayHighBound(2); ++k, ++r) check(r, got.At(1, k), got.At(2, k));
+    }
+    EXPECT_EQ(r, std::size(rows));
+  }
+  rs.Call("MoveFirst");
+  for (size_t r = 0; r < std::size(rows); ++r, rs.Call("MoveNext"))
+    check(r, rs.Get("Fields", 1).Get("Value"), rs.Get("Fields", 2).Get("Value"));
+  EXPECT_TRUE(rs.Get("EOF").AsBoolean());
+}
+
+// Fields(key) by number of any kind and by name; numbers outside the fields are "Item
+// not found in this collection."
+TEST_F(DaoValuesTest, FieldsTakeNumbersOfEveryKindAndNames) {
+  const int count = rs_.Get("Fields").Get("Count").AsInteger();
+  struct {
+    rtl::Variant key;
+    const char* name;  // nullptr: error 3265
+  } cases[] = {{rtl::Variant(int32_t{0}), "id"},       {rtl::Variant(int16_t{1}), "b"},
+               {rtl::Variant(int64_t{2}), "y"},        {rtl::Variant(3.0), "s"},
+               {rtl::Variant("X"), "x"},               {rtl::Variant(int32_t{count - 1}), "txt"},
+               {rtl::Variant(int32_t{-1}), nullptr},   {rtl::Variant(int32_t{count}), nullptr},
+               {rtl::Variant(int16_t{-2}), nullptr},   {rtl::Variant("nosuch"), nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key.AsString());
+    if (c.name) {
+      EXPECT_EQ(rs_.Get("Fields", c.key).Get("Name").AsString(), c.name);
+      EXPECT_EQ(rs_.Get("Fields").Get("Item", c.key).Get("Name").AsString(), c.name);
+    } else {
+      EXPECT_DAO_ERROR(3265, rs_.Get("Fields", c.key));
+    }
+  }
+}
+
 TEST_F(DaoValuesTest, SingleFieldsKeepEveryDigitWritten) {
   rs_.Call("Edit");
   Field("r").Put("Value", 0.1);

@@ -361,6 +361,66 @@ TEST(LateBound, AnyTwoMembersReadInTurnAreAskedForOnceEach) {
   EXPECT_EQ(pairsAskedAgain, 0);
 }
 
+// Calls itself late-bound, depth levels deep, with two arguments each time; every level
+// reads its own arguments again after the deeper calls have returned.
+class Nesting : public DispatchObject<Nesting> {
+ public:
+  static const MemberTable<Nesting>& Members() {
+    static const auto t =
+        MemberTable<Nesting>()
+            .Method("Nest", 1,
+                    [](Nesting& n, Args& args) {
+                      const int depth = args[0].AsInteger();
+                      std::string deeper;
+                      if (depth > 0) {
+                        Variant self(static_cast<IDispatch*>(&n));
+                        deeper = self.Call("Nest", depth - 1, args[1].AsString() + "x").AsString();
+                      }
+                      return Variant(deeper + "(" + std::to_string(args[0].AsInteger()) + args[1].AsString() + ")");
+                    },
+                    {"Depth", "Tag"})
+            .Method("Count", 2, [](Nesting&, Args& args) { return Variant(static_cast<int32_t>(args.size())); })
+            .Method("Fail", 3, [](Nesting&, Args&) -> Variant { RaiseAutomationError(3021, "No current record."); });
+    return t;
+  }
+};
+
+TEST(LateBound, NestedCallsKeepEachLevelsArgumentsAtAnyDepth) {
+  Variant v(static_cast<IDispatch*>(new Nesting));
+  for (int depth : {0, 3, 20}) {
+    std::string expected;
+    for (int level = 0; level <= depth; ++level)
+      expected += "(" + std::to_string(level) + "t" + std::string(static_cast<size_t>(depth - level), 'x') + ")";
+    EXPECT_EQ(v.Call("Nest", depth, "t").AsString(), expected) << depth;
+  }
+}
+
+TEST(LateBound, AFailedCallLeavesNoArgumentsForTheNext) {
+  Variant v(static_cast<IDispatch*>(new Nesting));
+  for (int i = 0; i < 20; ++i) EXPECT_THROW(v.Call("Fail", 1, "two", 3.0), EOleException);
+  EXPECT_EQ(v.Call("Count", 7).AsInteger(), 1);
+  EXPECT_EQ(v.Call("Count").AsInteger(), 0);
+  EXPECT_EQ(v.Call("Nest", 2, "a").AsString(), "(0axx)(1ax)(2a)");
+}
+
+// The target writes the caller's result slot itself: a value on success, Empty (nothing
+// of what the slot held before) when the member fails.
+TEST(LateBound, ResultSlotHoldsTheValueOrEmptyAfterAFailure) {
+  Account* a;
+  Variant v = NewAccount(&a);
+  a->balance = 12;
+  DispParams none;
+  ExcepInfo ei;
+  Variant slot("left over from before");
+  ASSERT_EQ(a->Invoke(10, IID_NULL, 0, DISPATCH_PROPERTYGET, none, &slot, &ei, nullptr), S_OK);
+  EXPECT_EQ(slot.Type(), varInteger);
+  EXPECT_EQ(slot.AsInteger(), 12);
+  slot = Variant("left over from before");
+  EXPECT_EQ(a->Invoke(13, IID_NULL, 0, DISPATCH_METHOD, none, &slot, &ei, nullptr), DISP_E_EXCEPTION);
+  EXPECT_EQ(ei.code, 3021);
+  EXPECT_TRUE(slot.IsEmpty());
+}
+
 struct ArgCase {
   const char* name;
   std::function<Variant(const Variant&)> call;
