@@ -617,9 +617,34 @@ std::vector<int64_t> SqliteBackend::CollectKeys(const std::string& sql, const st
   return keys;
 }
 
+namespace {
+bool SameSource(const RowSource& a, const RowSource& b) {
+  return a.table == b.table && a.schema == b.schema && a.columns == b.columns && a.keyColumn == b.keyColumn &&
+         a.keyMap == b.keyMap && a.keyColumns == b.keyColumns;
+}
+}  // namespace
+
+SqliteBackend::ReadTexts& SqliteBackend::ReadTextsOf(const RowSource& source) {
+  constexpr size_t kKept = 4;
+  for (size_t i = 0; i < readTexts_.size(); ++i) {
+    if (!SameSource(readTexts_[i].source, source)) continue;
+    if (i != 0) std::rotate(readTexts_.begin(), readTexts_.begin() + static_cast<std::ptrdiff_t>(i),
+                            readTexts_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return readTexts_.front();
+  }
+  ReadTexts t;
+  t.source = source;
+  const std::string key = KeyExpr(source);
+  t.one = "SELECT " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " + key + " = ?1";
+  t.range = "SELECT " + key + ", " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " + key +
+            " BETWEEN ?1 AND ?2 ORDER BY " + key;
+  if (readTexts_.size() == kKept) readTexts_.pop_back();
+  readTexts_.insert(readTexts_.begin(), std::move(t));
+  return readTexts_.front();
+}
+
 bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<rtl::Variant>& row) {
-  sqlite3_stmt* st =
-      Cached("SELECT " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " + KeyExpr(source) + " = ?1");
+  sqlite3_stmt* st = Cached(ReadTextsOf(source).one);
   StepGuard g{st};
   sqlite3_bind_int64(st, 1, key);
   int rc = sqlite3_step(st);
@@ -646,9 +671,7 @@ void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> 
   };
   if (DenseRun(keys)) {
     // One range scan, merged with the wanted keys.
-    const std::string key = KeyExpr(source);
-    sqlite3_stmt* st = Cached("SELECT " + key + ", " + SelectList(source) + " FROM " + KeyedFrom(source) + " WHERE " +
-                              key + " BETWEEN ?1 AND ?2 ORDER BY " + key);
+    sqlite3_stmt* st = Cached(ReadTextsOf(source).range);
     StepGuard g{st};
     sqlite3_bind_int64(st, 1, keys.front());
     sqlite3_bind_int64(st, 2, keys.back());
@@ -815,13 +838,28 @@ int64_t SqliteBackend::InsertRow(const RowSource& source, const std::vector<int>
 bool SqliteBackend::UpdateRow(const RowSource& source, int64_t key, const std::vector<int>& fields,
                               const std::vector<rtl::Variant>& values) {
   if (fields.empty()) return true;
-  std::string sql = "UPDATE " + TableRef(source) + " SET ";
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) sql += ", ";
-    sql += QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?";
+  auto text = [&] {
+    std::string sql = "UPDATE " + TableRef(source) + " SET ";
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i) sql += ", ";
+      sql += QuoteIdentifier(source.columns[static_cast<size_t>(fields[i])]) + " = ?";
+    }
+    return sql + " WHERE " + RowOfKey(source, static_cast<int>(values.size()) + 1);
+  };
+  sqlite3_stmt* st = nullptr;
+  if (values.size() == fields.size()) {
+    // The texts of the last few sets of fields updated are kept with their source.
+    auto& updates = ReadTextsOf(source).updates;
+    auto known = std::find_if(updates.begin(), updates.end(), [&](const auto& u) { return u.first == fields; });
+    if (known == updates.end()) {
+      constexpr size_t kKeptUpdates = 8;
+      if (updates.size() == kKeptUpdates) updates.pop_back();
+      known = updates.emplace(updates.begin(), fields, text());
+    }
+    st = Cached(known->second);
+  } else {
+    st = Cached(text());
   }
-  sql += " WHERE " + RowOfKey(source, static_cast<int>(values.size()) + 1);
-  sqlite3_stmt* st = Cached(sql);
   StepGuard g{st};
   for (size_t i = 0; i < values.size(); ++i) SqliteBind(db_, st, static_cast<int>(i) + 1, values[i]);
   sqlite3_bind_int64(st, static_cast<int>(values.size()) + 1, key);

@@ -64,6 +64,18 @@ class SqliteBackend : public Backend {
   std::string KeyExpr(const RowSource& source) const;
   // The condition that picks the base table's row of the key in parameter slot n.
   std::string RowOfKey(const RowSource& source, int n) const;
+  // The texts of the reads by key of a source: one row by its key, and the rows of a
+  // range of keys in key order; and of the updates of one row by the fields they set.
+  // Built once for each of the last few sources used, as edits and scans read and
+  // write the same source over and over.
+  struct ReadTexts {
+    RowSource source;
+    std::string one;
+    std::string range;
+    std::vector<std::pair<std::vector<int>, std::string>> updates;  // the most recent first
+  };
+  ReadTexts& ReadTextsOf(const RowSource& source);
+  std::vector<ReadTexts> readTexts_;  // the most recently used first
 
   static constexpr int kHeaderBytes = 100;
   // The busy handler: waits up to busyTimeoutMs_, trying again often.

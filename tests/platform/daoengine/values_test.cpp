@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <numeric>
 
 #include "backend_fixture.h"
@@ -189,6 +190,37 @@ TEST_F(DaoValuesTest, ColumnsOfMixedKindsReadRightWindowAfterWindow) {
   for (size_t r = 0; r < std::size(rows); ++r, rs.Call("MoveNext"))
     check(r, rs.Get("Fields", 1).Get("Value"), rs.Get("Fields", 2).Get("Value"));
   EXPECT_TRUE(rs.Get("EOF").AsBoolean());
+}
+
+// Updates setting different sets of fields in turn, more sets than are remembered,
+// each write their own fields and leave the others as they were.
+TEST_F(DaoValuesTest, UpdatesOfChangingSetsOfFieldsWriteOnlyTheirOwn) {
+  const std::vector<std::vector<const char*>> sets = {{"l"},      {"d"},      {"x"},      {"l", "d"}, {"d", "x"},
+                                                      {"l", "x"}, {"s"},      {"l", "s"}, {"x", "s"}, {"l", "d", "x", "s"},
+                                                      {"l"},      {"x", "d"}};
+  std::map<std::string, rtl::Variant> expected = {
+      {"l", rtl::Variant()}, {"d", rtl::Variant()}, {"x", rtl::Variant()}, {"s", rtl::Variant()}};
+  for (size_t k = 0; k < sets.size(); ++k) {
+    SCOPED_TRACE(k);
+    rs_.Call("Edit");
+    for (const char* f : sets[k]) {
+      rtl::Variant v = std::string(f) == "x"   ? rtl::Variant("text " + std::to_string(k))
+                       : std::string(f) == "d" ? rtl::Variant(k + 0.5)
+                                               : rtl::Variant(static_cast<int32_t>(k * 10 + 1));
+      rs_.Get("Fields", f).Put("Value", v);
+      expected[f] = v;
+    }
+    rs_.Call("Update");
+    rtl::Variant fresh = db_.Call("OpenRecordset", "v", 2);
+    for (const auto& [f, v] : expected) {
+      rtl::Variant got = fresh.Get("Fields", f).Get("Value");
+      if (v.IsEmpty()) {
+        EXPECT_TRUE(got.IsNull()) << f;
+      } else {
+        EXPECT_EQ(got.AsString(), v.AsString()) << f;
+      }
+    }
+  }
 }
 
 // Fields(key) by number of any kind and by name; numbers outside the fields are "Item
