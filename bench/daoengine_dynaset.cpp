@@ -2,7 +2,8 @@
 // table of 8 columns (1,000,000 rows unless told otherwise), as a program using the
 // engine would: the package's dispatch routine installed, DBEngine -> OpenDatabase ->
 // OpenRecordset(table, dynaset), late-bound calls. Each line gives the engine's processor time, raw SQLite's (prepared
-// statements, the limit) and their ratio against the goal:
+// statements, the limit) and their ratio against the goal (medians of three, of five
+// taking turns with raw for the scans):
 //   open + exact count, first row shown, scans through Fields(i).Value and through
 //   GetRows(128), random pages (AbsolutePosition + GetRows(30)), updates one
 //   transaction each and all in one workspace transaction, one late-bound property
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,31 @@ namespace {
 // through prepare).
 double Millis(const std::function<void()>& f, const std::function<void()>& prepare = {}) {
   return korvane::bench::MedianMillis(korvane::bench::Clock::kProcess, f, prepare);
+}
+
+// Medians of five runs of each side in processor time, the sides taking turns, so that
+// a slow spell of a shared machine falls on both sides rather than on one. prepare runs
+// (not timed) before each run of the engine's side.
+struct SideBySide {
+  double engine;
+  double raw;
+};
+SideBySide TakingTurns(const std::function<void()>& engine, const std::function<void()>& raw,
+                       const std::function<void()>& prepare) {
+  constexpr int kRuns = 5;
+  std::vector<double> e, r;
+  for (int i = 0; i < kRuns; ++i) {
+    prepare();
+    double t0 = korvane::bench::NowMillis(korvane::bench::Clock::kProcess);
+    engine();
+    e.push_back(korvane::bench::NowMillis(korvane::bench::Clock::kProcess) - t0);
+    t0 = korvane::bench::NowMillis(korvane::bench::Clock::kProcess);
+    raw();
+    r.push_back(korvane::bench::NowMillis(korvane::bench::Clock::kProcess) - t0);
+  }
+  std::sort(e.begin(), e.end());
+  std::sort(r.begin(), r.end());
+  return {e[kRuns / 2], r[kRuns / 2]};
 }
 
 // Heap in use, including the large blocks malloc maps on their own.
@@ -157,27 +184,26 @@ int main(int argc, char** argv) {
     while (sqlite3_step(st) == SQLITE_ROW) sink += SumRow(st, nf);
     sqlite3_finalize(st);
   };
-  const double rawScanMs = Millis(rawScan);
-
-  // Scans: every field of every row, late-bound.
+  // Scans: every field of every row, late-bound, each beside raw's scan.
+  auto fromFirst = [&] { rs.Call("MoveFirst"); };
   Line("scan Fields(i).Value", [&] {
-    double e = Millis([&] { sink += korvane::bench::ScanFields(rs, nf, false); }, [&] { rs.Call("MoveFirst"); });
-    Report("scan, every field through Fields(i).Value", e, rawScanMs, 2);
+    auto t = TakingTurns([&] { sink += korvane::bench::ScanFields(rs, nf, false); }, rawScan, fromFirst);
+    Report("scan, every field through Fields(i).Value", t.engine, t.raw, 2);
   });
   Line("scan held fields", [&] {
-    double e = Millis([&] { sink += korvane::bench::ScanFields(rs, nf, true); }, [&] { rs.Call("MoveFirst"); });
-    Report("scan, field objects held (as bound controls do)", e, rawScanMs, 2);
+    auto t = TakingTurns([&] { sink += korvane::bench::ScanFields(rs, nf, true); }, rawScan, fromFirst);
+    Report("scan, field objects held (as bound controls do)", t.engine, t.raw, 2);
   });
   Line("scan GetRows", [&] {
-    double e = Millis(
+    auto t = TakingTurns(
         [&] {
           while (!rs.Get("EOF").AsBoolean()) {
             rtl::Variant block = rs.Call("GetRows", 128);
             sink += block.ArrayHighBound(2);
           }
         },
-        [&] { rs.Call("MoveFirst"); });
-    Report("scan through GetRows(128)", e, rawScanMs, 1.5);
+        rawScan, fromFirst);
+    Report("scan through GetRows(128)", t.engine, t.raw, 1.5);
   });
 
   // 1,000 random pages of 30 rows.
