@@ -11,12 +11,12 @@
 
 namespace daoengine {
 
-// Readies rows and found for a read of n keys: every slot empty and not found (rows
-// keep their storage from an earlier read, so a reader batch after batch allocates
-// once). False when there is nothing to read.
+// Readies rows and found for a read of n keys: every slot not found. Rows keep their
+// values from the last read (found tells which are current), so a reader batch after
+// batch allocates once; a row found has every value written over. False when there is
+// nothing to read.
 inline bool StartFetch(size_t n, std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
   rows.resize(n);
-  for (auto& r : rows) r.clear();
   found.assign(n, false);
   return n != 0;
 }

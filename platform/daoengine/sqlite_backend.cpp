@@ -657,12 +657,7 @@ bool SqliteBackend::FetchRow(const RowSource& source, int64_t key, std::vector<r
 
 void SqliteBackend::FetchRows(const RowSource& source, std::span<const int64_t> keys,
                               std::vector<std::vector<rtl::Variant>>& rows, std::vector<bool>& found) {
-  // Rows keep their values from the last read (found tells which are current): every
-  // value of a row found is written over, so clearing them first would only destroy and
-  // remake each one.
-  rows.resize(keys.size());
-  found.assign(keys.size(), false);
-  if (keys.empty()) return;
+  if (!StartFetch(keys.size(), rows, found)) return;
   const size_t ncol = source.columns.size();
   auto store = [&](sqlite3_stmt* st, size_t slot) {
     rows[slot].resize(ncol);
